@@ -1,0 +1,49 @@
+#pragma once
+// The settings file "doruval.ini" and the in-memory settings record.
+#include <QString>
+#include <cstdint>
+
+struct ProgramAyarlariT {
+    int16_t BasBosluk = 0;
+    int16_t SonBosluk = 0;
+    int16_t IlaveGun = 0;
+    bool HaftaSonu = false;
+    QString SozlesmeYazici;
+    QString FaturaYazici;
+    int16_t IsimBas = 0;
+    int16_t TarihAtla = 0;
+    int16_t VergiAtla = 0;
+    int16_t TarihBas = 0;
+    int16_t VergiBas = 0;
+    int16_t TutarSatirAtla = 0;
+    int16_t TutarBas = 0;
+    int16_t DetaySatirAtla = 0;
+    int16_t YeniSayfaAtla = 0;
+    int16_t DetayBasBosluk = 0;
+    bool Sayfabasi = false;
+    bool MasrafGoster = false;
+    bool SadeceGoster = false;
+    bool PulBedeli = false;
+    bool Hesapla = false;
+    bool OrtalamaGun = false;
+    bool DetayToplamYaz = false;
+    int16_t DetayLimit = 0;
+    bool SabitDuzen = false;   // [Sozlesme] SabitDuzen: the fixed layouts for all three printouts
+};
+
+extern ProgramAyarlariT ProgramAyarlari;
+extern bool YTLModu;
+extern QString IniDosya;        // the settings file's path
+extern QString BinlikAyirici;   // ".", "," or empty
+
+// Thrown by AyarOku for a value outside the 16-bit range.
+struct AyarHatasi {
+    QString anahtar;   // the key that failed
+    QString mesaj;
+};
+
+QString WindowsDizini();
+QString IniOku(const QString& dosya, const QString& bolum, const QString& anahtar, const QString& varsayilan);
+bool IniYaz(const QString& dosya, const QString& bolum, const QString& anahtar, const QString& deger); // false when not written
+void AyarOku();                 // throws AyarHatasi
+void BinlikAyiriciBul();

@@ -1,0 +1,145 @@
+#pragma once
+// The one database connection and client-side recordsets over SQLite.
+// Values are QVariant: a null QVariant is Null, kept apart from the empty text;
+// integers are qlonglong, reals double, texts QString.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+struct sqlite3;
+
+namespace db {
+
+// Every failure of the layer; description() is what a window shows.
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString& description, int code = 0);
+    const QString& description() const { return description_; }
+    int code() const { return code_; }
+private:
+    QString description_;
+    int code_;
+};
+
+class Connection;
+
+// Every row in memory; BOF and EOF are both true when empty.
+class Recordset {
+public:
+    Recordset(Connection* conn, QString sql, QVariantList params);
+
+    int fieldCount() const;
+    QString fieldName(int col) const;
+    int fieldIndex(const QString& name) const;  // without regard to case; -1 when absent
+    long recordCount() const;
+
+    bool bof() const;
+    bool eof() const;
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    long absolutePosition() const;              // 1-based; 0 at BOF or EOF
+    void setAbsolutePosition(long pos);         // 1..recordCount
+    long currentRow() const;                    // 0-based row; -1 at BOF, recordCount() at EOF
+
+    QVariant value(const QString& field) const; // Error at BOF/EOF or for an unknown field
+    QVariant value(int col) const;
+    QVariant valueAt(long row, int col) const;  // no cursor move; for grids and reports
+    bool isNull(const QString& field) const;
+
+    // From the current row forward (the current row included); true and positioned on
+    // the match, else false and at EOF. A value of another kind simply matches nothing.
+    bool find(const QString& field, const QVariant& value);
+    void sort(const QString& field, bool ascending = true); // texts in Turkish order; lands on the first row
+    void requery();                                          // same statement and parameters; first row
+
+    const QString& sql() const { return sql_; }
+    const QVariantList& params() const { return params_; }
+
+    // Grids and reports follow the recordset through these.
+    using Listener = std::function<void()>;
+    int onReset(Listener f);   // rows replaced (requery, sort)
+    int onMove(Listener f);    // current row changed
+    void removeListener(int id);
+
+private:
+    void load();
+    void notifyReset();
+    void notifyMove();
+
+    Connection* conn_;
+    QString sql_;
+    QVariantList params_;
+    QStringList fields_;
+    std::vector<QVariantList> rows_;
+    long pos_ = -1;
+    int nextListener_ = 1;
+    std::vector<std::pair<int, Listener>> resetListeners_, moveListeners_;
+};
+
+using RecordsetPtr = std::shared_ptr<Recordset>;
+
+class Connection {
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens an existing file read-write; never creates one. Error when missing or unreadable.
+    void open(const QString& path);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    const QString& path() const { return path_; }
+
+    RecordsetPtr query(const QString& sql, const QVariantList& params = {});
+    long long exec(const QString& sql, const QVariantList& params = {}); // rows changed
+    void execScript(const QString& sql);                                 // several statements, no parameters
+    long long lastInsertId() const;
+
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    sqlite3* handle() const { return db_; }
+
+    // Reads rows for a recordset; used by Recordset::requery.
+    void fetch(const QString& sql, const QVariantList& params, QStringList& fields,
+               std::vector<QVariantList>& rows);
+
+private:
+    sqlite3* db_ = nullptr;
+    QString path_;
+};
+
+// Rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Connection& c);
+    ~Transaction();
+    void commit();
+private:
+    Connection& c_;
+    bool done_ = false;
+};
+
+// The program's one connection.
+Connection& Baglanti();
+
+// Registers the Turkish collations, comparison and LIKE on a raw handle
+// (the connection does this on open; tools that make files use it too).
+void registerTurkish(sqlite3* handle);
+
+// A typed text as a LIKE pattern that matches its letters literally:
+// % _ and the escape character itself are escaped with '\'. Use with ESCAPE '\'.
+QString likeLiteral(const QString& typed);
+
+} // namespace db

@@ -1,0 +1,30 @@
+#pragma once
+// The multiple-document frame and its child windows.
+#include <QString>
+#include <functional>
+
+class QMainWindow;
+class QMdiArea;
+class QWidget;
+
+namespace ui {
+
+// The frame registers itself; child windows are placed in its QMdiArea.
+void setFrame(QMainWindow* frame, QMdiArea* area);
+QMainWindow* frame();
+QMdiArea* mdiArea();
+
+// Windows are made by name ("frmMusteri"), one instance each. A subsystem registers
+// its windows at start; a menu item whose window is not registered stays disabled.
+using Factory = std::function<QWidget*()>;
+void registerWindow(const QString& name, Factory make);
+bool hasWindow(const QString& name);
+QWidget* openWindow(const QString& name);      // the open instance or nullptr
+QWidget* showChild(const QString& name);       // shows (or brings forward) the one instance
+void closeAllChildren();                       // each through its own close
+
+// Twips at the screen's logical DPI (15 twips a pixel at 96 DPI).
+int twipsToPixels(int twips);
+int pixelsToTwips(int pixels);
+
+} // namespace ui
