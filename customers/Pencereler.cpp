@@ -1,0 +1,3 @@
+#include "customers/Pencereler.h"
+
+void MusteriPencereleriniKaydet() {}

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the customer windows (frmFirma, frmMusteri, frmDovizTanim) with the frame.
+void MusteriPencereleriniKaydet();
