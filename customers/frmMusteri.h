@@ -1,0 +1,115 @@
+#pragma once
+// "Müşteri Giriş": the customer register window.
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+
+#include "platform/Database.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QAction;
+class QPushButton;
+class MusteriListeModeli;
+
+class frmMusteri : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmMusteri(QWidget* parent = nullptr);
+    ~frmMusteri() override;
+
+    // Public operations, in their declared order.
+    void Goster();
+    void Kontrol(bool etkin);
+    void KontrolDurum(const QString& durum);   // "Bos", "Edit" or "Normal"
+    void bosalt();
+    void ComboDoldur();
+    void KisiBul(qint32 musteriNo);            // called by the search dialog
+
+    // The register recordset (every customer, by number); for the search dialog and tests.
+    db::Recordset* kayitlar() const { return rs_.get(); }
+    uint8_t YeniKayit = 0;
+    bool AramaAktif = true;
+
+    // Record fields, in entry order.
+    QLineEdit* txtMusteriNo;
+    QPushButton* cmdKodBelirle;
+    QLineEdit* txtSoyadi;
+    QLineEdit* txtAdi;
+    QLineEdit* txtBabaAdi;
+    QLineEdit* txtVergiDairesi;
+    QLineEdit* txtVergiKimlikNo;
+    QLineEdit* txtAdres;
+    QLineEdit* txtIlce;
+    QLineEdit* txtPostaKod;
+    QComboBox* cmbIl;
+    QLineEdit* txtUlkeKod;
+    QLineEdit* txtTCKimlikNo;
+    QComboBox* cmbUyruk;
+    QComboBox* cmbHukukiBolum;
+    QComboBox* cmbHukukiYapi;
+    QComboBox* cmbVekilDurum;
+    QGroupBox* Frame1;
+    QLineEdit* txtVekilVergiKimlikNo;
+    QLineEdit* txtVekilSoyad;
+    QLineEdit* txtVekilad;
+
+    QGroupBox* frmSearch;
+    QComboBox* cmbNo;
+    QComboBox* cmbAd;
+    QLabel* lblDurum;
+
+    QPushButton* cmdFirst;
+    QPushButton* cmdPrev;
+    QPushButton* cmdNext;
+    QPushButton* cmdLast;
+    QPushButton* cmdEdit;
+    QPushButton* cmdNew;
+    QPushButton* cmdSave;
+    QPushButton* cmdCancel;
+    QPushButton* cmdExit;
+    QPushButton* cmdSil;
+    QPushButton* cmdAra;
+    QPushButton* cmdEtiket;
+
+    QMenuBar* menuBar;
+    QAction* mnuFaturaEk;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void kur();
+    void referanslariDoldur();
+    void hukukiYapiDoldur();
+    void vekilCerceve();
+    void numaraBul();
+    void adBul();
+    bool aramaDuzenlemedeReddet(const QString& hedefNo);
+    bool numaraDogrula();
+
+    void cmdFirst_Click();
+    void cmdPrev_Click();
+    void cmdNext_Click();
+    void cmdLast_Click();
+    void cmdEdit_Click();
+    void cmdNew_Click();
+    void cmdSave_Click();
+    void cmdCancel_Click();
+    void cmdSil_Click();
+    void cmdAra_Click();
+    void cmdEtiket_Click();
+    void cmdKodBelirle_Click();
+    void mnuFaturaEk_Click();
+
+    db::RecordsetPtr rs_;
+    MusteriListeModeli* noModel_;
+    MusteriListeModeli* adModel_;
+    int adSecili_ = -1;   // the name entry chosen from the list, -1 when the text was typed
+    bool ilkGosterim_ = true;
+};
