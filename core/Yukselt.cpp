@@ -1,0 +1,236 @@
+#include "core/Yukselt.h"
+
+#include "core/Sema.h"
+#include "platform/Database.h"
+#include "platform/Dialogs.h"
+#include "platform/Windows.h"
+
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QPointer>
+
+namespace {
+
+bool g_calisiyor = false;
+
+// Shows the command's progress in the frame's title and gives the title back at the end.
+// Only paint and timer events are processed meanwhile: a click cannot start another
+// statement on the shared connection while the command's transaction is open.
+class Baslik {
+public:
+    Baslik() : frame_(ui::frame())
+    {
+        if (frame_)
+            eski_ = frame_->windowTitle();
+    }
+    ~Baslik() { geriVer(); }
+
+    void goster(const QString& metin, bool olaylar = true)
+    {
+        if (frame_) {
+            frame_->setWindowTitle(metin);
+            degisti_ = true;
+        }
+        if (olaylar)
+            olaylariIsle();
+    }
+    void geriVer()
+    {
+        if (frame_ && degisti_)
+            frame_->setWindowTitle(eski_);
+        degisti_ = false;
+    }
+    static void olaylariIsle() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+private:
+    QPointer<QMainWindow> frame_;
+    QString eski_;
+    bool degisti_ = false;
+};
+
+bool kolonVar(const QStringList& kolonlar, const QString& ad)
+{
+    return kolonlar.contains(ad, Qt::CaseInsensitive);
+}
+
+bool nesneVar(db::Connection& c, const QString& tur, const QString& ad)
+{
+    auto rs = c.query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE"),
+                      {tur, ad});
+    return !rs->eof();
+}
+
+// Adds the columns that the table lacks, in the order given, defined as a new database has them.
+void kolonlariEkle(db::Connection& c, const QString& tablo, const QStringList& adlar)
+{
+    const QStringList mevcut = TabloKolonlari(tablo);
+    for (const QString& ad : adlar)
+        if (!kolonVar(mevcut, ad))
+            c.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(tablo, KolonTanimi(tablo, ad)));
+}
+
+QString hataMetni(const std::exception& e)
+{
+    if (auto d = dynamic_cast<const db::Error*>(&e))
+        return d->description();
+    return QString::fromLocal8Bit(e.what());
+}
+
+} // namespace
+
+bool KomutCalisiyor() { return g_calisiyor; }
+
+KomutKilidi::KomutKilidi() : alindi_(!g_calisiyor) { if (alindi_) g_calisiyor = true; }
+KomutKilidi::~KomutKilidi() { if (alindi_) g_calisiyor = false; }
+
+void KomutHatasiGoster(const QString& aciklama)
+{
+    ui::MsgBox(QStringLiteral("Bir Hata Oluştu") + QLatin1Char('\n') + aciklama, ui::Buttons::Ok,
+               ui::Icon::Critical, QStringLiteral("HATA"));
+}
+
+QStringList TabloKolonlari(const QString& tablo)
+{
+    auto rs = db::Baglanti().query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {tablo});
+    QStringList adlar;
+    for (; !rs->eof(); rs->moveNext())
+        adlar << rs->value(0).toString();
+    if (adlar.isEmpty())
+        throw db::Error(QStringLiteral("%1 tablosu bulunamadı.").arg(tablo));
+    return adlar;
+}
+
+void VersiyonYukselt()
+{
+    KomutKilidi kilit;
+    if (!kilit)
+        return;
+    db::Connection& c = db::Baglanti();
+    bool yapildi = false;
+    try {
+        db::Transaction t(c);
+        // The saved query is replaced, never created: without it the database is not ours to change.
+        if (!nesneVar(c, QStringLiteral("view"), QStringLiteral("SozlesmePrint"))) {
+            ui::MsgBox(QStringLiteral("SozlesmePrint sorgusu bulunamadı, versiyon güncellemesi yapılamadı."),
+                       ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("HATA"));
+            return;
+        }
+        c.exec(QStringLiteral("DROP VIEW SozlesmePrint"));
+        c.exec(SozlesmePrintSql());
+        // Each worksheet table on its own, so a database holding only one of them gets the other.
+        if (!nesneVar(c, QStringLiteral("table"), QStringLiteral("Hesap"))) {
+            c.exec(HesapTabloSql());
+            yapildi = true;
+        }
+        if (!nesneVar(c, QStringLiteral("table"), QStringLiteral("HesapDetay"))) {
+            c.exec(HesapDetayTabloSql());
+            yapildi = true;
+        }
+        t.commit();
+    } catch (const std::exception& e) {
+        KomutHatasiGoster(hataMetni(e));
+        return;
+    }
+    if (yapildi)
+        ui::MsgBox(QStringLiteral("Versiyon Güncellemesi Yapıldı"));
+    else
+        ui::MsgBox(QStringLiteral("Versiyon Güncellemesi Daha Önce Çalışmış."), ui::Buttons::Ok,
+                   ui::Icon::Information, QStringLiteral("BİLGİ"));
+}
+
+void PulBedeliGuncelle()
+{
+    KomutKilidi kilit;
+    if (!kilit)
+        return;
+    db::Connection& c = db::Baglanti();
+    try {
+        // Column names are compared as the database compares them, without regard to case.
+        if (kolonVar(TabloKolonlari(QStringLiteral("Fatura")), QStringLiteral("PulBedeli"))) {
+            ui::MsgBox(QStringLiteral("Bu işlem daha önce yapılmış"), ui::Buttons::Ok, ui::Icon::Information,
+                       QStringLiteral("UYARI"));
+            return;
+        }
+    } catch (const std::exception& e) {
+        KomutHatasiGoster(hataMetni(e));
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("Pul Bedeli düzenlemesi yapılacaktır. Emin misiniz?"), ui::Buttons::YesNo,
+                   ui::Icon::Question, QStringLiteral("DİKKAT")) != ui::Answer::Yes)
+        return;
+
+    Baslik baslik;
+    try {
+        db::Transaction t(c);
+        baslik.goster(QStringLiteral("Fatura Tablosu Tanımlanıyor"));
+        c.exec(QStringLiteral("ALTER TABLE Fatura ADD COLUMN %1").arg(PulBedeliKolonSql()));
+        baslik.goster(QStringLiteral("Fatura Tablosu Ayarlanıyor"));
+        c.exec(QStringLiteral("UPDATE Fatura SET PulBedeli = ?"), {0.0});
+        t.commit();
+    } catch (const std::exception& e) {
+        baslik.geriVer();
+        KomutHatasiGoster(hataMetni(e));
+        return;
+    }
+    baslik.geriVer();
+    ui::MsgBox(QStringLiteral("İşlem Tamamlandı"), ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("DİKKAT"));
+}
+
+void YTLDonusturme()
+{
+    KomutKilidi kilit;
+    if (!kilit)
+        return;
+    db::Connection& c = db::Baglanti();
+    bool kolonlarVar = false;
+    try {
+        kolonlarVar = kolonVar(TabloKolonlari(QStringLiteral("SozlesmeDetay")), QStringLiteral("MeblagTL"));
+    } catch (const std::exception& e) {
+        KomutHatasiGoster(hataMetni(e));
+        return;
+    }
+    Baslik baslik;
+    if (ui::MsgBox(QStringLiteral("YTL ile ilgili Tablo Dönüştürmeleri Çalışacaktır. Emin misiniz?"),
+                   ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("DİKKAT")) != ui::Answer::Yes)
+        return;
+
+    const QVariant esik = 250000.0;
+    const QVariant bolen = 1000000.0;
+    try {
+        db::Transaction t(c);
+        if (!kolonlarVar) {
+            baslik.goster(QStringLiteral("Fatura Tablosu Tanımlanıyor"));
+            kolonlariEkle(c, QStringLiteral("Fatura"), FaturaTLKolonlari());
+            baslik.goster(QStringLiteral("Sözleşme Tablosu Tanımlanıyor"));
+            kolonlariEkle(c, QStringLiteral("Sozlesme"), SozlesmeTLKolonlari());
+            baslik.goster(QStringLiteral("Çek Bilgileri Tanımlanıyor"), false);
+            kolonlariEkle(c, QStringLiteral("SozlesmeDetay"), SozlesmeDetayTLKolonlari());
+            c.exec(QStringLiteral("UPDATE SozlesmeTanim SET [DECIMAL] = ? WHERE TIP = ?"), {2, QStringLiteral("N")});
+        }
+        // The copy and the division read the same row's old values in one statement. A row whose
+        // old-lira copy is already filled was converted before and is never divided again.
+        baslik.goster(QStringLiteral("Fatura Tablosu Ayarlanıyor"));
+        c.exec(QStringLiteral("UPDATE Fatura SET TutarTL = Tutar, BMVergisiTL = BMVergisi, "
+                              "TahsilMasrafiTL = TahsilMasrafi, ToplamMasrafTL = ToplamMasraf, "
+                              "ToplamTutarTL = ToplamTutar, Tutar = Tutar / ?, BMVergisi = BMVergisi / ?, "
+                              "TahsilMasrafi = TahsilMasrafi / ?, ToplamMasraf = ToplamMasraf / ?, "
+                              "ToplamTutar = ToplamTutar / ? WHERE Tutar > ? AND TutarTL IS NULL"),
+               {bolen, bolen, bolen, bolen, bolen, esik});
+        baslik.goster(QStringLiteral("Sözleşme Tablosu Ayarlanıyor"));
+        c.exec(QStringLiteral("UPDATE Sozlesme SET TutarTL = Tutar, FaizTutarTL = FaizTutar, "
+                              "Tutar = Tutar / ?, FaizTutar = FaizTutar / ? WHERE Tutar > ? AND TutarTL IS NULL"),
+               {bolen, bolen, esik});
+        baslik.goster(QStringLiteral("Çek Bilgileri Ayarlanıyor"), false);
+        c.exec(QStringLiteral("UPDATE SozlesmeDetay SET MeblagTL = Meblag, Meblag = Meblag / ? "
+                              "WHERE Meblag > ? AND MeblagTL IS NULL"),
+               {bolen, esik});
+        t.commit();
+    } catch (const std::exception& e) {
+        baslik.geriVer();
+        KomutHatasiGoster(hataMetni(e));
+        return;
+    }
+    baslik.geriVer();
+    Baslik::olaylariIsle();
+    ui::MsgBox(QStringLiteral("İşlem Tamamlandı"), ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("DİKKAT"));
+}
