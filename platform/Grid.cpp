@@ -1,0 +1,316 @@
+#include "platform/Grid.h"
+
+#include "platform/Format.h"
+#include "platform/Windows.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMouseEvent>
+
+namespace ui {
+
+// ---- model ----
+
+DataGridModel::DataGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+DataGridModel::~DataGridModel() { detach(); }
+
+void DataGridModel::detach()
+{
+    if (rs_) {
+        rs_->removeListener(resetId_);
+        rs_->removeListener(moveId_);
+    }
+    resetId_ = moveId_ = 0;
+}
+
+void DataGridModel::setRecordset(const db::RecordsetPtr& rs)
+{
+    beginResetModel();
+    detach();
+    rs_ = rs;
+    if (rs_) {
+        resetId_ = rs_->onReset([this] { rowsReplaced(); });
+        moveId_ = rs_->onMove([this] { if (moved) moved(); });
+    }
+    if (!fixed_) {
+        // One column per field, captioned by its name.
+        cols_.clear();
+        if (rs_) {
+            for (int i = 0; i < rs_->fieldCount(); ++i) {
+                GridColumn c;
+                c.field = rs_->fieldName(i);
+                c.caption = c.field;
+                cols_.push_back(c);
+            }
+        }
+    }
+    resolveFields();
+    endResetModel();
+}
+
+void DataGridModel::setColumns(const std::vector<GridColumn>& columns, bool fixed)
+{
+    if (!fixed) {
+        fixed_ = false;
+        setRecordset(db::RecordsetPtr(rs_));
+        return;
+    }
+    beginResetModel();
+    fixed_ = true;
+    cols_ = columns;
+    resolveFields();
+    endResetModel();
+}
+
+void DataGridModel::resolveFields()
+{
+    fieldIdx_.assign(cols_.size(), -1);
+    if (!rs_) return;
+    for (size_t i = 0; i < cols_.size(); ++i) {
+        if (cols_[i].field.isEmpty())
+            fieldIdx_[i] = int(i) < rs_->fieldCount() ? int(i) : -1;
+        else
+            fieldIdx_[i] = rs_->fieldIndex(cols_[i].field);
+    }
+}
+
+void DataGridModel::rowsReplaced()
+{
+    beginResetModel();
+    resolveFields();
+    endResetModel();
+    if (moved) moved();
+}
+
+int DataGridModel::fieldOf(int col) const
+{
+    return col >= 0 && col < int(fieldIdx_.size()) ? fieldIdx_[col] : -1;
+}
+
+QString DataGridModel::text(long row, int col) const
+{
+    const int f = fieldOf(col);
+    if (!rs_ || f < 0 || row < 0 || row >= rs_->recordCount()) return QString();
+    return formatValue(rs_->valueAt(row, f), cols_[col].format);
+}
+
+int DataGridModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid() || !rs_) return 0;
+    return int(rs_->recordCount());
+}
+
+int DataGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(cols_.size());
+}
+
+QVariant DataGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !rs_) return QVariant();
+    const int col = index.column();
+    if (role == Qt::DisplayRole) return text(index.row(), col);
+    if (role == Qt::TextAlignmentRole) {
+        switch (cols_[col].alignment) {
+        case GridAlign::Left: return int(Qt::AlignLeft | Qt::AlignVCenter);
+        case GridAlign::Right: return int(Qt::AlignRight | Qt::AlignVCenter);
+        case GridAlign::Center: return int(Qt::AlignHCenter | Qt::AlignVCenter);
+        case GridAlign::General: break;
+        }
+        const int f = fieldOf(col);
+        if (f < 0) return int(Qt::AlignLeft | Qt::AlignVCenter);
+        switch (rs_->valueAt(index.row(), f).typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        default:
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+    }
+    return QVariant();
+}
+
+QVariant DataGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0
+        && section < int(cols_.size()))
+        return cols_[section].caption;
+    return QVariant();
+}
+
+Qt::ItemFlags DataGridModel::flags(const QModelIndex& index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+void DataGridModel::refreshHeader(int col)
+{
+    emit headerDataChanged(Qt::Horizontal, col, col);
+}
+
+// ---- view ----
+
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new DataGridModel(this))
+{
+    setModel(model_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    setSortingEnabled(false);
+    // Fixed row heights keep scrolling and layout independent of the row count.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::headerClicked);
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { applyLayout(); });
+    model_->moved = [this] { followRecordset(); };
+}
+
+DataGrid::~DataGrid()
+{
+    model_->moved = nullptr;
+}
+
+void DataGrid::setDataSource(const db::RecordsetPtr& rs)
+{
+    model_->setRecordset(rs);
+    followRecordset();
+}
+
+db::RecordsetPtr DataGrid::dataSource() const { return model_->recordset(); }
+
+void DataGrid::setColumns(const std::vector<GridColumn>& columns)
+{
+    model_->setColumns(columns, true);
+    followRecordset();
+}
+
+void DataGrid::clearColumns()
+{
+    model_->setColumns({}, false);
+    followRecordset();
+}
+
+int DataGrid::columnCount() const { return int(model_->columns().size()); }
+
+const GridColumn& DataGrid::column(int col) const { return model_->columns().at(size_t(col)); }
+
+int DataGrid::columnIndex(const QString& field) const
+{
+    const auto& cols = model_->columns();
+    for (size_t i = 0; i < cols.size(); ++i)
+        if (fieldName(int(i)).compare(field, Qt::CaseInsensitive) == 0) return int(i);
+    return -1;
+}
+
+QString DataGrid::fieldName(int col) const
+{
+    const auto& cols = model_->columns();
+    if (col < 0 || col >= int(cols.size())) return QString();
+    if (!cols[col].field.isEmpty()) return cols[col].field;
+    const int f = model_->fieldOf(col);
+    return f >= 0 ? model_->recordset()->fieldName(f) : QString();
+}
+
+void DataGrid::setColumnCaption(int col, const QString& caption)
+{
+    model_->columns().at(size_t(col)).caption = caption;
+    model_->refreshHeader(col);
+}
+
+void DataGrid::setColumnWidthTwips(int col, int twips)
+{
+    model_->columns().at(size_t(col)).widthTwips = twips;
+    setColumnWidth(col, ui::twipsToPixels(twips));
+}
+
+void DataGrid::setColumnFormat(int col, const QString& format)
+{
+    model_->columns().at(size_t(col)).format = format;
+    viewport()->update();
+}
+
+void DataGrid::setColumnAlignment(int col, GridAlign alignment)
+{
+    model_->columns().at(size_t(col)).alignment = alignment;
+    viewport()->update();
+}
+
+void DataGrid::setColumnVisible(int col, bool visible)
+{
+    model_->columns().at(size_t(col)).visible = visible;
+    setColumnHidden(col, !visible);
+}
+
+long DataGrid::rowCount() const
+{
+    const auto& rs = model_->recordset();
+    return rs ? rs->recordCount() : 0;
+}
+
+QString DataGrid::cellText(long row, int col) const { return model_->text(row, col); }
+
+QString DataGrid::captionText(int col) const
+{
+    return model_->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+void DataGrid::applyLayout()
+{
+    const auto& cols = model_->columns();
+    for (int i = 0; i < int(cols.size()); ++i) {
+        setColumnHidden(i, !cols[i].visible);
+        if (cols[i].widthTwips >= 0) setColumnWidth(i, ui::twipsToPixels(cols[i].widthTwips));
+    }
+}
+
+void DataGrid::followRecordset()
+{
+    if (syncing_) return;
+    syncing_ = true;
+    const auto& rs = model_->recordset();
+    const long row = rs ? rs->currentRow() : -1;
+    if (rs && row >= 0 && row < rs->recordCount() && selectionModel()) {
+        int col = 0;
+        while (col < columnCount() - 1 && isColumnHidden(col)) ++col;
+        const QModelIndex idx = model_->index(int(row), col);
+        selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(idx);
+    } else if (selectionModel()) {
+        selectionModel()->clear();
+    }
+    syncing_ = false;
+}
+
+void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (syncing_ || !current.isValid()) return;
+    const auto& rs = model_->recordset();
+    if (!rs || rs->currentRow() == current.row()) return;
+    syncing_ = true;
+    rs->setAbsolutePosition(current.row() + 1);
+    syncing_ = false;
+}
+
+void DataGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QModelIndex idx = indexAt(event->position().toPoint());
+    QTableView::mouseDoubleClickEvent(event);
+    if (!idx.isValid()) return;
+    const auto& rs = model_->recordset();
+    if (rs && rs->currentRow() != idx.row()) {
+        syncing_ = true;
+        rs->setAbsolutePosition(idx.row() + 1);
+        syncing_ = false;
+        followRecordset();
+    }
+    emit rowDoubleClicked(idx.row());
+}
+
+} // namespace ui

@@ -1,0 +1,136 @@
+// Display patterns as the grids and reports apply them.
+#include "platform/Format.h"
+#include "platform/Locale.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FormatTest : public ::testing::Test {
+protected:
+    void SetUp() override { ui::setUserLocale(QLocale(QLocale::Turkish, QLocale::Turkey)); }
+    void TearDown() override { ui::resetUserLocale(); }
+};
+
+struct Case {
+    QVariant value;
+    const char* pattern;
+    const char* expected;
+};
+
+TEST_F(FormatTest, NumberPatternsWithTurkishSeparators)
+{
+    const std::vector<Case> cases = {
+        // No digit before the point below 1; grouping with "."
+        {0.5, "###,###,###,###,###.00", ",50"},
+        {0.0, "###,###,###,###,###.00", ",00"},
+        {1234567.891, "###,###,###,###,###.00", "1.234.567,89"},
+        {-1234.5, "###,###,###,###,###.00", "-1.234,50"},
+        {1234.5, "###,###,###.00", "1.234,50"},
+        // "#,###": 0 shows nothing
+        {0.0, "#,###", ""},
+        {qlonglong(0), "#,###", ""},
+        {qlonglong(1234), "#,###", "1.234"},
+        {1234567.0, "#,###", "1.234.567"},
+        {999.0, "#,###", "999"},
+        // whole units, rounded
+        {1234.5, "###,###,###,###,###", "1.235"},
+        {1e15, "###,###,###,###,###", "1.000.000.000.000.000"},
+        // a leading zero
+        {0.5, "###,###,###,###,##0.00", "0,50"},
+        {0.0, "###,###,###,###,##0.00", "0,00"},
+        {-0.5, "###,###,###,###,##0.00", "-0,50"},
+        // Turkish-convention patterns
+        {1234.5, "#.##0,00", "1.234,50"},
+        {0.5, "#.##0,00", "0,50"},
+        {qlonglong(1234), "#.##0", "1.234"},
+        {qlonglong(0), "#.##0", "0"},
+        // ties away from zero on the decimal text, not the binary value
+        {2.675, "0.00", "2,68"},
+        {1.005, "0.00", "1,01"},
+        {-2.675, "0.00", "-2,68"},
+        {2.5, "0", "3"},
+        {-2.5, "0", "-3"},
+        {999.995, "#,##0.00", "1.000,00"},
+        {0.1 + 0.2, "0.00", "0,30"},
+        // a negative that rounds to zero carries no sign
+        {-0.004, "0.00", "0,00"},
+        // whole part without placeholders, literals, percent, scaling
+        {12.5, ".00", "12,50"},
+        {qlonglong(12345), "000-00", "123-45"},
+        {qlonglong(7), "000", "007"},
+        {0.25, "0%", "25%"},
+        {1234567.0, "#,##0,", "1.235"},
+        {qlonglong(5), "0 \"TL\"", "5 TL"},
+        {1.5, "0.0#", "1,5"},
+        {1.25, "0.0#", "1,25"},
+        // sections
+        {-5.0, "0;(0)", "(5)"},
+        {5.0, "0;(0)", "5"},
+        {0.0, "0;-0;\"Sıfır\"", "Sıfır"},
+        {QVariant(), "0;-0;0;\"Yok\"", "Yok"},
+        // Null, empty, texts
+        {QVariant(), "###,###,###,###,##0.00", ""},
+        {QString(), "###,###,###,###,##0.00", ""},
+        {QString("1234.5"), "###,###,###,###,##0.00", "1.234,50"},
+        {QString("1234,5"), "###,###,###,###,##0.00", "1.234,50"},
+        {QString("abc"), "0.00", "abc"},
+        {qlonglong(42), "0.00", "42,00"},
+        // dates
+        {QString("2026-03-05"), "dd.MM.yyyy", "05.03.2026"},
+        {QString("2026-03-05 14:30:00"), "dd.MM.yyyy", "05.03.2026"},
+        {QDate(2026, 3, 5), "dd.MM.yyyy", "05.03.2026"},
+        {QString("2026-03-05"), "Short Date", "05.03.2026"},
+        {QString(""), "dd.MM.yyyy", ""},
+        {QVariant(), "dd.MM.yyyy", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ui::formatPattern(c.value, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.expected))
+            << "value " << c.value.toString().toStdString() << " pattern " << c.pattern;
+    }
+}
+
+TEST_F(FormatTest, EnglishSeparatorsForTheSamePatterns)
+{
+    ui::setUserLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    const std::vector<Case> cases = {
+        {1234.5, "###,###,###,###,##0.00", "1,234.50"},
+        {0.5, "###,###,###,###,###.00", ".50"},
+        {1234.5, "#.##0,00", "1,234.50"},
+        {qlonglong(1234), "#,###", "1,234"},
+        {1.5, "#.###", "1.5"},  // a US pattern with up to three decimals, not grouping
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ui::formatPattern(c.value, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.expected))
+            << c.pattern;
+}
+
+TEST_F(FormatTest, GeneralDisplay)
+{
+    const std::vector<Case> cases = {
+        {1234.5, "", "1234,5"},
+        {0.1 + 0.2, "", "0,3"},
+        {qlonglong(7), "", "7"},
+        {QString("2026-03-05"), "", "05.03.2026"},
+        {QString("2026-03-05 14:30:00"), "", "05.03.2026 14:30:00"},
+        {QString("2026-03-05 00:00:00"), "", "05.03.2026"},
+        {QString("2026-13-45"), "", "2026-13-45"},   // not a date: as stored
+        {QString("20260305"), "", "20260305"},
+        {QString("ŞİŞLİ"), "", "ŞİŞLİ"},
+        {QVariant(), "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ui::formatValue(c.value, QString()), QString::fromUtf8(c.expected))
+            << c.value.toString().toStdString();
+}
+
+TEST_F(FormatTest, LongAndShortDate)
+{
+    EXPECT_EQ(ui::shortDate(QDate(2026, 3, 5)), "05.03.2026");
+    EXPECT_EQ(ui::longDate(QDate(2026, 3, 5)), QString::fromUtf8("5 Mart 2026 Perşembe"));
+    EXPECT_FALSE(ui::isoDate(QString("2026-02-30")).isValid());
+    EXPECT_EQ(ui::isoDate(QString("2024-02-29")), QDate(2024, 2, 29));
+}
+
+} // namespace
