@@ -17,8 +17,6 @@ void VeritabaniOlustur(const QString& path);
 
 // The whole schema (tables, indexes, views) as one script, without the delivered rows.
 QString SemaSql();
-// The delivered rows as one script of INSERT statements.
-QString TeslimSatirlariSql();
 
 // Pieces the schema upgrades use; each is the exact text the new database is made from.
 QString SozlesmePrintSql();            // CREATE VIEW SozlesmePrint ...
