@@ -1,6 +1,7 @@
 #pragma once
 // Shared routines every window uses.
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <cstdint>
 
@@ -27,3 +28,17 @@ void MetinSec(QWidget* frm, const QString& controlName);
 int16_t BuyukHarf(int16_t keyAscii);
 int16_t SayiTusu(int16_t keyAscii);
 bool TarihKontrol(QLineEdit* txt);
+
+// Today as the routines see it (TarihKontrol's current year among them). Tests pin it;
+// an invalid date gives the clock back.
+QDate Bugun();
+void setBugun(const QDate& bugun);
+
+// A typed date, day first: day, month and year separated by "/", "." or "-" (mixed
+// allowed), the year of two digits (00..29 in 2000..2029, 30..99 in 1930..1999) or four;
+// blanks around it allowed. Invalid when it is not a date.
+QDate TarihCevir(const QString& s);
+// A date as TarihKontrol writes it into a box: the user's short-date separator between
+// a two-digit day, a two-digit month and a four-digit year ("12.05.2005" in a Turkish
+// setting), so that characters 1-2, 4-5 and 7-10 are the day, month and year.
+QString KisaTarih(const QDate& d);

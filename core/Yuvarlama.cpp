@@ -1,0 +1,131 @@
+#include "core/Yuvarlama.h"
+
+#include "platform/Locale.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace {
+
+// |v| = 0.DIGITS x 10^point, DIGITS without leading or trailing zeros.
+struct Decimal {
+    std::string digits;
+    int point = 0;
+};
+
+Decimal decimalOf(double v)
+{
+    char buf[64];
+    auto text = [&](int precision) {
+        auto r = precision < 0 ? std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific)
+                               : std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, precision);
+        return std::string(buf, r.ptr);
+    };
+    std::string s = text(-1);
+    auto mantissa = [](const std::string& t) {
+        std::string d;
+        for (char c : t.substr(0, t.find('e')))
+            if (c != '.')
+                d += c;
+        return d;
+    };
+    if (mantissa(s).size() > 15)
+        s = text(14);
+    Decimal d;
+    d.digits = mantissa(s);
+    d.point = std::stoi(s.substr(s.find('e') + 1)) + 1;
+    while (!d.digits.empty() && d.digits.back() == '0')
+        d.digits.pop_back();
+    return d;
+}
+
+double fromDecimal(bool negative, const Decimal& d)
+{
+    if (d.digits.empty())
+        return 0.0;
+    std::string s = "0." + d.digits + "e" + std::to_string(d.point);
+    double r = 0;
+    std::from_chars(s.data(), s.data() + s.size(), r);
+    return negative ? -r : r;
+}
+
+double roundDecimal(double v, int decimals, bool halfEven)
+{
+    if (!std::isfinite(v) || v == 0)
+        return v == 0 ? 0.0 : v;
+    Decimal d = decimalOf(v);
+    const int keep = d.point + decimals;   // digits that stay
+    if (keep >= int(d.digits.size()))
+        return v;
+    if (keep < 0)
+        return 0.0;
+    const char next = d.digits[keep];
+    const bool tie = next == '5' && keep + 1 == int(d.digits.size());
+    bool up = next > '5' || (next == '5' && !tie);
+    if (tie)
+        up = halfEven ? (keep > 0 && (d.digits[keep - 1] - '0') % 2 == 1) : true;
+    Decimal r;
+    r.digits = d.digits.substr(0, keep);
+    r.point = d.point;
+    if (up) {
+        int i = keep - 1;
+        while (i >= 0 && r.digits[i] == '9')
+            r.digits[i--] = '0';
+        if (i >= 0)
+            ++r.digits[i];
+        else {
+            r.digits.insert(r.digits.begin(), '1');
+            ++r.point;
+        }
+    }
+    while (!r.digits.empty() && r.digits.back() == '0')
+        r.digits.pop_back();
+    return fromDecimal(v < 0, r);
+}
+
+} // namespace
+
+double YuvarlaCift(double v, int decimals) { return roundDecimal(v, decimals, true); }
+double YuvarlaYukari(double v, int decimals) { return roundDecimal(v, decimals, false); }
+
+QString SayiBicim(double v, int decimals) { return SayiBicim(v, decimals, ui::userLocale()); }
+
+QString SayiBicim(double v, int decimals, const QLocale& locale)
+{
+    if (!std::isfinite(v))
+        return locale.toString(v);
+    if (decimals < 0)
+        decimals = 0;
+    double r = YuvarlaYukari(v, decimals);
+    char buf[400];
+    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(r), std::chars_format::fixed, decimals);
+    const QString fixed = QString::fromLatin1(buf, res.ptr - buf);
+    const qsizetype dot = fixed.indexOf(u'.');
+    const QString whole = dot < 0 ? fixed : fixed.left(dot);
+    const QString frac = dot < 0 ? QString() : fixed.mid(dot + 1);
+
+    QLocale loc = locale;
+    loc.setNumberOptions(loc.numberOptions() & ~QLocale::OmitGroupSeparator);
+    QString out;
+    if (whole.size() <= 18) {
+        out = loc.toString(whole.toLongLong());
+    } else {
+        for (qsizetype i = 0; i < whole.size(); ++i) {
+            if (i > 0 && (whole.size() - i) % 3 == 0)
+                out += loc.groupSeparator();
+            out += whole.at(i);
+        }
+    }
+    if (!frac.isEmpty()) {
+        out += loc.decimalPoint();
+        if (loc.zeroDigit() == u"0")
+            out += frac;
+        else
+            for (QChar c : frac)
+                out += loc.toString(c.digitValue());
+    }
+    if (r < 0)
+        out.prepend(loc.negativeSign());
+    return out;
+}
