@@ -6,6 +6,7 @@
 //   COLLATE TR_NOCASE  equal when equal after Turkish case folding
 //   trfold(x)          the folded text (upper case by Turkish rules)
 //   x LIKE y [ESCAPE z] overridden: case folded by Turkish rules
+#include <QByteArray>
 #include <QString>
 
 namespace tr {
@@ -15,5 +16,7 @@ QString lower(const QString& s);     // İ -> i, I -> ı
 QString fold(const QString& s);      // the key that case-insensitive comparisons use
 int compare(const QString& a, const QString& b); // Turkish collation, <0, 0, >0
 bool equalNoCase(const QString& a, const QString& b);
+// A byte key whose memcmp order is compare()'s order; for sorting many rows.
+QByteArray sortKey(const QString& s);
 
 } // namespace tr

@@ -1,0 +1,658 @@
+#include "platform/Database.h"
+#include "platform/Turkish.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <numeric>
+
+namespace db {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+
+QString sqliteMessage(sqlite3* h)
+{
+    return h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("out of memory");
+}
+
+[[noreturn]] void fail(sqlite3* h)
+{
+    throw Error(sqliteMessage(h), h ? sqlite3_extended_errcode(h) : SQLITE_NOMEM);
+}
+
+sqlite3* requireOpen(sqlite3* h)
+{
+    if (!h)
+        throw Error(QStringLiteral("Veri tabanı bağlantısı açık değil."), SQLITE_MISUSE);
+    return h;
+}
+
+// Finalizes on every path out.
+struct Statement {
+    sqlite3_stmt* s = nullptr;
+    ~Statement() { sqlite3_finalize(s); }
+};
+
+bool onlyBlanksOrSemicolons(const char* p)
+{
+    for (; *p; ++p)
+        if (!(*p == ';' || *p == ' ' || *p == '\t' || *p == '\r' || *p == '\n'))
+            return false;
+    return true;
+}
+
+void prepare(sqlite3* h, const QString& sql, Statement& st)
+{
+    const QByteArray u = sql.toUtf8();
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(h, u.constData(), int(u.size()), &st.s, &tail) != SQLITE_OK)
+        fail(h);
+    if (!st.s)
+        throw Error(QStringLiteral("Boş SQL deyimi."), SQLITE_MISUSE);
+    if (tail && !onlyBlanksOrSemicolons(tail))
+        throw Error(QStringLiteral("Tek deyim bekleniyordu: %1").arg(sql), SQLITE_MISUSE);
+}
+
+void bindText(sqlite3* h, sqlite3_stmt* s, int i, const QString& text)
+{
+    const QByteArray u = text.toUtf8();
+    if (sqlite3_bind_text(s, i, u.isEmpty() ? "" : u.constData(), int(u.size()), SQLITE_TRANSIENT)
+        != SQLITE_OK)
+        fail(h);
+}
+
+void bind(sqlite3* h, sqlite3_stmt* s, const QVariantList& params)
+{
+    const int expected = sqlite3_bind_parameter_count(s);
+    if (expected != params.size())
+        throw Error(QStringLiteral("Deyim %1 parametre bekliyor, %2 verildi.")
+                        .arg(expected)
+                        .arg(params.size()),
+                    SQLITE_RANGE);
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        const int n = i + 1;
+        int rc = SQLITE_OK;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(s, n);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Long:
+            case QMetaType::ULong:
+            case QMetaType::Char:
+            case QMetaType::SChar:
+            case QMetaType::UChar:
+                rc = sqlite3_bind_int64(s, n, v.toLongLong());
+                break;
+            case QMetaType::ULongLong:
+                if (v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+                    throw Error(QStringLiteral("Sayı çok büyük: %1").arg(v.toULongLong()), SQLITE_RANGE);
+                rc = sqlite3_bind_int64(s, n, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(s, n, v.toDouble());
+                break;
+            case QMetaType::QString:
+            case QMetaType::QChar:
+                bindText(h, s, n, v.toString());
+                break;
+            case QMetaType::QDate: {
+                const QDate d = v.toDate();
+                if (d.isValid())
+                    bindText(h, s, n, d.toString(QStringLiteral("yyyy-MM-dd")));
+                else
+                    rc = sqlite3_bind_null(s, n);
+                break;
+            }
+            case QMetaType::QDateTime: {
+                const QDateTime d = v.toDateTime();
+                if (d.isValid())
+                    bindText(h, s, n, d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+                else
+                    rc = sqlite3_bind_null(s, n);
+                break;
+            }
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = b.isEmpty() ? sqlite3_bind_zeroblob(s, n, 0)
+                                 : sqlite3_bind_blob(s, n, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::Nullptr:
+                rc = sqlite3_bind_null(s, n);
+                break;
+            default:
+                throw Error(QStringLiteral("Desteklenmeyen parametre türü: %1").arg(QString::fromLatin1(v.typeName())),
+                            SQLITE_MISMATCH);
+            }
+        }
+        if (rc != SQLITE_OK)
+            fail(h);
+    }
+}
+
+QVariant column(sqlite3_stmt* s, int c)
+{
+    switch (sqlite3_column_type(s, c)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(s, c)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(s, c));
+    case SQLITE_TEXT: {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+        return QVariant(QString::fromUtf8(t, sqlite3_column_bytes(s, c)));
+    }
+    case SQLITE_BLOB: {
+        const auto* b = static_cast<const char*>(sqlite3_column_blob(s, c));
+        const int n = sqlite3_column_bytes(s, c);
+        return QVariant(n ? QByteArray(b, n) : QByteArray(""));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+// What a Find or Sort looks at in a value.
+enum Kind { KNull, KNumber, KText, KBlob, KOther };
+
+Kind kindOf(const QVariant& v)
+{
+    if (v.isNull())
+        return KNull;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return KNumber;
+    case QMetaType::QString:
+    case QMetaType::QChar:
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return KText;
+    case QMetaType::QByteArray:
+        return KBlob;
+    default:
+        return KOther;
+    }
+}
+
+bool isIntegral(const QVariant& v)
+{
+    const int t = v.typeId();
+    return t != QMetaType::Double && t != QMetaType::Float;
+}
+
+// Numbers by value, whole or real: -1, 0, 1.
+int compareNumbers(const QVariant& a, const QVariant& b)
+{
+    if (isIntegral(a) && isIntegral(b)) {
+        const qlonglong x = a.toLongLong(), y = b.toLongLong();
+        return (x > y) - (x < y);
+    }
+    const long double x = isIntegral(a) ? (long double)a.toLongLong() : (long double)a.toDouble();
+    const long double y = isIntegral(b) ? (long double)b.toLongLong() : (long double)b.toDouble();
+    return (x > y) - (x < y);
+}
+
+QString asText(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return v.toString();
+}
+
+bool findMatches(const QVariant& cell, Kind wantKind, const QVariant& want, const QString& wantText)
+{
+    const Kind k = kindOf(cell);
+    if (k != wantKind)
+        return false;
+    switch (k) {
+    case KNull:
+        return true;
+    case KNumber:
+        return compareNumbers(cell, want) == 0;
+    case KText:
+        return tr::equalNoCase(cell.toString(), wantText);
+    case KBlob:
+        return cell.toByteArray() == want.toByteArray();
+    default:
+        return false;
+    }
+}
+
+Error noCurrentRow()
+{
+    return Error(QStringLiteral("Geçerli kayıt yok (BOF veya EOF)."), SQLITE_RANGE);
+}
+
+} // namespace
+
+// ---- Error ----
+
+Error::Error(const QString& description, int code)
+    : std::runtime_error(description.toStdString()), description_(description), code_(code)
+{
+}
+
+// ---- Recordset ----
+
+Recordset::Recordset(Connection* conn, QString sql, QVariantList params)
+    : conn_(conn), sql_(std::move(sql)), params_(std::move(params))
+{
+    load();
+}
+
+void Recordset::load()
+{
+    if (!conn_)
+        throw Error(QStringLiteral("Veri tabanı bağlantısı açık değil."), SQLITE_MISUSE);
+    QStringList fields;
+    std::vector<QVariantList> rows;
+    conn_->fetch(sql_, params_, fields, rows);
+    fields_ = std::move(fields);
+    rows_ = std::move(rows);
+    pos_ = rows_.empty() ? -1 : 0;
+}
+
+int Recordset::fieldCount() const { return int(fields_.size()); }
+
+QString Recordset::fieldName(int col) const
+{
+    if (col < 0 || col >= fields_.size())
+        throw Error(QStringLiteral("Alan numarası geçersiz: %1").arg(col), SQLITE_RANGE);
+    return fields_[col];
+}
+
+int Recordset::fieldIndex(const QString& name) const
+{
+    for (int i = 0; i < fields_.size(); ++i)
+        if (fields_[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+long Recordset::recordCount() const { return long(rows_.size()); }
+
+bool Recordset::bof() const { return rows_.empty() || pos_ < 0; }
+bool Recordset::eof() const { return rows_.empty() || pos_ >= long(rows_.size()); }
+
+void Recordset::moveFirst()
+{
+    if (rows_.empty())
+        return;
+    pos_ = 0;
+    notifyMove();
+}
+
+void Recordset::moveLast()
+{
+    if (rows_.empty())
+        return;
+    pos_ = long(rows_.size()) - 1;
+    notifyMove();
+}
+
+void Recordset::moveNext()
+{
+    if (eof())
+        throw noCurrentRow();
+    ++pos_;
+    notifyMove();
+}
+
+void Recordset::movePrevious()
+{
+    if (bof())
+        throw noCurrentRow();
+    --pos_;
+    notifyMove();
+}
+
+long Recordset::absolutePosition() const { return bof() || eof() ? 0 : pos_ + 1; }
+
+void Recordset::setAbsolutePosition(long pos)
+{
+    if (pos < 1 || pos > recordCount())
+        throw Error(QStringLiteral("Kayıt konumu geçersiz: %1").arg(pos), SQLITE_RANGE);
+    pos_ = pos - 1;
+    notifyMove();
+}
+
+long Recordset::currentRow() const { return pos_; }
+
+QVariant Recordset::value(const QString& field) const
+{
+    const int c = fieldIndex(field);
+    if (c < 0)
+        throw Error(QStringLiteral("Alan bulunamadı: %1").arg(field), SQLITE_RANGE);
+    return value(c);
+}
+
+QVariant Recordset::value(int col) const
+{
+    if (bof() || eof())
+        throw noCurrentRow();
+    return valueAt(pos_, col);
+}
+
+QVariant Recordset::valueAt(long row, int col) const
+{
+    if (row < 0 || row >= recordCount())
+        throw Error(QStringLiteral("Kayıt numarası geçersiz: %1").arg(row), SQLITE_RANGE);
+    if (col < 0 || col >= fields_.size())
+        throw Error(QStringLiteral("Alan numarası geçersiz: %1").arg(col), SQLITE_RANGE);
+    return rows_[size_t(row)][col];
+}
+
+bool Recordset::isNull(const QString& field) const { return value(field).isNull(); }
+
+bool Recordset::find(const QString& field, const QVariant& value)
+{
+    const int c = fieldIndex(field);
+    if (c < 0)
+        throw Error(QStringLiteral("Alan bulunamadı: %1").arg(field), SQLITE_RANGE);
+    const long n = recordCount();
+    if (n == 0)
+        return false;
+    const Kind kind = kindOf(value);
+    const QString text = kind == KText ? asText(value) : QString();
+    for (long r = std::max(pos_, 0L); r < n; ++r) {
+        if (findMatches(rows_[size_t(r)][c], kind, value, text)) {
+            pos_ = r;
+            notifyMove();
+            return true;
+        }
+    }
+    pos_ = n;
+    notifyMove();
+    return false;
+}
+
+void Recordset::sort(const QString& field, bool ascending)
+{
+    const int c = fieldIndex(field);
+    if (c < 0)
+        throw Error(QStringLiteral("Alan bulunamadı: %1").arg(field), SQLITE_RANGE);
+    const size_t n = rows_.size();
+    std::vector<Kind> kinds(n);
+    std::vector<QByteArray> keys(n);
+    for (size_t i = 0; i < n; ++i) {
+        const QVariant& v = rows_[i][c];
+        kinds[i] = kindOf(v);
+        if (kinds[i] == KText)
+            keys[i] = tr::sortKey(v.toString());
+        else if (kinds[i] == KBlob)
+            keys[i] = v.toByteArray();
+    }
+    auto cmp = [&](size_t a, size_t b) {
+        if (kinds[a] != kinds[b])
+            return int(kinds[a]) < int(kinds[b]) ? -1 : 1;
+        switch (kinds[a]) {
+        case KNumber:
+            return compareNumbers(rows_[a][c], rows_[b][c]);
+        case KText:
+        case KBlob: {
+            const QByteArray &x = keys[a], &y = keys[b];
+            const int r = std::memcmp(x.constData(), y.constData(), size_t(std::min(x.size(), y.size())));
+            if (r)
+                return r < 0 ? -1 : 1;
+            return (x.size() > y.size()) - (x.size() < y.size());
+        }
+        default:
+            return 0;
+        }
+    };
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const int r = cmp(a, b);
+        return ascending ? r < 0 : r > 0;
+    });
+    std::vector<QVariantList> sorted;
+    sorted.reserve(n);
+    for (size_t i : order)
+        sorted.push_back(std::move(rows_[i]));
+    rows_ = std::move(sorted);
+    pos_ = rows_.empty() ? -1 : 0;
+    notifyReset();
+    notifyMove();
+}
+
+void Recordset::requery()
+{
+    load();
+    notifyReset();
+    notifyMove();
+}
+
+int Recordset::onReset(Listener f)
+{
+    const int id = nextListener_++;
+    resetListeners_.emplace_back(id, std::move(f));
+    return id;
+}
+
+int Recordset::onMove(Listener f)
+{
+    const int id = nextListener_++;
+    moveListeners_.emplace_back(id, std::move(f));
+    return id;
+}
+
+void Recordset::removeListener(int id)
+{
+    auto drop = [id](auto& v) {
+        v.erase(std::remove_if(v.begin(), v.end(), [id](const auto& p) { return p.first == id; }), v.end());
+    };
+    drop(resetListeners_);
+    drop(moveListeners_);
+}
+
+void Recordset::notifyReset()
+{
+    const auto copy = resetListeners_; // a listener may remove itself
+    for (const auto& [id, f] : copy)
+        if (f)
+            f();
+}
+
+void Recordset::notifyMove()
+{
+    const auto copy = moveListeners_;
+    for (const auto& [id, f] : copy)
+        if (f)
+            f();
+}
+
+// ---- Connection ----
+
+Connection::~Connection() { close(); }
+
+void Connection::open(const QString& path)
+{
+    close();
+    const QFileInfo fi(path);
+    if (path.isEmpty() || !fi.exists())
+        throw Error(QStringLiteral("Veri tabanı dosyası bulunamadı: %1").arg(path), SQLITE_CANTOPEN);
+    if (!fi.isFile())
+        throw Error(QStringLiteral("Veri tabanı bir dosya değil: %1").arg(path), SQLITE_CANTOPEN);
+    // An absolute path is never read as a URI or as ":memory:".
+    const QString absolute = fi.absoluteFilePath();
+
+    sqlite3* h = nullptr;
+    const int rc = sqlite3_open_v2(absolute.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = sqliteMessage(h);
+        const int code = h ? sqlite3_extended_errcode(h) : rc;
+        sqlite3_close_v2(h);
+        throw Error(QStringLiteral("%1: %2").arg(msg, path), code);
+    }
+    sqlite3_extended_result_codes(h, 1);
+    sqlite3_busy_timeout(h, kBusyTimeoutMs);
+    registerTurkish(h); // before the schema is read: it may name the collations
+
+    auto refuse = [&](const QString& msg, int code) {
+        sqlite3_close_v2(h);
+        throw Error(QStringLiteral("%1: %2").arg(msg, path), code);
+    };
+    // Opening reads nothing; reading the schema shows whether this is a database at all.
+    {
+        sqlite3_stmt* s = nullptr;
+        int r = sqlite3_prepare_v2(h, "SELECT count(*) FROM sqlite_schema", -1, &s, nullptr);
+        if (r == SQLITE_OK)
+            r = sqlite3_step(s);
+        sqlite3_finalize(s);
+        if (r != SQLITE_ROW)
+            refuse(sqliteMessage(h), sqlite3_extended_errcode(h));
+    }
+    // SQLite falls back to read-only on a write-protected file; the program must write.
+    if (sqlite3_db_readonly(h, "main") == 1)
+        refuse(QStringLiteral("Veri tabanı dosyasına yazılamıyor"), SQLITE_READONLY);
+
+    db_ = h;
+    path_ = path;
+}
+
+void Connection::close()
+{
+    if (!db_)
+        return;
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void Connection::fetch(const QString& sql, const QVariantList& params, QStringList& fields,
+                       std::vector<QVariantList>& rows)
+{
+    sqlite3* h = requireOpen(db_);
+    Statement st;
+    prepare(h, sql, st);
+    bind(h, st.s, params);
+    const int cols = sqlite3_column_count(st.s);
+    fields.clear();
+    fields.reserve(cols);
+    for (int c = 0; c < cols; ++c)
+        fields.append(QString::fromUtf8(sqlite3_column_name(st.s, c)));
+    rows.clear();
+    for (;;) {
+        const int rc = sqlite3_step(st.s);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            fail(h);
+        QVariantList row;
+        row.reserve(cols);
+        for (int c = 0; c < cols; ++c)
+            row.append(column(st.s, c));
+        rows.push_back(std::move(row));
+    }
+}
+
+RecordsetPtr Connection::query(const QString& sql, const QVariantList& params)
+{
+    return std::make_shared<Recordset>(this, sql, params);
+}
+
+long long Connection::exec(const QString& sql, const QVariantList& params)
+{
+    sqlite3* h = requireOpen(db_);
+    Statement st;
+    prepare(h, sql, st);
+    bind(h, st.s, params);
+    for (;;) {
+        const int rc = sqlite3_step(st.s);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            fail(h);
+    }
+    return sqlite3_changes64(h);
+}
+
+void Connection::execScript(const QString& sql)
+{
+    sqlite3* h = requireOpen(db_);
+    char* err = nullptr;
+    if (sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString msg = err ? QString::fromUtf8(err) : sqliteMessage(h);
+        sqlite3_free(err);
+        throw Error(msg, sqlite3_extended_errcode(h));
+    }
+}
+
+long long Connection::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+
+void Connection::begin() { exec(QStringLiteral("BEGIN")); }
+void Connection::commit() { exec(QStringLiteral("COMMIT")); }
+void Connection::rollback() { exec(QStringLiteral("ROLLBACK")); }
+bool Connection::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+
+// ---- Transaction ----
+
+Transaction::Transaction(Connection& c) : c_(c) { c_.begin(); }
+
+Transaction::~Transaction()
+{
+    if (done_ || !c_.isOpen() || !c_.inTransaction())
+        return; // some failures already rolled back inside SQLite
+    try {
+        c_.rollback();
+    } catch (const Error&) {
+    }
+}
+
+void Transaction::commit()
+{
+    c_.commit();
+    done_ = true;
+}
+
+// ---- the one connection ----
+
+Connection& Baglanti()
+{
+    static Connection c;
+    return c;
+}
+
+QString likeLiteral(const QString& typed)
+{
+    QString r;
+    r.reserve(typed.size() + 4);
+    for (QChar ch : typed) {
+        if (ch == u'\\' || ch == u'%' || ch == u'_')
+            r.append(u'\\');
+        r.append(ch);
+    }
+    return r;
+}
+
+} // namespace db

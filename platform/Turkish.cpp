@@ -1,0 +1,399 @@
+#include "platform/Turkish.h"
+#include "platform/Database.h"
+
+#include <sqlite3.h>
+#include <unicode/ucol.h>
+
+#include <array>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr char32_t kDottedCapitalI = 0x0130; // İ
+constexpr char32_t kDotlessSmallI = 0x0131;  // ı
+
+// One collator per thread: opening one costs far more than any comparison.
+UCollator* collator()
+{
+    struct Holder {
+        UCollator* c = nullptr;
+        Holder()
+        {
+            UErrorCode e = U_ZERO_ERROR;
+            c = ucol_open("tr", &e);
+            if (U_FAILURE(e)) {
+                if (c)
+                    ucol_close(c);
+                c = nullptr;
+            }
+        }
+        ~Holder()
+        {
+            if (c)
+                ucol_close(c);
+        }
+    };
+    thread_local Holder h;
+    return h.c;
+}
+
+constexpr std::array<char16_t, 128> makeAsciiFold()
+{
+    std::array<char16_t, 128> t{};
+    for (int c = 0; c < 128; ++c)
+        t[c] = char16_t(c >= 'a' && c <= 'z' ? c - 32 : c);
+    t['i'] = char16_t(kDottedCapitalI);
+    return t;
+}
+constexpr std::array<char16_t, 128> kAsciiFold = makeAsciiFold();
+
+inline char32_t foldCp(char32_t c)
+{
+    if (c < 0x80)
+        return kAsciiFold[c];
+    if (c == kDotlessSmallI)
+        return U'I';
+    if (c == kDottedCapitalI)
+        return c;
+    if (c >= 0xDC80 && c <= 0xDCFF) // a stray byte kept apart, never a letter
+        return c;
+    return QChar::toUpper(c);
+}
+
+// Next code point of UTF-8 text; a malformed byte b becomes 0xDC00 + b so that
+// different bytes stay different.
+inline char32_t nextUtf8(const unsigned char*& p, const unsigned char* end)
+{
+    unsigned char b = *p++;
+    if (b < 0x80)
+        return b;
+    int extra;
+    char32_t cp;
+    if (b >= 0xC2 && b <= 0xDF) {
+        extra = 1;
+        cp = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        extra = 2;
+        cp = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        extra = 3;
+        cp = b & 0x07;
+    } else {
+        return 0xDC00 + b;
+    }
+    if (end - p < extra)
+        return 0xDC00 + b;
+    for (int i = 0; i < extra; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0xDC00 + b;
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF))
+        || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0xDC00 + b;
+    p += extra;
+    return cp;
+}
+
+void foldUtf8(const unsigned char* p, int n, std::u32string& out)
+{
+    out.clear();
+    const unsigned char* end = p + n;
+    while (p < end) {
+        if (*p < 0x80)
+            out.push_back(kAsciiFold[*p++]);
+        else
+            out.push_back(foldCp(nextUtf8(p, end)));
+    }
+}
+
+void appendUtf16(std::u16string& out, char32_t c)
+{
+    if (c >= 0x10000) {
+        c -= 0x10000;
+        out.push_back(char16_t(0xD800 + (c >> 10)));
+        out.push_back(char16_t(0xDC00 + (c & 0x3FF)));
+    } else {
+        out.push_back(char16_t(c));
+    }
+}
+
+inline const char16_t* u16(const QString& s) { return reinterpret_cast<const char16_t*>(s.constData()); }
+
+int sign(int v) { return (v > 0) - (v < 0); }
+
+int collate16(const char16_t* a, int na, const char16_t* b, int nb)
+{
+    if (UCollator* c = collator())
+        return int(ucol_strcoll(c, reinterpret_cast<const UChar*>(a), na,
+                                reinterpret_cast<const UChar*>(b), nb));
+    // No collation data: at least a stable order.
+    const int n = std::min(na, nb);
+    for (int i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return a[i] < b[i] ? -1 : 1;
+    return sign(na - nb);
+}
+
+// ---- SQL ----
+
+int turkceCollation(void*, int n1, const void* p1, int n2, const void* p2)
+{
+    if (UCollator* c = collator()) {
+        UErrorCode e = U_ZERO_ERROR;
+        UCollationResult r = ucol_strcollUTF8(c, static_cast<const char*>(p1), n1,
+                                              static_cast<const char*>(p2), n2, &e);
+        if (U_SUCCESS(e))
+            return int(r);
+    }
+    int r = std::memcmp(p1, p2, size_t(std::min(n1, n2)));
+    return r ? sign(r) : sign(n1 - n2);
+}
+
+// Equal exactly when the folded texts are equal; otherwise ordered in Turkish order
+// of the folded texts, code points breaking ties so that the order stays total.
+int trNocaseCollation(void*, int n1, const void* p1, int n2, const void* p2)
+{
+    thread_local std::u32string a, b;
+    foldUtf8(static_cast<const unsigned char*>(p1), n1, a);
+    foldUtf8(static_cast<const unsigned char*>(p2), n2, b);
+    if (a == b)
+        return 0;
+    thread_local std::u16string a16, b16;
+    a16.clear();
+    b16.clear();
+    for (char32_t c : a)
+        appendUtf16(a16, c);
+    for (char32_t c : b)
+        appendUtf16(b16, c);
+    if (int r = collate16(a16.data(), int(a16.size()), b16.data(), int(b16.size())))
+        return r;
+    return a < b ? -1 : 1;
+}
+
+void trfoldFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const unsigned char* t = sqlite3_value_text(argv[0]);
+    if (!t)
+        return; // Null in, Null out
+    const int n = sqlite3_value_bytes(argv[0]);
+    const QString folded = tr::fold(QString::fromUtf8(reinterpret_cast<const char*>(t), n));
+    const QByteArray u = folded.toUtf8();
+    sqlite3_result_text(ctx, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+// A LIKE pattern folded once per statement: literal code points, or the two wildcards.
+constexpr char32_t kAny = 0xFFFFFFFF; // %
+constexpr char32_t kOne = 0xFFFFFFFE; // _
+constexpr char32_t kNoEscape = 0xFFFFFFFD;
+
+struct LikePattern {
+    std::string source; // the pattern's bytes, to know the cached one is still this one
+    char32_t escape = kNoEscape;
+    std::u32string tokens;
+    bool matchesNothing = false; // ends in a lone escape character
+};
+
+std::unique_ptr<LikePattern> compileLike(const unsigned char* p, int n, char32_t escape)
+{
+    auto lp = std::make_unique<LikePattern>();
+    lp->source.assign(reinterpret_cast<const char*>(p), size_t(n));
+    lp->escape = escape;
+    const unsigned char* end = p + n;
+    while (p < end) {
+        char32_t c = nextUtf8(p, end);
+        if (escape != kNoEscape && c == escape) {
+            if (p >= end) {
+                lp->matchesNothing = true;
+                break;
+            }
+            lp->tokens.push_back(foldCp(nextUtf8(p, end)));
+        } else if (c == U'%') {
+            if (lp->tokens.empty() || lp->tokens.back() != kAny)
+                lp->tokens.push_back(kAny);
+        } else if (c == U'_') {
+            lp->tokens.push_back(kOne);
+        } else {
+            lp->tokens.push_back(foldCp(c));
+        }
+    }
+    return lp;
+}
+
+bool likeMatch(const std::u32string& tok, const std::u32string& s)
+{
+    const size_t m = tok.size(), n = s.size();
+    size_t p = 0, i = 0, starP = std::u32string::npos, starI = 0;
+    while (i < n) {
+        if (p < m && tok[p] == kAny) {
+            starP = p++;
+            starI = i;
+        } else if (p < m && (tok[p] == kOne || tok[p] == s[i])) {
+            ++p;
+            ++i;
+        } else if (starP != std::u32string::npos) {
+            p = starP + 1;
+            i = ++starI;
+        } else {
+            return false;
+        }
+    }
+    while (p < m && tok[p] == kAny)
+        ++p;
+    return p == m;
+}
+
+void likeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    // like(pattern, subject [, escape])
+    const unsigned char* pat = sqlite3_value_text(argv[0]);
+    const int patBytes = sqlite3_value_bytes(argv[0]);
+    const unsigned char* subj = sqlite3_value_text(argv[1]);
+    const int subjBytes = sqlite3_value_bytes(argv[1]);
+    if (!pat || !subj)
+        return;
+    if (patBytes > sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1)) {
+        sqlite3_result_error(ctx, "LIKE or GLOB pattern too complex", -1);
+        return;
+    }
+    char32_t escape = kNoEscape;
+    if (argc == 3) {
+        const unsigned char* e = sqlite3_value_text(argv[2]);
+        if (!e)
+            return;
+        const int eb = sqlite3_value_bytes(argv[2]);
+        const unsigned char* q = e;
+        if (eb == 0 || (escape = nextUtf8(q, e + eb), q != e + eb)) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+    }
+
+    auto* cached = static_cast<LikePattern*>(sqlite3_get_auxdata(ctx, 0));
+    std::unique_ptr<LikePattern> fresh;
+    if (!cached || cached->escape != escape || cached->source.size() != size_t(patBytes)
+        || std::memcmp(cached->source.data(), pat, size_t(patBytes)) != 0) {
+        fresh = compileLike(pat, patBytes, escape);
+        cached = fresh.get();
+    }
+
+    bool match = false;
+    if (!cached->matchesNothing) {
+        thread_local std::u32string folded;
+        foldUtf8(subj, subjBytes, folded);
+        match = likeMatch(cached->tokens, folded);
+    }
+    sqlite3_result_int(ctx, match ? 1 : 0);
+    // May free the pattern at once, so it comes last.
+    if (fresh)
+        sqlite3_set_auxdata(ctx, 0, fresh.release(),
+                            [](void* p) { delete static_cast<LikePattern*>(p); });
+}
+
+} // namespace
+
+namespace tr {
+
+QString upper(const QString& s)
+{
+    QString t = s;
+    t.replace(QChar(u'i'), QChar(char16_t(kDottedCapitalI)));
+    return t.toUpper();
+}
+
+QString lower(const QString& s)
+{
+    QString t = s;
+    t.replace(QChar(char16_t(kDottedCapitalI)), QChar(u'i'));
+    t.replace(QChar(u'I'), QChar(char16_t(kDotlessSmallI)));
+    return t.toLower();
+}
+
+QString fold(const QString& s)
+{
+    const qsizetype n = s.size();
+    QString r(n, Qt::Uninitialized);
+    const char16_t* in = u16(s);
+    char16_t* out = reinterpret_cast<char16_t*>(r.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = in[i];
+        if (c < 0x80) {
+            out[i] = kAsciiFold[c];
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(in[i + 1])) {
+            const char32_t f = QChar::toUpper(QChar::surrogateToUcs4(c, in[i + 1]));
+            if (QChar::requiresSurrogates(f)) {
+                out[i] = QChar::highSurrogate(f);
+                out[i + 1] = QChar::lowSurrogate(f);
+            } else {
+                out[i] = c;
+                out[i + 1] = in[i + 1];
+            }
+            ++i;
+        } else {
+            out[i] = char16_t(foldCp(c));
+        }
+    }
+    return r;
+}
+
+int compare(const QString& a, const QString& b)
+{
+    if (a == b)
+        return 0;
+    return sign(collate16(u16(a), int(a.size()), u16(b), int(b.size())));
+}
+
+bool equalNoCase(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false; // folding keeps the length
+    const char16_t* pa = u16(a);
+    const char16_t* pb = u16(b);
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = pa[i], y = pb[i];
+        if (x == y)
+            continue;
+        if (QChar::isSurrogate(x) || QChar::isSurrogate(y))
+            return fold(a) == fold(b);
+        if (foldCp(x) != foldCp(y))
+            return false;
+    }
+    return true;
+}
+
+QByteArray sortKey(const QString& s)
+{
+    UCollator* c = collator();
+    if (!c)
+        return s.toUtf8();
+    const auto* u = reinterpret_cast<const UChar*>(u16(s));
+    QByteArray key(64, Qt::Uninitialized);
+    int32_t len = ucol_getSortKey(c, u, int32_t(s.size()), reinterpret_cast<uint8_t*>(key.data()),
+                                  int32_t(key.size()));
+    if (len > key.size()) {
+        key.resize(len);
+        len = ucol_getSortKey(c, u, int32_t(s.size()), reinterpret_cast<uint8_t*>(key.data()), len);
+    }
+    key.resize(len > 0 ? len - 1 : 0); // without the terminating zero
+    return key;
+}
+
+} // namespace tr
+
+namespace db {
+
+void registerTurkish(sqlite3* handle)
+{
+    if (!handle)
+        return;
+    const int textFn = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    sqlite3_create_collation(handle, "TURKCE", SQLITE_UTF8, nullptr, turkceCollation);
+    sqlite3_create_collation(handle, "TR_NOCASE", SQLITE_UTF8, nullptr, trNocaseCollation);
+    sqlite3_create_function(handle, "trfold", 1, textFn, nullptr, trfoldFunc, nullptr, nullptr);
+    sqlite3_create_function(handle, "like", 2, textFn, nullptr, likeFunc, nullptr, nullptr);
+    sqlite3_create_function(handle, "like", 3, textFn, nullptr, likeFunc, nullptr, nullptr);
+}
+
+} // namespace db

@@ -1,0 +1,443 @@
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+// Readable failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+// Connection::open never creates a file, so the tests make their own.
+QString makeDatabase(const QTemporaryDir& dir, const char* script, const QString& name = "t.db")
+{
+    const QString path = dir.filePath(name);
+    sqlite3* h = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+              SQLITE_OK);
+    db::registerTurkish(h);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(h, script, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(h);
+    return path;
+}
+
+class Db : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = makeDatabase(dir,
+                            "CREATE TABLE Musteri (MusteriNo INTEGER PRIMARY KEY, Soyadi TEXT, Tutar REAL);"
+                            "INSERT INTO Musteri VALUES (1, 'Cem', 10.5), (2, 'Çelik', NULL), (3, NULL, 3);");
+        conn.open(path);
+    }
+    QTemporaryDir dir;
+    QString path;
+    db::Connection conn;
+};
+
+TEST(DbOpen, RefusesWhatIsNotAnExistingDatabase)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    {
+        QFile f(dir.filePath("notes.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    QDir(dir.path()).mkdir("folder");
+    const struct {
+        const char* what;
+        QString path;
+    } cases[] = {
+        {"missing file", dir.filePath("doruval.mdb")},
+        {"missing folder", dir.filePath("yok/doruval.mdb")},
+        {"empty path", QString()},
+        {"in-memory name", QStringLiteral(":memory:")},
+        {"a folder", dir.filePath("folder")},
+        {"a text file", dir.filePath("notes.txt")},
+    };
+    for (const auto& c : cases) {
+        db::Connection conn;
+        try {
+            conn.open(c.path);
+            ADD_FAILURE() << c.what << ": opened";
+        } catch (const db::Error& e) {
+            EXPECT_FALSE(e.description().isEmpty()) << c.what;
+        }
+        EXPECT_FALSE(conn.isOpen()) << c.what;
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("doruval.mdb")));
+    QFile f(dir.filePath("notes.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray(4096, 'x')) << "a refused file stays as it was";
+}
+
+TEST_F(Db, FailedReopenLeavesTheConnectionClosed)
+{
+    EXPECT_THROW(conn.open(dir.filePath("yok.db")), db::Error);
+    EXPECT_FALSE(conn.isOpen());
+    EXPECT_THROW(conn.query("SELECT 1"), db::Error);
+    conn.open(path);
+    EXPECT_EQ(conn.query("SELECT count(*) FROM Musteri")->value(0).toInt(), 3);
+}
+
+TEST_F(Db, StatementFailuresCarryADescription)
+{
+    const struct {
+        const char* sql;
+        QVariantList params;
+        const char* inDescription;
+        int code;
+    } cases[] = {
+        {"SELEC 1", {}, "syntax error", SQLITE_ERROR},
+        {"SELECT * FROM Yok", {}, "no such table", SQLITE_ERROR},
+        {"INSERT INTO Musteri (MusteriNo) VALUES (?)", {1}, "UNIQUE", SQLITE_CONSTRAINT_PRIMARYKEY},
+        {"INSERT INTO Musteri (MusteriNo) VALUES (?)", {}, "parametre", SQLITE_RANGE},
+        {"SELECT ?", {1, 2}, "parametre", SQLITE_RANGE},
+        {"SELECT 1; SELECT 2", {}, "Tek deyim", SQLITE_MISUSE},
+    };
+    for (const auto& c : cases) {
+        try {
+            conn.exec(c.sql, c.params);
+            ADD_FAILURE() << c.sql << ": no error";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.description().contains(c.inDescription)) << c.sql << ": " << e.description().toStdString();
+            EXPECT_EQ(e.code(), c.code) << c.sql;
+        }
+    }
+    EXPECT_EQ(conn.query("SELECT count(*) FROM Musteri")->value(0).toInt(), 3) << "nothing was written";
+    EXPECT_THROW(conn.execScript("CREATE TABLE A (x); CREATE TABLE A (x);"), db::Error);
+}
+
+TEST_F(Db, NullAndEmptyTextStayApart)
+{
+    conn.exec("INSERT INTO Musteri (MusteriNo, Soyadi) VALUES (10, ?), (11, ?), (12, ?)",
+              {QVariant(), QString(""), QString()});
+    auto rs = conn.query("SELECT MusteriNo, Soyadi, typeof(Soyadi) AS tur FROM Musteri WHERE MusteriNo >= 10 "
+                         "ORDER BY MusteriNo");
+    ASSERT_EQ(rs->recordCount(), 3);
+    EXPECT_TRUE(rs->isNull("Soyadi"));
+    EXPECT_EQ(rs->value("tur").toString(), "null");
+    rs->moveNext();
+    EXPECT_FALSE(rs->isNull("Soyadi"));
+    EXPECT_EQ(rs->value("Soyadi").typeId(), QMetaType::QString);
+    EXPECT_EQ(rs->value("tur").toString(), "text");
+    rs->moveNext();
+    EXPECT_EQ(rs->value("tur").toString(), "text") << "a null QString is the empty text, not Null";
+}
+
+TEST_F(Db, ParametersBindAsTheirKind)
+{
+    const struct {
+        QVariant in;
+        const char* storage;
+        QVariant out;
+    } cases[] = {
+        {QVariant(), "null", QVariant()},
+        {QVariant(42), "integer", QVariant(qlonglong(42))},
+        {QVariant(qlonglong(9007199254740993LL)), "integer", QVariant(qlonglong(9007199254740993LL))},
+        {QVariant(true), "integer", QVariant(qlonglong(1))},
+        {QVariant::fromValue(short(-32768)), "integer", QVariant(qlonglong(-32768))},
+        {QVariant(2.625), "real", QVariant(2.625)},
+        {QVariant(QStringLiteral("şişli İĞÜ")), "text", QVariant(QStringLiteral("şişli İĞÜ"))},
+        {QVariant(QString("")), "text", QVariant(QString(""))},
+        {QVariant(QDate(2005, 1, 2)), "text", QVariant(QStringLiteral("2005-01-02"))},
+        {QVariant(QDate()), "null", QVariant()},
+        {QVariant(QDateTime(QDate(2005, 11, 15), QTime(3, 4, 5))), "text", QVariant(QStringLiteral("2005-11-15 03:04:05"))},
+        {QVariant(QByteArray("\0\1\2", 3)), "blob", QVariant(QByteArray("\0\1\2", 3))},
+    };
+    for (const auto& c : cases) {
+        auto rs = conn.query("SELECT typeof(?1), ?1", {c.in});
+        const std::string what = c.in.toString().toStdString() + " (" + (c.in.typeName() ? c.in.typeName() : "null") + ")";
+        EXPECT_EQ(rs->value(0).toString().toStdString(), c.storage) << what;
+        EXPECT_EQ(rs->value(1), c.out) << what;
+        EXPECT_EQ(rs->value(1).typeId(), c.out.typeId()) << what;
+    }
+    EXPECT_THROW(conn.query("SELECT ?", {QVariant::fromValue(QStringList{"a"})}), db::Error);
+}
+
+TEST_F(Db, ColumnsKeepTheirStorageType)
+{
+    auto rs = conn.query("SELECT MusteriNo, Soyadi, Tutar FROM Musteri ORDER BY MusteriNo");
+    EXPECT_EQ(rs->value("MusteriNo").typeId(), QMetaType::LongLong);
+    EXPECT_EQ(rs->value("Soyadi").typeId(), QMetaType::QString);
+    EXPECT_EQ(rs->value("Tutar").typeId(), QMetaType::Double);
+    rs->moveNext();
+    EXPECT_TRUE(rs->value("Tutar").isNull());
+    EXPECT_EQ(rs->fieldIndex("musterino"), 0);
+    EXPECT_EQ(rs->fieldIndex("SOYADI"), 1);
+    EXPECT_EQ(rs->fieldIndex("Yok"), -1);
+    EXPECT_THROW(rs->value("Yok"), db::Error);
+}
+
+TEST_F(Db, NavigationOverEmptyOneAndManyRows)
+{
+    const struct {
+        const char* where;
+        long count;
+    } cases[] = {{"MusteriNo > 99", 0}, {"MusteriNo = 2", 1}, {"1", 3}};
+    for (const auto& c : cases) {
+        auto rs = conn.query(QString("SELECT MusteriNo FROM Musteri WHERE %1 ORDER BY MusteriNo").arg(c.where));
+        SCOPED_TRACE(c.where);
+        ASSERT_EQ(rs->recordCount(), c.count);
+        int moves = 0;
+        rs->onMove([&] { ++moves; });
+        if (c.count == 0) {
+            EXPECT_TRUE(rs->bof());
+            EXPECT_TRUE(rs->eof());
+            EXPECT_EQ(rs->absolutePosition(), 0);
+            rs->moveFirst();
+            rs->moveLast();
+            EXPECT_TRUE(rs->bof() && rs->eof());
+            EXPECT_THROW(rs->moveNext(), db::Error);
+            EXPECT_THROW(rs->movePrevious(), db::Error);
+            EXPECT_THROW(rs->value(0), db::Error);
+            EXPECT_THROW(rs->setAbsolutePosition(1), db::Error);
+            continue;
+        }
+        // A fresh recordset is on its first row.
+        EXPECT_FALSE(rs->bof() || rs->eof());
+        EXPECT_EQ(rs->absolutePosition(), 1);
+        EXPECT_EQ(rs->currentRow(), 0);
+        // Forward past the end.
+        long seen = 0;
+        while (!rs->eof()) {
+            ++seen;
+            rs->moveNext();
+        }
+        EXPECT_EQ(seen, c.count);
+        EXPECT_EQ(rs->currentRow(), c.count);
+        EXPECT_EQ(rs->absolutePosition(), 0);
+        EXPECT_THROW(rs->value(0), db::Error);
+        EXPECT_THROW(rs->moveNext(), db::Error);
+        // Back from EOF lands on the last row, then past the start.
+        rs->movePrevious();
+        EXPECT_EQ(rs->absolutePosition(), c.count);
+        rs->moveFirst();
+        rs->movePrevious();
+        EXPECT_TRUE(rs->bof());
+        EXPECT_FALSE(rs->eof());
+        EXPECT_EQ(rs->currentRow(), -1);
+        EXPECT_THROW(rs->movePrevious(), db::Error);
+        rs->moveNext();
+        EXPECT_EQ(rs->value(0).toLongLong(), rs->valueAt(0, 0).toLongLong());
+        rs->moveLast();
+        EXPECT_EQ(rs->value("MusteriNo"), rs->valueAt(c.count - 1, 0));
+        rs->setAbsolutePosition(c.count);
+        EXPECT_EQ(rs->currentRow(), c.count - 1);
+        EXPECT_THROW(rs->setAbsolutePosition(c.count + 1), db::Error);
+        EXPECT_THROW(rs->setAbsolutePosition(0), db::Error);
+        EXPECT_THROW(rs->valueAt(c.count, 0), db::Error);
+        EXPECT_GT(moves, 0);
+    }
+}
+
+TEST_F(Db, FindMatchesOnlyValuesOfTheSameKind)
+{
+    conn.execScript("CREATE TABLE K (ID INTEGER, V);"
+                    "INSERT INTO K VALUES (1, '2'), (2, 2.5), (3, 2), (4, NULL), (5, 'ŞİŞLİ'), (6, 2), (7, '2005-01-02');");
+    const struct {
+        QVariant value;
+        long startRow;
+        long foundId; // 0: not found
+    } cases[] = {
+        {QVariant(2), 0, 3},                // a number never equals the text '2'
+        {QVariant(QString("2")), 0, 1},
+        {QVariant(2.0), 0, 3},              // whole and real by value
+        {QVariant(qlonglong(2)), 3, 6},     // from the current row on
+        {QVariant(2), 2, 3},                // the current row included
+        {QVariant(2.5), 0, 2},
+        {QVariant(QString("2.5")), 0, 0},
+        {QVariant(), 0, 4},
+        {QVariant(QStringLiteral("şişli")), 0, 5},
+        {QVariant(QDate(2005, 1, 2)), 0, 7},
+        {QVariant(99), 0, 0},
+        {QVariant(2.5), 3, 0},
+    };
+    auto rs = conn.query("SELECT ID, V FROM K ORDER BY ID");
+    for (const auto& c : cases) {
+        const std::string what = c.value.toString().toStdString() + " from row " + std::to_string(c.startRow);
+        rs->setAbsolutePosition(c.startRow + 1);
+        const bool found = rs->find("v", c.value);
+        EXPECT_EQ(found, c.foundId != 0) << what;
+        if (found)
+            EXPECT_EQ(rs->value("ID").toLongLong(), c.foundId) << what;
+        else
+            EXPECT_TRUE(rs->eof()) << what;
+    }
+    EXPECT_FALSE(rs->find("V", 2)) << "at EOF nothing is left to search";
+    EXPECT_THROW(rs->find("Yok", 2), db::Error);
+    auto empty = conn.query("SELECT ID FROM K WHERE 0");
+    EXPECT_FALSE(empty->find("ID", 1));
+}
+
+TEST_F(Db, SortOrdersTextsTurkishNumbersByValueNullsFirst)
+{
+    conn.execScript("CREATE TABLE S (T TEXT, N);"
+                    "INSERT INTO S VALUES ('İnce', 10), ('Cem', 9), (NULL, 2.5), ('Çelik', NULL), "
+                    "('Ilık', -1), ('ılgın', 100), ('cem', 9.5), ('Zeki', 3), ('Şahin', 1e3), ('Sarp', 0);");
+    auto rs = conn.query("SELECT T, N FROM S");
+    int resets = 0;
+    rs->onReset([&] { ++resets; });
+    auto column = [&](int col) {
+        QStringList out;
+        for (long r = 0; r < rs->recordCount(); ++r)
+            out << (rs->valueAt(r, col).isNull() ? QString("NULL") : rs->valueAt(r, col).toString());
+        return out;
+    };
+    rs->moveLast();
+    rs->sort("t");
+    EXPECT_EQ(column(0), QStringList({"NULL", "cem", "Cem", "Çelik", "ılgın", "Ilık", "İnce", "Sarp", "Şahin", "Zeki"}));
+    EXPECT_EQ(rs->currentRow(), 0);
+    rs->sort("N");
+    EXPECT_EQ(column(1), QStringList({"NULL", "-1", "0", "2.5", "3", "9", "9.5", "10", "100", "1000"}));
+    rs->sort("N", false);
+    EXPECT_EQ(column(1).first(), "1000");
+    EXPECT_EQ(column(1).last(), "NULL");
+    EXPECT_EQ(resets, 3);
+    auto empty = conn.query("SELECT T FROM S WHERE 0");
+    empty->sort("T");
+    EXPECT_TRUE(empty->bof() && empty->eof());
+}
+
+TEST_F(Db, RequeryRunsTheSameStatementAgainAfterReopen)
+{
+    auto rs = conn.query("SELECT MusteriNo FROM Musteri WHERE MusteriNo >= ? ORDER BY MusteriNo", {2});
+    ASSERT_EQ(rs->recordCount(), 2);
+    rs->moveLast();
+    conn.exec("INSERT INTO Musteri (MusteriNo) VALUES (?)", {5});
+    conn.close();
+    EXPECT_THROW(rs->requery(), db::Error);
+    EXPECT_EQ(rs->recordCount(), 2) << "a failed requery keeps the rows";
+    conn.open(path);
+    int resets = 0;
+    rs->onReset([&] { ++resets; });
+    rs->requery();
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(rs->recordCount(), 3);
+    EXPECT_EQ(rs->absolutePosition(), 1);
+    EXPECT_EQ(rs->value(0).toLongLong(), 2);
+    conn.exec("DELETE FROM Musteri");
+    rs->requery();
+    EXPECT_TRUE(rs->bof() && rs->eof());
+}
+
+TEST_F(Db, TransactionRollsBackUnlessCommitted)
+{
+    auto count = [&] { return conn.query("SELECT count(*) FROM Musteri")->value(0).toInt(); };
+    try {
+        db::Transaction t(conn);
+        conn.exec("INSERT INTO Musteri (MusteriNo) VALUES (?)", {20});
+        conn.exec("INSERT INTO Musteri (MusteriNo) VALUES (?)", {1}); // duplicate key
+        t.commit();
+        ADD_FAILURE() << "duplicate key accepted";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.description().contains("UNIQUE"));
+    }
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(count(), 3);
+    {
+        db::Transaction t(conn);
+        conn.exec("INSERT INTO Musteri (MusteriNo) VALUES (?)", {21});
+        EXPECT_TRUE(conn.inTransaction());
+        EXPECT_EQ(conn.lastInsertId(), 21);
+        t.commit();
+    }
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(count(), 4);
+    {
+        db::Transaction t(conn);
+        EXPECT_THROW(db::Transaction inner(conn), db::Error);
+        conn.exec("DELETE FROM Musteri");
+    }
+    EXPECT_EQ(count(), 4);
+}
+
+TEST_F(Db, ExecReportsChangedRows)
+{
+    EXPECT_EQ(conn.exec("UPDATE Musteri SET Tutar = ? WHERE MusteriNo <> ?", {1.0, 1}), 2);
+    EXPECT_EQ(conn.exec("UPDATE Musteri SET Tutar = 0 WHERE 0"), 0);
+}
+
+TEST_F(Db, TurkishRulesAreRegisteredOnEveryOpen)
+{
+    const struct {
+        const char* sql;
+        QVariantList params;
+        QVariant expected;
+    } cases[] = {
+        {"SELECT ? LIKE ?", {"ŞİŞLİ MAH.", "%şişli%"}, 1},
+        {"SELECT ? LIKE ?", {"şişli", "ŞİŞLİ"}, 1},
+        {"SELECT ? LIKE ?", {"ILGAZ", "ılgaz"}, 1},
+        {"SELECT ? LIKE ?", {"ILGAZ", "ilgaz"}, 0}, // I is the capital of ı, not of i
+        {"SELECT ? LIKE ?", {"İzmir", "izmir"}, 1},
+        {"SELECT ? LIKE ?", {"ÇĞÖÜ", "çğöü"}, 1},
+        {"SELECT ? LIKE ?", {"Ahmet", "a_met"}, 1},
+        {"SELECT ? LIKE ?", {"Ahmet", "a_t"}, 0},
+        {"SELECT ? LIKE ?", {"", "%"}, 1},
+        {"SELECT ? LIKE ?", {"x", ""}, 0},
+        {"SELECT ? LIKE ?", {"abcabd", "%ab_"}, 1},
+        {"SELECT ? LIKE ?", {"aXbXc", "%x%x%"}, 1},
+        {"SELECT ? LIKE ?", {QVariant(), "%"}, QVariant()},
+        {"SELECT ? LIKE ?", {"a", QVariant()}, QVariant()},
+        {"SELECT ? LIKE ? ESCAPE '\\'", {"%50", db::likeLiteral("%50")}, 1},
+        {"SELECT ? LIKE ? ESCAPE '\\'", {"150", db::likeLiteral("%50")}, 0},
+        {"SELECT ? LIKE ? ESCAPE '\\'", {"A_B", "%" + db::likeLiteral("a_b") + "%"}, 1},
+        {"SELECT ? LIKE ? ESCAPE '\\'", {"AXB", "%" + db::likeLiteral("a_b") + "%"}, 0},
+        {"SELECT ? LIKE ? ESCAPE '\\'", {"c:\\yol", db::likeLiteral("C:\\YOL")}, 1},
+        {"SELECT ? LIKE ? ESCAPE '\\'", {"ab", "ab\\"}, 0},
+        {"SELECT ? LIKE ? ESCAPE ?", {"a%", "a%", QVariant()}, QVariant()},
+        {"SELECT ? LIKE ? ESCAPE 'ş'", {"x%", "xş%"}, 1},
+        {"SELECT ? = ? COLLATE TR_NOCASE", {"şişli", "ŞİŞLİ"}, 1},
+        {"SELECT ? = ? COLLATE TR_NOCASE", {"ılık", "ILIK"}, 1},
+        {"SELECT ? = ? COLLATE TR_NOCASE", {"ilik", "ILIK"}, 0},
+        {"SELECT ? = ? COLLATE TR_NOCASE", {"Cem", "Çem"}, 0},
+        {"SELECT ? < ? COLLATE TURKCE", {"Cem", "Çelik"}, 1},
+        {"SELECT ? < ? COLLATE TURKCE", {"Ilık", "İnce"}, 1},
+        {"SELECT ? < ? COLLATE TURKCE", {"Zeki", "Şahin"}, 0},
+        {"SELECT trfold(?)", {"şişli ılık"}, "ŞİŞLİ ILIK"},
+        {"SELECT trfold(?)", {QVariant()}, QVariant()},
+    };
+    conn.close();
+    conn.open(path);
+    for (const auto& c : cases) {
+        QVariant got = conn.query(c.sql, c.params)->value(0);
+        std::string what = std::string(c.sql) + " with";
+        for (const auto& p : c.params)
+            what += " [" + (p.isNull() ? std::string("NULL") : p.toString().toStdString()) + "]";
+        EXPECT_EQ(got.isNull(), c.expected.isNull()) << what;
+        if (!c.expected.isNull()) {
+            EXPECT_EQ(got.toString(), c.expected.toString()) << what;
+        }
+    }
+    EXPECT_THROW(conn.query("SELECT 'a' LIKE 'a' ESCAPE 'ab'"), db::Error);
+    auto rs = conn.query("SELECT Soyadi FROM Musteri WHERE Soyadi IS NOT NULL ORDER BY Soyadi COLLATE TURKCE DESC");
+    EXPECT_EQ(rs->value(0).toString(), QStringLiteral("Çelik"));
+}
+
+TEST_F(Db, LikeLiteralEscapesWildcardsAndTheEscape)
+{
+    const struct {
+        QString typed, pattern;
+    } cases[] = {
+        {"", ""}, {"abc", "abc"}, {"%", "\\%"}, {"a_b", "a\\_b"}, {"\\", "\\\\"}, {"100%_\\x", "100\\%\\_\\\\x"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(db::likeLiteral(c.typed), c.pattern) << c.typed.toStdString();
+}
+
+TEST(DbBaglanti, IsOneObject)
+{
+    EXPECT_EQ(&db::Baglanti(), &db::Baglanti());
+}
+
+} // namespace
