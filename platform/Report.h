@@ -109,6 +109,8 @@ public:
     void setMargins(int left, int right, int top, int bottom);
     void setReportWidth(int twips) { reportWidth_ = twips; }
     int reportWidth() const { return reportWidth_; }
+    // The report width and the side margins fit across the paper in its orientation.
+    bool fitsPaper() const;
     // The font of items added after this call (labels and fields take a copy).
     void setDefaultFont(const Font& f) { defaultFont_ = f; }
     const Font& defaultFont() const { return defaultFont_; }
@@ -163,7 +165,11 @@ void paintPage(QPainter& painter, const Page& page);
 // Writes every page to a PDF file; false when the file cannot be written.
 bool renderPdf(const Layout& layout, const QString& path);
 
-// Paints every page (or pages from..to, from 1) on a printer already set up.
-void printLayout(const Layout& layout, QPrinter& printer, int from = 0, int to = 0);
+// Sets the printer's paper, orientation and full-page mode for the layout.
+void configurePrinter(const Layout& layout, QPrinter& printer);
+
+// Paints every page (or pages from..to, from 1) on a printer set up by configurePrinter;
+// false when the printer cannot be opened.
+bool printLayout(const Layout& layout, QPrinter& printer, int from = 0, int to = 0);
 
 } // namespace rpt

@@ -33,6 +33,9 @@ public:
     // Saves every page as a PDF file; false when it cannot be written.
     bool savePdf(const QString& path);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void updatePage();
 
