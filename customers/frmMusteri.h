@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/Database.h"
 
@@ -29,6 +30,9 @@ public:
     void bosalt();
     void ComboDoldur();
     void KisiBul(qint32 musteriNo);            // called by the search dialog
+
+    // The warning shown when a lookup would leave a record that is being entered or changed.
+    static QString DuzenlemeUyarisi();
 
     // The register recordset (every customer, by number); for the search dialog and tests.
     db::Recordset* kayitlar() const { return rs_.get(); }
@@ -92,6 +96,8 @@ private:
     void adBul();
     bool aramaDuzenlemedeReddet(const QString& hedefNo);
     bool numaraDogrula();
+    bool duzenlemede() const;
+    std::vector<QWidget*> veriKontrolleri() const;
 
     void cmdFirst_Click();
     void cmdPrev_Click();
@@ -107,6 +113,12 @@ private:
     void cmdKodBelirle_Click();
     void mnuFaturaEk_Click();
 
+    struct HukukiSatir {
+        QString kategori;
+        int kod;
+        QString durum;
+    };
+    std::vector<HukukiSatir> hukuki_;
     db::RecordsetPtr rs_;
     MusteriListeModeli* noModel_;
     MusteriListeModeli* adModel_;
