@@ -23,6 +23,21 @@ QWidget* openWindow(const QString& name);      // the open instance or nullptr
 QWidget* showChild(const QString& name);       // shows (or brings forward) the one instance
 void closeAllChildren();                       // each through its own close
 
+// A registered window does its load (FormOrtala, filling lists) in its first showEvent:
+// by then it sits in its frame. Its own close() closes the frame too (its closeEvent
+// runs once and may refuse), and the window is then forgotten at once.
+
+// Runs handler every time the window's frame becomes the active child window, its
+// first display included (the Activate event of a child window). Coming back from a
+// message box or from another program is no activation; switching from another child is.
+void onActivated(QWidget* window, std::function<void()> handler);
+
+// The frame's outer size and its client area (the children's space), in twips.
+int frameWidthTwips();
+int frameHeightTwips();
+int innerWidthTwips();
+int innerHeightTwips();
+
 // Twips at the screen's logical DPI (15 twips a pixel at 96 DPI).
 int twipsToPixels(int twips);
 int pixelsToTwips(int pixels);

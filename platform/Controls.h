@@ -1,0 +1,61 @@
+#pragma once
+// Control behaviours the windows share: the check on leaving a box, key filters,
+// select-all on focus, locked boxes and list selection that runs the list's handler.
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class QAbstractButton;
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+namespace ui {
+
+// The check on leaving a box (Validate). When the focus is about to go from the box to a
+// control of the same window that causes validation (every control, unless exempted with
+// setCausesValidation(false)), check runs; when it returns false the focus stays in the
+// box and the control that was pressed does not act (its click, its mnemonic, the mouse
+// press that would take the focus are all swallowed). After moving to an exempt control
+// the box still owes its check, which runs when the focus next goes on to a control that
+// causes validation. The check usually shows its own message through ui::MsgBox.
+void setValidator(QWidget* box, std::function<bool()> check);
+// Buttons such as "Vazgeç" that must work whatever a box holds.
+void setCausesValidation(QWidget* control, bool causes);
+bool causesValidation(const QWidget* control);
+
+// Key filter of a text box or an editable list: filter gets the typed character's
+// Windows-1254 code (backspace 8, Enter 13, Escape 27; Ctrl+letter its control code)
+// and returns 0 to discard the key, the same code to let it through, or another code
+// to type that character instead (SayiTusu, BuyukHarf). Keys without a character
+// (arrows, Delete, Home) and Ctrl shortcuts such as copy and paste are not filtered.
+using KeyFilter = std::function<int16_t(int16_t)>;
+void setKeyFilter(QLineEdit* box, KeyFilter filter);
+void setKeyFilter(QComboBox* box, KeyFilter filter);
+
+// Runs handler each time the control gets the focus, once the focus change (and the
+// mouse press that caused it) has been handled, so a selection it makes stays. The
+// place for a window's MetinSec call.
+void onFocusIn(QWidget* control, std::function<void()> handler);
+// The whole text selected whenever the control gets the focus (text boxes, editable lists).
+void selectAllOnFocus(QWidget* control);
+// Selection start 0 and length of the whole text (what MetinSec does to one control);
+// false for a control without a text selection.
+bool selectAllText(QWidget* control);
+
+// A locked box: it shows its text as usual, takes the focus and lets the text be
+// selected and copied, but cannot be changed (unlike a disabled box, which is greyed
+// and skipped). A locked list keeps its choice.
+void setLocked(QLineEdit* box, bool locked);
+void setLocked(QComboBox* list, bool locked);
+bool isLocked(const QWidget* control);
+
+// Selecting an entry from code as the windows' lists expect: the window connects its
+// click handler to QComboBox::activated, and setListIndex sets the index and then emits
+// activated(index), so the handler runs as for the operator's choice (also when the
+// index does not change). An index of -1 clears the choice without running the handler.
+void setListIndex(QComboBox* list, int index);
+// Selects the entry with that exact text through setListIndex; false when there is none.
+bool setListText(QComboBox* list, const QString& text);
+
+} // namespace ui

@@ -1,0 +1,219 @@
+#include "platform/Windows.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHash>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScreen>
+#include <cmath>
+#include <vector>
+
+namespace ui {
+namespace {
+
+// The helper object of that kind kept on o. (These helpers carry no Q_OBJECT, so
+// qobject_cast and findChild cannot tell them apart from other children.)
+template <class T>
+T* helperOf(const QObject* o)
+{
+    if (!o)
+        return nullptr;
+    for (QObject* c : o->children())
+        if (auto* t = dynamic_cast<T*>(c))
+            return t;
+    return nullptr;
+}
+
+
+// The MDI frame around a registered window. It forgets its name as soon as it has
+// closed, so a window reopened in the same event-loop turn is made anew.
+class ChildFrame : public QMdiSubWindow {
+public:
+    explicit ChildFrame(const QString& name) : name_(name) { setAttribute(Qt::WA_DeleteOnClose); }
+    void hold(QWidget* w)
+    {
+        setWidget(w);
+        w->installEventFilter(this);
+    }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    QString name_;
+    bool closing_ = false;
+};
+
+struct Registry {
+    QPointer<QMainWindow> frame;
+    QPointer<QMdiArea> area;
+    QMetaObject::Connection activation;
+    QPointer<QMdiSubWindow> lastActive;
+    QHash<QString, Factory> factories;
+    QHash<QString, QPointer<ChildFrame>> open;
+};
+
+Registry& reg()
+{
+    static Registry r;
+    return r;
+}
+
+void ChildFrame::closeEvent(QCloseEvent* e)
+{
+    closing_ = true;
+    QMdiSubWindow::closeEvent(e);  // asks the window through its own closeEvent
+    closing_ = false;
+    if (e->isAccepted()) {
+        auto it = reg().open.find(name_);
+        if (it != reg().open.end() && it.value() == this)
+            reg().open.erase(it);
+    }
+}
+
+bool ChildFrame::eventFilter(QObject* o, QEvent* e)
+{
+    // The window closing itself: let it decide once, then close the frame with it
+    // (the frame's own request to the window is then already answered).
+    if (e->type() == QEvent::Close && o == widget() && !closing_) {
+        o->event(e);
+        if (e->isAccepted())
+            close();
+        return true;
+    }
+    return QMdiSubWindow::eventFilter(o, e);
+}
+
+ChildFrame* openFrame(const QString& name)
+{
+    auto it = reg().open.find(name);
+    if (it == reg().open.end())
+        return nullptr;
+    if (!it.value() || !it.value()->widget()) {
+        reg().open.erase(it);
+        return nullptr;
+    }
+    return it.value();
+}
+
+// Activation handlers live on the window, so they go with it.
+class ActivationHandlers : public QObject {
+public:
+    explicit ActivationHandlers(QObject* parent) : QObject(parent) {}
+    std::vector<std::function<void()>> handlers;
+};
+
+void childActivated(QMdiSubWindow* s)
+{
+    if (!s || s == reg().lastActive)
+        return;
+    reg().lastActive = s;
+    QWidget* w = s->widget();
+    if (!w)
+        return;
+    auto* h = helperOf<ActivationHandlers>(w);
+    if (!h)
+        return;
+    QPointer<QWidget> guard(w);
+    const auto handlers = h->handlers;
+    for (const auto& f : handlers) {
+        if (!guard)
+            break;
+        f();
+    }
+}
+
+double dpi()
+{
+    QScreen* s = QGuiApplication::primaryScreen();
+    const double d = s ? s->logicalDotsPerInch() : 96.0;
+    return d > 0 ? d : 96.0;
+}
+
+} // namespace
+
+void setFrame(QMainWindow* frame, QMdiArea* area)
+{
+    if (reg().activation)
+        QObject::disconnect(reg().activation);
+    reg().frame = frame;
+    reg().area = area;
+    reg().lastActive = nullptr;
+    reg().open.clear();
+    if (area)
+        reg().activation = QObject::connect(area, &QMdiArea::subWindowActivated, area, &childActivated);
+}
+
+QMainWindow* frame() { return reg().frame; }
+QMdiArea* mdiArea() { return reg().area; }
+
+void registerWindow(const QString& name, Factory make) { reg().factories.insert(name, std::move(make)); }
+
+bool hasWindow(const QString& name) { return reg().factories.contains(name); }
+
+QWidget* openWindow(const QString& name)
+{
+    ChildFrame* f = openFrame(name);
+    return f ? f->widget() : nullptr;
+}
+
+QWidget* showChild(const QString& name)
+{
+    if (ChildFrame* f = openFrame(name)) {
+        f->showNormal();
+        f->raise();
+        if (reg().area)
+            reg().area->setActiveSubWindow(f);
+        f->widget()->activateWindow();
+        return f->widget();
+    }
+    auto fit = reg().factories.find(name);
+    if (fit == reg().factories.end() || !reg().area)
+        return nullptr;
+    QWidget* w = fit.value()();
+    if (!w)
+        return nullptr;
+    // Border hints the window asked for (fixed dialog border, no border) go to its frame.
+    const Qt::WindowFlags hints = w->windowFlags() & ~Qt::WindowType_Mask;
+    auto* f = new ChildFrame(name);
+    f->hold(w);
+    f->setWindowTitle(w->windowTitle());
+    f->setWindowIcon(w->windowIcon());
+    QObject::connect(w, &QWidget::windowTitleChanged, f, &QWidget::setWindowTitle);
+    reg().area->addSubWindow(f, hints ? (hints | Qt::SubWindow) : Qt::WindowFlags());
+    reg().open.insert(name, f);
+    f->show();
+    reg().area->setActiveSubWindow(f);
+    return w;
+}
+
+void closeAllChildren()
+{
+    if (!reg().area)
+        return;
+    for (QMdiSubWindow* s : reg().area->subWindowList())
+        s->close();
+}
+
+void onActivated(QWidget* window, std::function<void()> handler)
+{
+    auto* h = helperOf<ActivationHandlers>(window);
+    if (!h)
+        h = new ActivationHandlers(window);
+    h->handlers.push_back(std::move(handler));
+}
+
+int frameWidthTwips() { return reg().frame ? pixelsToTwips(reg().frame->frameGeometry().width()) : 0; }
+int frameHeightTwips() { return reg().frame ? pixelsToTwips(reg().frame->frameGeometry().height()) : 0; }
+int innerWidthTwips() { return reg().area ? pixelsToTwips(reg().area->viewport()->width()) : 0; }
+int innerHeightTwips() { return reg().area ? pixelsToTwips(reg().area->viewport()->height()) : 0; }
+
+int twipsToPixels(int twips) { return static_cast<int>(std::lround(twips * dpi() / 1440.0)); }
+
+int pixelsToTwips(int pixels) { return static_cast<int>(std::lround(pixels * 1440.0 / dpi())); }
+
+} // namespace ui

@@ -1,0 +1,266 @@
+// The shared control behaviours, driven with the events an operator's keys and clicks make.
+#include "platform/Controls.h"
+#include "support/Seam.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+void activate(QWidget* w)
+{
+    w->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    QApplication::processEvents();
+}
+
+// A click as the window system delivers it: the focus moves first, then press and release.
+void click(QWidget* w)
+{
+    if (w->focusPolicy() & Qt::ClickFocus)
+        w->setFocus(Qt::MouseFocusReason);
+    const QPointF pos(w->width() / 2.0, w->height() / 2.0);
+    const QPointF global = w->mapToGlobal(pos);
+    QMouseEvent press(QEvent::MouseButtonPress, pos, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, pos, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+    QApplication::processEvents();
+}
+
+void type(QWidget* w, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+void key(QWidget* w, int k, const QString& text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+}
+
+struct Form : QWidget {
+    QLineEdit* txtTutar = new QLineEdit(this);
+    QLineEdit* txtDiger = new QLineEdit(this);
+    QPushButton* cmdKaydet = new QPushButton("Kaydet", this);
+    QPushButton* cmdVazgec = new QPushButton("Vazgeç", this);
+    int kaydet = 0, vazgec = 0, checks = 0;
+    bool valid = false;
+    Form()
+    {
+        auto* l = new QVBoxLayout(this);
+        for (QWidget* w : {static_cast<QWidget*>(txtTutar), static_cast<QWidget*>(txtDiger),
+                           static_cast<QWidget*>(cmdKaydet), static_cast<QWidget*>(cmdVazgec)})
+            l->addWidget(w);
+        ui::setValidator(txtTutar, [this] {
+            ++checks;
+            return valid;
+        });
+        ui::setCausesValidation(cmdVazgec, false);
+        QObject::connect(cmdKaydet, &QPushButton::clicked, [this] { ++kaydet; });
+        QObject::connect(cmdVazgec, &QPushButton::clicked, [this] { ++vazgec; });
+    }
+};
+
+TEST(Validation, FailedCheckKeepsTheFocusAndStopsTheButton)
+{
+    Form f;
+    activate(&f);
+    f.txtTutar->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(f.txtTutar->hasFocus());
+
+    click(f.cmdKaydet);
+    EXPECT_EQ(f.checks, 1);
+    EXPECT_EQ(f.kaydet, 0);
+    EXPECT_TRUE(f.txtTutar->hasFocus());
+
+    // Tab to the next box: the check runs again and the focus comes back.
+    f.txtDiger->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(f.checks, 2);
+    EXPECT_TRUE(f.txtTutar->hasFocus());
+
+    // Once the box holds a good value the button acts.
+    f.valid = true;
+    click(f.cmdKaydet);
+    EXPECT_EQ(f.checks, 3);
+    EXPECT_EQ(f.kaydet, 1);
+    EXPECT_TRUE(f.cmdKaydet->hasFocus());
+}
+
+TEST(Validation, ExemptButtonActsAndTheCheckStaysOwed)
+{
+    Form f;
+    activate(&f);
+    f.txtTutar->setFocus(Qt::MouseFocusReason);
+
+    click(f.cmdVazgec);
+    EXPECT_EQ(f.vazgec, 1);
+    EXPECT_EQ(f.checks, 0);
+    EXPECT_TRUE(f.cmdVazgec->hasFocus());
+
+    // From the exempt button on to one that validates: the box's check runs now.
+    click(f.cmdKaydet);
+    EXPECT_EQ(f.checks, 1);
+    EXPECT_EQ(f.kaydet, 0);
+    EXPECT_TRUE(f.txtTutar->hasFocus());
+}
+
+TEST(Validation, ButtonThatTakesNoFocusIsStoppedToo)
+{
+    Form f;
+    f.cmdKaydet->setFocusPolicy(Qt::NoFocus);
+    activate(&f);
+    f.txtTutar->setFocus(Qt::MouseFocusReason);
+    click(f.cmdKaydet);
+    EXPECT_EQ(f.checks, 1);
+    EXPECT_EQ(f.kaydet, 0);
+    EXPECT_TRUE(f.txtTutar->hasFocus());
+}
+
+TEST(Validation, CheckShowingAMessageRunsOnce)
+{
+    test::ScriptedSeam seam;
+    Form f;
+    ui::setValidator(f.txtTutar, [&f] {
+        ++f.checks;
+        ui::MsgBox("Bir Miktar Girmelisiniz", ui::Buttons::Ok, ui::Icon::None, "UYARI");
+        return false;
+    });
+    activate(&f);
+    f.txtTutar->setFocus(Qt::MouseFocusReason);
+    click(f.cmdKaydet);
+    EXPECT_EQ(f.checks, 1);
+    EXPECT_EQ(seam.shown().size(), 1u);
+    EXPECT_EQ(f.kaydet, 0);
+}
+
+int16_t digitsOnly(int16_t k)
+{
+    return (k >= '0' && k <= '9') || k == '.' || k == ',' || k == 8 || k == 12 || k == 27 ? k : 0;
+}
+
+int16_t turkishUpper(int16_t k)
+{
+    if (k == 'i') return 221;   // İ
+    if (k == 253) return 'I';   // ı
+    if (k == 254) return 222;   // ş -> Ş
+    if (k >= 'a' && k <= 'z') return static_cast<int16_t>(k - 32);
+    return k;
+}
+
+TEST(KeyFilter, DiscardsAndReplacesTypedCharacters)
+{
+    struct Case {
+        const char* name;
+        ui::KeyFilter filter;
+        QString typed;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"digits", digitsOnly, "1a2.b3,4 ", "12.3,4"},
+        {"upper", turkishUpper, "istanbul ışık", "İSTANBUL IŞIK"},
+        {"kept", [](int16_t k) { return k; }, "ğüşiöç", "ğüşiöç"},
+    };
+    for (const Case& c : cases) {
+        QLineEdit box;
+        ui::setKeyFilter(&box, c.filter);
+        type(&box, c.typed);
+        EXPECT_EQ(box.text(), c.expected) << c.name;
+    }
+}
+
+TEST(KeyFilter, SeesEditingKeysByTheirCodes)
+{
+    QLineEdit box;
+    std::vector<int16_t> seen;
+    ui::setKeyFilter(&box, [&](int16_t k) {
+        seen.push_back(k);
+        return k == 13 ? int16_t(0) : k;
+    });
+    type(&box, "12");
+    key(&box, Qt::Key_Backspace, QString(QChar(8)));
+    key(&box, Qt::Key_Return, "\r");
+    key(&box, Qt::Key_Left);  // no character: not filtered
+    EXPECT_EQ(seen, (std::vector<int16_t>{'1', '2', 8, 13}));
+    EXPECT_EQ(box.text(), "1");
+}
+
+TEST(KeyFilter, EditableListFiltersItsTypedText)
+{
+    QWidget w;
+    auto* cmb = new QComboBox(&w);
+    cmb->setEditable(true);
+    ui::setKeyFilter(cmb, turkishUpper);
+    activate(&w);
+    cmb->setFocus();
+    type(QApplication::focusWidget(), "izmir");
+    EXPECT_EQ(cmb->currentText(), "İZMİR");
+}
+
+TEST(Focus, SelectAllOnFocusSurvivesTheClickThatBroughtIt)
+{
+    QWidget w;
+    auto* a = new QLineEdit("1.234,50", &w);
+    auto* b = new QLineEdit("başka", &w);
+    b->move(0, 40);
+    ui::selectAllOnFocus(a);
+    activate(&w);
+    b->setFocus();
+    click(a);  // the press puts the cursor where it lands
+    EXPECT_TRUE(a->hasFocus());
+    EXPECT_EQ(a->selectedText(), "1.234,50");
+}
+
+TEST(Locked, FocusableReadableButNotChangeable)
+{
+    QWidget w;
+    auto* box = new QLineEdit("ABC", &w);
+    ui::setLocked(box, true);
+    activate(&w);
+    box->setFocus();
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_TRUE(box->isEnabled());
+    type(box, "x");
+    EXPECT_EQ(box->text(), "ABC");
+    EXPECT_TRUE(ui::isLocked(box));
+    ui::setLocked(box, false);
+    type(box, "x");
+    EXPECT_EQ(box->text(), "ABCx");
+
+    auto* cmb = new QComboBox(&w);
+    cmb->addItems({"LPT1", "LPT2"});
+    ui::setLocked(cmb, true);
+    cmb->setFocus();
+    key(cmb, Qt::Key_Down);
+    EXPECT_EQ(cmb->currentIndex(), 0);
+}
+
+TEST(ListIndex, RunsTheClickHandlerEvenWhenUnchanged)
+{
+    QComboBox cmb;
+    cmb.addItems({"LPT1", "LPT2", "LPT3", "Diğer"});
+    std::vector<int> clicks;
+    QObject::connect(&cmb, &QComboBox::activated, [&](int i) { clicks.push_back(i); });
+    ui::setListIndex(&cmb, 3);
+    ui::setListIndex(&cmb, 3);
+    EXPECT_TRUE(ui::setListText(&cmb, "LPT2"));
+    EXPECT_FALSE(ui::setListText(&cmb, "lpt2"));
+    ui::setListIndex(&cmb, -1);
+    EXPECT_EQ(clicks, (std::vector<int>{3, 3, 1}));
+    EXPECT_EQ(cmb.currentIndex(), -1);
+}
+
+} // namespace
