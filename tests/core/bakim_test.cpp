@@ -1,0 +1,378 @@
+// Maintenance commands: search-key rebuild, settings backup with the layout export, compaction.
+#include "core/Ayarlar.h"
+#include "core/Bakim.h"
+#include "platform/Database.h"
+#include "platform/Windows.h"
+#include "support/Fixture.h"
+#include "support/Seam.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+QVariant deger(db::Connection& c, const QString& sql, const QVariantList& p = {})
+{
+    auto rs = c.query(sql, p);
+    return rs->eof() ? QVariant() : rs->value(0);
+}
+QVariant deger(const QString& sql, const QVariantList& p = {}) { return deger(db::Baglanti(), sql, p); }
+
+QByteArray oku(const QString& yol)
+{
+    QFile f(yol);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<okunamadı>");
+}
+
+void musteriEkle(qlonglong no, const QVariant& soyadi, const QVariant& adi, const QVariant& babaAdi)
+{
+    db::Baglanti().exec("INSERT INTO Musteri (MusteriNo, Soyadi, Adi, BabaAdi, Aranacak) VALUES (?, ?, ?, ?, ?)",
+                        {no, soyadi, adi, babaAdi, QStringLiteral("eski")});
+}
+
+// The customers held by the database file at path, read on a connection of its own.
+QStringList musteriler(const QString& yol)
+{
+    db::Connection c;
+    c.open(yol);
+    QStringList adlar;
+    for (auto rs = c.query("SELECT Soyadi FROM Musteri ORDER BY MusteriNo"); !rs->eof(); rs->moveNext())
+        adlar << rs->value(0).toString();
+    EXPECT_EQ(deger(c, "PRAGMA integrity_check").toString(), "ok") << yol.toStdString();
+    return adlar;
+}
+
+QStringList baglantiMusterileri()
+{
+    QStringList adlar;
+    for (auto rs = db::Baglanti().query("SELECT Soyadi FROM Musteri ORDER BY MusteriNo"); !rs->eof(); rs->moveNext())
+        adlar << rs->value(0).toString();
+    return adlar;
+}
+
+// ---------------------------------------------------------------- search-key rebuild
+
+TEST(AramaBilgisi, BosParcalarVeTirnakIleAnahtarlarYenidenYapilir)
+{
+    test::Env env;
+    test::ScriptedSeam seam;
+    musteriEkle(1, "Yılmaz", "Ali Rıza", "H.");
+    musteriEkle(2, "O'Neil", "Mary", "");
+    musteriEkle(3, QVariant(), "Veli", QVariant());   // Null parts count as empty, the rest go on
+    musteriEkle(4, "Kaya", QVariant(), "M. Emin");
+    musteriEkle(5, QVariant(), QVariant(), QVariant());
+
+    AramaBilgisiGuncelle();
+
+    ASSERT_EQ(seam.shown().size(), 1u);
+    EXPECT_EQ(seam.last().text, "Müşterilerin Arama Bilgileri Güncellendi");
+    EXPECT_EQ(seam.last().title, "Doruval");
+    EXPECT_EQ(seam.last().icon, ui::Icon::None);
+    const std::vector<std::pair<int, QString>> beklenen = {
+        {1, "YılmazAliRızaH"}, {2, "O'NeilMary"}, {3, "Veli"}, {4, "KayaMEmin"}, {5, ""}};
+    for (const auto& [no, anahtar] : beklenen) {
+        const QVariant v = deger("SELECT Aranacak FROM Musteri WHERE MusteriNo = ?", {no});
+        EXPECT_FALSE(v.isNull()) << no;
+        EXPECT_EQ(v.toString(), anahtar) << no;
+    }
+}
+
+TEST(AramaBilgisi, BasarisizGuncellemeHicbirAnahtariDegistirmez)
+{
+    test::Env env;
+    test::ScriptedSeam seam;
+    musteriEkle(1, "Yılmaz", "Ali", "");
+    musteriEkle(2, "Kaya", "Veli", "");
+    db::Baglanti().exec("CREATE TRIGGER ret BEFORE UPDATE OF Aranacak ON Musteri WHEN NEW.MusteriNo = 2 "
+                        "BEGIN SELECT RAISE(ABORT, 'kilitli'); END");
+
+    AramaBilgisiGuncelle();
+
+    ASSERT_EQ(seam.shown().size(), 1u);
+    EXPECT_TRUE(seam.last().text.startsWith("Bir Hata Oluştu\n")) << seam.last().text.toStdString();
+    EXPECT_EQ(seam.last().title, "HATA");
+    EXPECT_EQ(seam.last().icon, ui::Icon::Critical);
+    EXPECT_EQ(deger("SELECT COUNT(*) FROM Musteri WHERE Aranacak = 'eski'").toInt(), 2);
+}
+
+// ---------------------------------------------------------------- settings backup and export
+
+class AyarYedek : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kayitli_ = ProgramAyarlari;
+        ProgramAyarlariT a;
+        a.BasBosluk = 11;
+        a.SonBosluk = -5;
+        a.IlaveGun = 0;
+        a.HaftaSonu = true;
+        a.SozlesmeYazici = "LPT1";
+        a.FaturaYazici = "fatura.prn";
+        a.IsimBas = 24;
+        a.TarihAtla = 4;
+        a.VergiAtla = 5;
+        a.TarihBas = 59;
+        a.VergiBas = 22;
+        a.TutarSatirAtla = 4;
+        a.TutarBas = 58;
+        a.DetaySatirAtla = 9;
+        a.YeniSayfaAtla = -32768;
+        a.DetayBasBosluk = 3;
+        a.Sayfabasi = false;
+        a.MasrafGoster = true;
+        a.SadeceGoster = true;
+        a.PulBedeli = true;
+        a.DetayLimit = 22;
+        ProgramAyarlari = a;
+        db::Baglanti().exec("DELETE FROM SozlesmeTanim");
+    }
+    void TearDown() override { ProgramAyarlari = kayitli_; }
+
+    void satirEkle(const QVariantList& v)
+    {
+        db::Baglanti().exec("INSERT INTO SozlesmeTanim (ID, SIRA, SUTUN, TIP, ALAN, BOY, [DECIMAL], FORMAT) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)", v);
+    }
+
+    test::Env env;
+    test::ScriptedSeam seam;
+    ProgramAyarlariT kayitli_;
+};
+
+TEST_F(AyarYedek, AnahtarlarVeDuzenDosyasiBaytBayt)
+{
+    satirEkle({2, 4, 1, "T", "Müşteri'nin Ünvanı: Şişli", 25, 0, "TURKCE"});
+    satirEkle({1, 3, 1, "S", "AdSoyad", 30, 0, QVariant()});
+    satirEkle({3, 3, 2, "N", "Tutar", 12, 2, ""});
+
+    AyarYedekAl();
+
+    ASSERT_EQ(seam.shown().size(), 1u);
+    EXPECT_EQ(seam.last().text, "Ayarların Yedeği Alındı");
+    EXPECT_EQ(seam.last().title, "TAMAM");
+    EXPECT_EQ(seam.last().icon, ui::Icon::Information);
+
+    // The settings file's own form (written through IniYaz): only the 16 keys, numbers with a
+    // blank in place of a plus sign, the flags as 1 and 0.
+    EXPECT_EQ(oku(env.dir() + "/Yedek_Doruval.ini"),
+              QByteArray("[Fatura]\n"
+                         "BasBosluk= 11\n"
+                         "SonBosluk=-5\n"
+                         "Printer=fatura.prn\n"
+                         "IsimBas= 24\n"
+                         "TarihAtla= 4\n"
+                         "VergiAtla= 5\n"
+                         "TarihBas= 59\n"
+                         "VergiBas= 22\n"
+                         "TutarSatirAtla= 4\n"
+                         "TutarBas= 58\n"
+                         "DetaySatirAtla= 9\n"
+                         "YeniSayfaAtla=-32768\n"
+                         "Sayfabasi=0\n"
+                         "[Hesap]\n"
+                         "IlaveGun= 0\n"
+                         "[Sozlesme]\n"
+                         "Printer=LPT1\n"
+                         "MasrafGoster=1\n"));
+
+    // Windows-1254 bytes, CR LF, rows by SIRA then SUTUN, Null as two quotes, quotes inside unchanged.
+    const QByteArray beklenen =
+        "'ID';'SIRA';'SUTUN';'TIP';'ALAN';'BOY';'DECIMAL';'FORMAT';\r\n"
+        "'1';'3';'1';'S';'AdSoyad';'30';'0';'';\r\n"
+        "'3';'3';'2';'N';'Tutar';'12';'2';'';\r\n"
+        "'2';'4';'1';'T';'M\xFC\xFEteri'nin \xDCnvan\xFD: \xDEi\xFEli';'25';'0';'TURKCE';\r\n";
+    EXPECT_EQ(oku(env.dir() + "/SozlesmeTanim.txt"), beklenen);
+}
+
+TEST_F(AyarYedek, BosDuzenTablosuYalnizBaslikSatiri)
+{
+    QFile eski(env.dir() + "/SozlesmeTanim.txt");
+    ASSERT_TRUE(eski.open(QIODevice::WriteOnly));
+    eski.write("eski içerik, daha uzun bir satır\r\nve bir satır daha\r\n");
+    eski.close();
+
+    AyarYedekAl();
+
+    EXPECT_EQ(seam.last().text, "Ayarların Yedeği Alındı");
+    EXPECT_EQ(oku(env.dir() + "/SozlesmeTanim.txt"),
+              QByteArray("'ID';'SIRA';'SUTUN';'TIP';'ALAN';'BOY';'DECIMAL';'FORMAT';\r\n"));
+}
+
+TEST_F(AyarYedek, YazilamayanYedekBildirilir)
+{
+    struct Durum {
+        const char* engellenen;      // a folder stands where this file must go
+        bool iniYazilir;             // whether the settings backup is there afterwards
+    };
+    for (const Durum d : {Durum{"Yedek_Doruval.ini", false}, Durum{"SozlesmeTanim.txt", true}}) {
+        SCOPED_TRACE(d.engellenen);
+        for (const char* ad : {"Yedek_Doruval.ini", "SozlesmeTanim.txt"}) {
+            QFile::remove(env.dir() + "/" + ad);
+            QDir(env.dir() + "/" + ad).removeRecursively();
+        }
+        QDir().mkpath(env.dir() + "/" + d.engellenen + "/dolu");
+        seam.clear();
+
+        AyarYedekAl();
+
+        ASSERT_EQ(seam.shown().size(), 1u);
+        EXPECT_TRUE(seam.last().text.startsWith("Bir Hata Oluştu\n")) << seam.last().text.toStdString();
+        EXPECT_GT(seam.last().text.size(), QString("Bir Hata Oluştu\n").size());
+        EXPECT_EQ(seam.last().title, "HATA");
+        EXPECT_EQ(seam.last().icon, ui::Icon::Critical);
+        EXPECT_EQ(QFileInfo(env.dir() + "/Yedek_Doruval.ini").isFile(), d.iniYazilir);
+        EXPECT_FALSE(QFileInfo(env.dir() + "/SozlesmeTanim.txt").isFile());
+    }
+}
+
+// ---------------------------------------------------------------- compaction
+
+TEST(Bakim, DosyaAdlari)
+{
+    EXPECT_EQ(BakimIsDosyasi("/p/doruval.mdb"), "/p/doruval_new.mdb");
+    EXPECT_EQ(BakimYedekDosyasi("/p/doruval.mdb", QDate(2005, 3, 7)), "/p/doruval_07032005.mdb");
+    EXPECT_EQ(BakimYedekDosyasi("/p/doruval.mdb", QDate(2012, 11, 25)), "/p/doruval_25112012.mdb");
+}
+
+class Sikistirma : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        musteriEkle(1, "Birinci", "", "");
+        // Some churn, so the compacted copy differs from its source.
+        for (int i = 100; i < 400; ++i)
+            musteriEkle(i, QString(20, QChar('x')), "", "");
+        db::Baglanti().exec("DELETE FROM Musteri WHERE MusteriNo >= 100");
+    }
+    QString vt() const { return env.dir() + "/doruval.mdb"; }
+    QString is() const { return env.dir() + "/doruval_new.mdb"; }
+    QString yedek() const { return env.dir() + "/doruval_07032005.mdb"; }
+    const QDate gun{2005, 3, 7};
+
+    test::Env env;
+    test::ScriptedSeam seam;
+};
+
+TEST_F(Sikistirma, OncekiDosyaTarihliAdlaKalir)
+{
+    QFile artik(is());   // left over from a failed run
+    ASSERT_TRUE(artik.open(QIODevice::WriteOnly));
+    artik.write("yarım kalmış");
+    artik.close();
+
+    VeriTabaniBakimi(gun);
+
+    ASSERT_EQ(seam.shown().size(), 1u);
+    EXPECT_EQ(seam.last().text, "Veri Tabanı Bakımı Yapıldı");
+    EXPECT_EQ(seam.last().title, "BAKIM");
+    EXPECT_EQ(seam.last().icon, ui::Icon::Information);
+    EXPECT_FALSE(QFileInfo::exists(is()));
+    EXPECT_EQ(musteriler(yedek()), QStringList{"Birinci"});
+    EXPECT_EQ(musteriler(vt()), QStringList{"Birinci"});
+    EXPECT_LE(QFileInfo(vt()).size(), QFileInfo(yedek()).size());
+    ASSERT_TRUE(db::Baglanti().isOpen());
+    EXPECT_EQ(db::Baglanti().path(), vt());
+    musteriEkle(2, "İkinci", "", "");   // the reopened connection writes
+    EXPECT_EQ(musteriler(vt()), (QStringList{"Birinci", "İkinci"}));
+}
+
+TEST_F(Sikistirma, AyniGunIkinciBakimGununYedeginiYeniler)
+{
+    VeriTabaniBakimi(gun);
+    musteriEkle(2, "İkinci", "", "");
+    VeriTabaniBakimi(gun);
+
+    EXPECT_EQ(seam.texts(), (std::vector<QString>{"Veri Tabanı Bakımı Yapıldı", "Veri Tabanı Bakımı Yapıldı"}));
+    EXPECT_EQ(musteriler(yedek()), (QStringList{"Birinci", "İkinci"}));
+    QStringList mdb = QDir(env.dir()).entryList({"*.mdb"}, QDir::Files, QDir::Name);
+    EXPECT_EQ(mdb, (QStringList{"doruval.mdb", "doruval_07032005.mdb"}));
+
+    VeriTabaniBakimi(gun.addDays(1));
+    EXPECT_TRUE(QFileInfo::exists(env.dir() + "/doruval_08032005.mdb"));
+    EXPECT_TRUE(QFileInfo::exists(yedek()));
+}
+
+TEST_F(Sikistirma, HerAdimdakiHatadaVeriTabaniKullanilirKalir)
+{
+    const std::vector<BakimAdimi> adimlar = {
+        BakimAdimi::BaglantiKapat, BakimAdimi::IsDosyasiSil, BakimAdimi::Sikistir, BakimAdimi::YedekSil,
+        BakimAdimi::YedekAdiVer,   BakimAdimi::YeniAdVer,    BakimAdimi::BaglantiAc};
+    for (BakimAdimi hatali : adimlar) {
+        SCOPED_TRACE(static_cast<int>(hatali));
+        seam.clear();
+        std::vector<BakimAdimi> gorulen;
+        VeriTabaniBakimi(gun, [&](BakimAdimi a) {
+            gorulen.push_back(a);
+            if (a == hatali)
+                throw db::Error("deneme hatası");
+        });
+
+        EXPECT_EQ(gorulen.back(), hatali);
+        ASSERT_EQ(seam.shown().size(), 1u);
+        EXPECT_EQ(seam.last().text, "Bir Problem Oldu, Program Kullanılıyor Olabilir, Çıkıp Tekrar Deneyin");
+        EXPECT_EQ(seam.last().title, "UYARI");
+        EXPECT_EQ(seam.last().icon, ui::Icon::Critical);
+        EXPECT_EQ(musteriler(vt()), QStringList{"Birinci"});
+        EXPECT_FALSE(QFileInfo::exists(yedek()));
+        ASSERT_TRUE(db::Baglanti().isOpen());
+        EXPECT_EQ(db::Baglanti().path(), vt());
+        EXPECT_EQ(baglantiMusterileri(), QStringList{"Birinci"});
+    }
+    // Nothing left behind keeps the next run from working.
+    seam.clear();
+    VeriTabaniBakimi(gun);
+    EXPECT_EQ(seam.last().text, "Veri Tabanı Bakımı Yapıldı");
+    EXPECT_EQ(musteriler(vt()), QStringList{"Birinci"});
+}
+
+TEST_F(Sikistirma, SilinemeyenGunYedegiDosyayaDokunmaz)
+{
+    QDir().mkpath(yedek() + "/dolu");   // a folder where the day's backup goes
+
+    VeriTabaniBakimi(gun);
+
+    EXPECT_EQ(seam.last().text, "Bir Problem Oldu, Program Kullanılıyor Olabilir, Çıkıp Tekrar Deneyin");
+    EXPECT_EQ(musteriler(vt()), QStringList{"Birinci"});
+    EXPECT_TRUE(QFileInfo(yedek()).isDir());
+    ASSERT_TRUE(db::Baglanti().isOpen());
+    EXPECT_EQ(baglantiMusterileri(), QStringList{"Birinci"});
+}
+
+TEST_F(Sikistirma, AcikPencereVarkenYapilmaz)
+{
+    QMainWindow frame;
+    auto* alan = new QMdiArea(&frame);
+    frame.setCentralWidget(alan);
+    ui::setFrame(&frame, alan);
+    auto* arka = new QLabel("arka");
+    arka->setObjectName("frmbackground");
+    alan->addSubWindow(arka)->show();
+
+    auto* pencere = new QLabel("müşteri");
+    pencere->setObjectName("frmMusteri");
+    QMdiSubWindow* alt = alan->addSubWindow(pencere);
+    alt->show();
+
+    VeriTabaniBakimi(gun);
+    EXPECT_EQ(seam.last().title, "UYARI");
+    EXPECT_NE(seam.last().text, "Veri Tabanı Bakımı Yapıldı");
+    EXPECT_FALSE(QFileInfo::exists(yedek()));
+    EXPECT_TRUE(db::Baglanti().isOpen());
+
+    // The background window alone does not keep the compaction from running.
+    delete alt;
+    seam.clear();
+    VeriTabaniBakimi(gun);
+    EXPECT_EQ(seam.last().text, "Veri Tabanı Bakımı Yapıldı");
+    EXPECT_TRUE(QFileInfo::exists(yedek()));
+    ui::setFrame(nullptr, nullptr);
+}
+
+} // namespace
