@@ -1,0 +1,320 @@
+// Banded reports laid out into pages, and rendered once to PDF.
+#include "platform/Database.h"
+#include "platform/Format.h"
+#include "platform/Locale.h"
+#include "platform/Report.h"
+#include "platform/ReportPreview.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+class ReportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::setUserLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("t.mdb"));
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &h), SQLITE_OK);
+        // 80 contracts: amounts 1..80 plus a half, interest a tenth of it; every 10th without tax.
+        const char* sql =
+            "CREATE TABLE S (SozlesmeSeri TEXT, SozlesmeNo INTEGER, Tarih TEXT, AdSoyad TEXT,"
+            " Tutar REAL, FaizTutar REAL, BMVergisi REAL);"
+            "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 80)"
+            " INSERT INTO S SELECT 'AA', n, printf('2026-03-%02d', 1 + n % 28), 'Müşteri ' || n,"
+            " n + 0.5, (n + 0.5) / 10, CASE WHEN n % 10 = 0 THEN NULL ELSE 1.25 END FROM s;"
+            "CREATE TABLE Musteri (MusteriNo INTEGER, AdSoyad TEXT, Adres TEXT, PostaKod TEXT, Ilce TEXT, Il_Ad TEXT);"
+            "INSERT INTO Musteri VALUES (1, 'Deniz Ticaret Ltd', 'Cumhuriyet Cad. 5', '34000', 'Şişli', 'İSTANBUL');";
+        char* err = nullptr;
+        ASSERT_EQ(sqlite3_exec(h, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+        sqlite3_close(h);
+        conn.open(path);
+    }
+    void TearDown() override
+    {
+        conn.close();
+        ui::resetUserLocale();
+    }
+
+    db::RecordsetPtr rows(int n)
+    {
+        return conn.query(QStringLiteral("SELECT * FROM S WHERE SozlesmeNo <= ? ORDER BY SozlesmeNo"), {n});
+    }
+
+    // A list in the shape of the income report: heights 720, 450, 345, 405, 1017.
+    static void buildList(rpt::Report& r)
+    {
+        const QString money = QStringLiteral("###,###,###,###,##0.00");
+        r.setTitle(QStringLiteral("Gelir Raporu"));
+        r.setReportWidth(10200);
+        r.setMargins(250, 200, 1440, 1440);
+        r.setSectionHeight(QStringLiteral("Section4"), 720);
+        r.setSectionHeight(QStringLiteral("Section2"), 450);
+        r.setSectionHeight(QStringLiteral("Section1"), 345);
+        r.setSectionHeight(QStringLiteral("Section3"), 405);
+        r.setSectionHeight(QStringLiteral("Section5"), 1017);
+        rpt::Font title{QStringLiteral("Arial"), 12, true};
+        r.addLabel(QStringLiteral("Section4"), QStringLiteral("lblBaslik"), QStringLiteral("Gelir Raporu"), 345, 0, 9555, 330,
+                   rpt::Align::Center).font = title;
+        r.addLabel(QStringLiteral("Section4"), QStringLiteral("lblTarihler"), QString(), 345, 405, 9555, 255, rpt::Align::Center);
+        r.addLabel(QStringLiteral("Section4"), QStringLiteral("lblBugun"), QStringLiteral("%D"), 8700, 30, 1440, 240, rpt::Align::Right);
+        r.addLabel(QStringLiteral("Section2"), QStringLiteral("lblTutarBas"), QStringLiteral("Tutar"), 9150, 105, 1035, 240, rpt::Align::Right);
+        r.addField(QStringLiteral("Section1"), QStringLiteral("txtNo"), QStringLiteral("SozlesmeNo"), 420, 75, 375, 255);
+        r.addField(QStringLiteral("Section1"), QStringLiteral("txtTarih"), QStringLiteral("Tarih"), 930, 75, 840, 255);
+        r.addField(QStringLiteral("Section1"), QStringLiteral("txtBM"), QStringLiteral("BMVergisi"), 5910, 75, 990, 255,
+                   rpt::Align::Right, money);
+        r.addField(QStringLiteral("Section1"), QStringLiteral("txtTutar"), QStringLiteral("Tutar"), 9165, 75, 1020, 255,
+                   rpt::Align::Right, money);
+        r.addLabel(QStringLiteral("Section3"), QStringLiteral("lblSayfa"), QStringLiteral("Sayfa: "), 8850, 165, 600, 210);
+        r.addLabel(QStringLiteral("Section3"), QStringLiteral("lblNo"), QStringLiteral("%p"), 9480, 165, 240, 240);
+        r.addLabel(QStringLiteral("Section3"), QStringLiteral("lblBolu"), QStringLiteral("/"), 9780, 165, 120, 225);
+        r.addLabel(QStringLiteral("Section3"), QStringLiteral("lblSayi"), QStringLiteral("%P"), 9945, 165, 240, 240);
+        r.addLine(QStringLiteral("Section5"), 6060, 90, 10200, 90);
+        r.addFunction(QStringLiteral("Section5"), QStringLiteral("fnAdet"), rpt::Func::Count, QStringLiteral("SozlesmeNo"),
+                      3330, 195, 1080, 255);
+        r.addFunction(QStringLiteral("Section5"), QStringLiteral("fnBM"), rpt::Func::Sum, QStringLiteral("BMVergisi"),
+                      5910, 195, 990, 255, rpt::Align::Right, money);
+        r.addFunction(QStringLiteral("Section5"), QStringLiteral("fnTutar"), rpt::Func::Sum, QStringLiteral("Tutar"),
+                      9165, 195, 1020, 255, rpt::Align::Right, money);
+        r.addFunction(QStringLiteral("Section5"), QStringLiteral("fnEnBuyuk"), rpt::Func::Max, QStringLiteral("FaizTutar"),
+                      0, 500, 1000, 255, rpt::Align::Right, QStringLiteral("#.##0,00"));
+        r.addFunction(QStringLiteral("Section5"), QStringLiteral("fnBMAdet"), rpt::Func::Count, QStringLiteral("BMVergisi"),
+                      0, 800, 1000, 255);
+    }
+
+    static int countOf(const rpt::Page& p, const QString& name) { return int(p.findAll(name).size()); }
+
+    QTemporaryDir dir;
+    QString path;
+    db::Connection conn;
+};
+
+TEST_F(ReportTest, DetailsOverflowOntoNewPagesWithHeadersAndFooters)
+{
+    rpt::Report r(QStringLiteral("rptSozlesmeler"));
+    buildList(r);
+    r.setDataSource(rows(80));
+    const rpt::Layout L = r.layout();
+
+    // Body ends above the page footer at 16838 - 1440 - 405 = 14993. Page 1 starts its details
+    // at 1440 + 720 + 450 = 2610 (35 rows of 345), later pages at 1440 + 450 = 1890 (37 rows).
+    ASSERT_EQ(L.pages.size(), 3u);
+    EXPECT_EQ(L.pageWidth, rpt::kA4Width);
+    EXPECT_EQ(L.pageHeight, rpt::kA4Height);
+    const int perPage[] = {35, 37, 8};
+    for (int i = 0; i < 3; ++i) {
+        const rpt::Page& p = L.pages[size_t(i)];
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(p.number, i + 1);
+        EXPECT_EQ(countOf(p, QStringLiteral("txtTutar")), perPage[i]);
+        EXPECT_EQ(countOf(p, QStringLiteral("lblTutarBas")), 1);              // page header on every page
+        EXPECT_EQ(countOf(p, QStringLiteral("lblBaslik")), i == 0 ? 1 : 0);   // report header once
+        EXPECT_EQ(countOf(p, QStringLiteral("fnTutar")), i == 2 ? 1 : 0);     // report footer at the end
+        EXPECT_EQ(p.text(QStringLiteral("lblNo")), QString::number(i + 1));
+        EXPECT_EQ(p.text(QStringLiteral("lblSayi")), QStringLiteral("3"));
+        // The page footer sits at the foot of the page.
+        EXPECT_EQ(p.find(QStringLiteral("lblSayfa"))->y, 16838 - 1440 - 405 + 165);
+        EXPECT_EQ(p.find(QStringLiteral("lblSayfa"))->x, 250 + 8850);
+        // No detail runs into the page footer.
+        for (const auto* t : p.findAll(QStringLiteral("txtTutar"))) EXPECT_LE(t->y - 75 + 345, 14993);
+    }
+    const rpt::Page& p1 = L.pages[0];
+    EXPECT_EQ(p1.find(QStringLiteral("txtTutar"))->y, 2610 + 75);
+    EXPECT_EQ(L.pages[1].find(QStringLiteral("txtTutar"))->y, 1890 + 75);
+    EXPECT_EQ(L.pages[1].find(QStringLiteral("lblTutarBas"))->y, 1440 + 105);
+    // Rows in order across the pages; formats applied, ISO dates as short dates.
+    EXPECT_EQ(p1.find(QStringLiteral("txtNo"))->text, QStringLiteral("1"));
+    EXPECT_EQ(L.pages[1].find(QStringLiteral("txtNo"))->text, QStringLiteral("36"));
+    EXPECT_EQ(p1.find(QStringLiteral("txtTutar"))->text, QStringLiteral("1,50"));
+    EXPECT_EQ(p1.find(QStringLiteral("txtTarih"))->text, QStringLiteral("02.03.2026"));
+    EXPECT_EQ(p1.find(QStringLiteral("txtTutar"))->align, rpt::Align::Right);
+    EXPECT_EQ(p1.find(QStringLiteral("lblBugun"))->text, ui::longDate(QDate::currentDate()));
+    const rpt::TextItem* title = p1.find(QStringLiteral("lblBaslik"));
+    EXPECT_EQ(title->font.family, QStringLiteral("Arial"));
+    EXPECT_DOUBLE_EQ(title->font.pointSize, 12);
+    EXPECT_TRUE(title->font.bold);
+    EXPECT_DOUBLE_EQ(p1.find(QStringLiteral("txtTutar"))->font.pointSize, 8.25);
+    // The Null tax shows nothing.
+    const auto bm = L.pages[0].findAll(QStringLiteral("txtBM"));
+    EXPECT_EQ(bm[9]->text, QString());
+    EXPECT_EQ(bm[0]->text, QStringLiteral("1,25"));
+}
+
+TEST_F(ReportTest, ReportFooterSumsAndCounts)
+{
+    rpt::Report r;
+    buildList(r);
+    r.setDataSource(rows(80));
+    const rpt::Layout L = r.layout();
+    const rpt::Page& last = L.pages.back();
+    // Sum of n + 0.5 for n = 1..80 = 3280; 72 taxed rows of 1,25 = 90; largest interest 8,05.
+    EXPECT_EQ(last.text(QStringLiteral("fnTutar")), QStringLiteral("3.280,00"));
+    EXPECT_EQ(last.text(QStringLiteral("fnBM")), QStringLiteral("90,00"));
+    EXPECT_EQ(last.text(QStringLiteral("fnAdet")), QStringLiteral("80"));
+    EXPECT_EQ(last.text(QStringLiteral("fnBMAdet")), QStringLiteral("72"));  // Nulls are not counted
+    EXPECT_EQ(last.text(QStringLiteral("fnEnBuyuk")), QStringLiteral("8,05"));
+    // The footer follows the last detail: 8 rows after 1890 on page 3.
+    EXPECT_EQ(last.find(QStringLiteral("fnTutar"))->y, 1890 + 8 * 345 + 195);
+    ASSERT_EQ(last.lines.size(), 1u);
+    EXPECT_EQ(last.lines[0].x1, 250 + 6060);
+    EXPECT_EQ(last.lines[0].x2, 250 + 10200);
+    EXPECT_EQ(last.lines[0].y1, 1890 + 8 * 345 + 90);
+
+    // No rows: one page, zero sums and counts.
+    r.setDataSource(rows(0));
+    const rpt::Layout E = r.layout();
+    ASSERT_EQ(E.pages.size(), 1u);
+    EXPECT_EQ(E.pages[0].text(QStringLiteral("fnTutar")), QStringLiteral("0,00"));
+    EXPECT_EQ(E.pages[0].text(QStringLiteral("fnAdet")), QStringLiteral("0"));
+    EXPECT_EQ(E.pages[0].text(QStringLiteral("fnEnBuyuk")), QString());
+    EXPECT_EQ(E.pages[0].text(QStringLiteral("lblSayi")), QStringLiteral("1"));
+}
+
+TEST_F(ReportTest, ReportFooterThatDoesNotFitGoesToANewPage)
+{
+    rpt::Report r;
+    buildList(r);
+    // 35 + 37 rows fill two pages exactly; the footer (1017) needs a third page.
+    r.setDataSource(rows(72));
+    const rpt::Layout L = r.layout();
+    ASSERT_EQ(L.pages.size(), 3u);
+    EXPECT_EQ(countOf(L.pages[2], QStringLiteral("txtTutar")), 0);
+    EXPECT_EQ(countOf(L.pages[2], QStringLiteral("lblTutarBas")), 1);
+    EXPECT_EQ(L.pages[2].find(QStringLiteral("fnTutar"))->y, 1890 + 195);
+    EXPECT_EQ(L.pages[2].text(QStringLiteral("lblSayi")), QStringLiteral("3"));
+    // One row fewer leaves room on page 2? 71 rows end at 1890 + 36 * 345 = 14310; 14310 + 1017 > 14993.
+    r.setDataSource(rows(60));  // 25 rows on page 2 end at 10515: the footer fits there
+    EXPECT_EQ(r.layout().pages.size(), 2u);
+}
+
+TEST_F(ReportTest, NamedLabelCaptionsAreSetBeforeThePreview)
+{
+    rpt::Report r;
+    buildList(r);
+    r.setDataSource(rows(3));
+    r.setCaption(QStringLiteral("Section4"), QStringLiteral("lblTarihler"),
+                 QString::fromUtf8("Tarih Aralığı: 01/03/2026 - "));
+    EXPECT_EQ(r.caption(QStringLiteral("Section4"), QStringLiteral("lblTarihler")),
+              QString::fromUtf8("Tarih Aralığı: 01/03/2026 - "));
+    const rpt::Layout L = r.layout();
+    EXPECT_EQ(L.pages[0].text(QStringLiteral("lblTarihler")), QString::fromUtf8("Tarih Aralığı: 01/03/2026 - "));
+    EXPECT_EQ(L.title, QStringLiteral("Gelir Raporu"));
+
+    // A label of another section, a field, or an unknown section is refused.
+    EXPECT_THROW(r.setCaption(QStringLiteral("Section2"), QStringLiteral("lblTarihler"), QStringLiteral("x")), db::Error);
+    EXPECT_THROW(r.setCaption(QStringLiteral("Section1"), QStringLiteral("txtNo"), QStringLiteral("x")), db::Error);
+    EXPECT_THROW(r.setCaption(QStringLiteral("Section9"), QStringLiteral("lblTarihler"), QStringLiteral("x")), db::Error);
+    // A caption with a literal percent sign keeps it.
+    r.setCaption(QStringLiteral("Section4"), QStringLiteral("lblTarihler"), QStringLiteral("%%18 KDV"));
+    EXPECT_EQ(r.layout().pages[0].text(QStringLiteral("lblTarihler")), QStringLiteral("%18 KDV"));
+}
+
+TEST_F(ReportTest, LandscapeAddressLabel)
+{
+    rpt::Report r(QStringLiteral("rptEtiket"));
+    r.setTitle(QStringLiteral("DataReport1"));
+    r.setReportWidth(13395);
+    r.setMargins(1440, 1440, 1440, 700);
+    r.setSectionHeight(QStringLiteral("Section4"), 150);
+    r.setSectionHeight(QStringLiteral("Section2"), 6315);
+    r.setSectionHeight(QStringLiteral("Section1"), 1425);
+    rpt::Font f{QStringLiteral("Arial"), 12};
+    r.setDefaultFont(f);
+    r.addField(QStringLiteral("Section1"), QStringLiteral("txtAdSoyad"), QStringLiteral("AdSoyad"), 2232, 150, 8865, 285)
+        .font.bold = true;
+    r.addField(QStringLiteral("Section1"), QStringLiteral("txtIlce"), QStringLiteral("Ilce"), 5937, 1035, 2520, 270,
+               rpt::Align::Right);
+    r.setDataSource(conn.query(QStringLiteral("SELECT * FROM Musteri WHERE MusteriNo = ?"), {1}));
+
+    EXPECT_FALSE(r.fitsPaper());  // 13395 + 2880 is wider than portrait A4
+    r.setOrientation(rpt::Orientation::Landscape);
+    EXPECT_TRUE(r.fitsPaper());
+    const rpt::Layout L = r.layout();
+    EXPECT_EQ(L.pageWidth, rpt::kA4Height);
+    EXPECT_EQ(L.pageHeight, rpt::kA4Width);
+    ASSERT_EQ(L.pages.size(), 1u);
+    const rpt::TextItem* name = L.pages[0].find(QStringLiteral("txtAdSoyad"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text, QStringLiteral("Deniz Ticaret Ltd"));
+    EXPECT_EQ(name->x, 1440 + 2232);
+    EXPECT_EQ(name->y, 1440 + 150 + 6315 + 150);
+    EXPECT_TRUE(name->font.bold);
+    EXPECT_DOUBLE_EQ(name->font.pointSize, 12);
+    const rpt::TextItem* ilce = L.pages[0].find(QStringLiteral("txtIlce"));
+    EXPECT_EQ(ilce->text, QString::fromUtf8("Şişli"));
+    EXPECT_EQ(ilce->align, rpt::Align::Right);
+    EXPECT_FALSE(ilce->font.bold);
+    EXPECT_LE(name->x + name->width, L.pageWidth - L.marginRight);
+
+    // A customer not found: one page without text.
+    r.setDataSource(conn.query(QStringLiteral("SELECT * FROM Musteri WHERE MusteriNo = ?"), {99}));
+    const rpt::Layout E = r.layout();
+    ASSERT_EQ(E.pages.size(), 1u);
+    EXPECT_TRUE(E.pages[0].texts.empty());
+}
+
+TEST_F(ReportTest, RendersToPdfWithItsPages)
+{
+    rpt::Report r;
+    buildList(r);
+    r.setDataSource(rows(80));
+    const rpt::Layout L = r.layout();
+    const QString pdf = dir.filePath(QStringLiteral("rapor.pdf"));
+    ASSERT_TRUE(rpt::renderPdf(L, pdf));
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    const QString text = QString::fromLatin1(bytes);
+    EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 3);
+    // A folder that does not exist cannot take the file.
+    EXPECT_FALSE(rpt::renderPdf(L, dir.filePath(QStringLiteral("yok/rapor.pdf"))));
+}
+
+TEST_F(ReportTest, PreviewIsModelessAndPages)
+{
+    rpt::Report r;
+    buildList(r);
+    r.setDataSource(rows(80));
+    rpt::ReportPreview* w = rpt::showPreview(r);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->isWindow());
+    EXPECT_FALSE(w->isModal());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Gelir Raporu"));
+    EXPECT_EQ(w->pageCount(), 3);
+    auto* next = w->findChild<QPushButton*>(QStringLiteral("cmdSonraki"));
+    ASSERT_NE(next, nullptr);
+    next->click();
+    next->click();
+    EXPECT_EQ(w->currentPage(), 3);
+    EXPECT_FALSE(next->isEnabled());
+    w->setPage(99);
+    EXPECT_EQ(w->currentPage(), 3);
+    // The preview keeps its own pages: a later change of the rows does not reach it.
+    r.setDataSource(rows(1));
+    EXPECT_EQ(w->layout().pages.size(), 3u);
+    const QString pdf = dir.filePath(QStringLiteral("onizleme.pdf"));
+    EXPECT_TRUE(w->savePdf(pdf));
+    EXPECT_TRUE(QFile::exists(pdf));
+    w->close();
+    QApplication::processEvents();
+}
+
+TEST(ReportFonts, DesignedFontsMapToTheMachinesFonts)
+{
+    EXPECT_EQ(rpt::fontFamily(QStringLiteral("Arial")), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(rpt::fontFamily(QStringLiteral("Courier New")), QStringLiteral("Liberation Mono"));
+    EXPECT_FALSE(rpt::fontFamily(QStringLiteral("MS Sans Serif")).isEmpty());
+    EXPECT_NE(rpt::fontFamily(QStringLiteral("MS Sans Serif")), QStringLiteral("MS Sans Serif"));
+}
+
+} // namespace
