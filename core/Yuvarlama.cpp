@@ -14,7 +14,9 @@ struct Decimal {
     int point = 0;
 };
 
-Decimal decimalOf(double v)
+// The shortest decimal text of v; cut to 15 significant digits when `cut` and it is longer,
+// since digits beyond the 15th are the binary value's noise.
+Decimal decimalOf(double v, bool cut)
 {
     char buf[64];
     auto text = [&](int precision) {
@@ -30,7 +32,7 @@ Decimal decimalOf(double v)
                 d += c;
         return d;
     };
-    if (mantissa(s).size() > 15)
+    if (cut && mantissa(s).size() > 15)
         s = text(14);
     Decimal d;
     d.digits = mantissa(s);
@@ -54,10 +56,14 @@ double roundDecimal(double v, int decimals, bool halfEven)
 {
     if (!std::isfinite(v) || v == 0)
         return v == 0 ? 0.0 : v;
-    Decimal d = decimalOf(v);
+    Decimal d = decimalOf(v, false);
+    // The noise is cut off unless the rounding place itself lies beyond the 15th digit
+    // (amounts of 10^13 and more at 2 decimals keep every digit they have).
+    if (d.digits.size() > 15 && d.point + decimals < 15)
+        d = decimalOf(v, true);
     const int keep = d.point + decimals;   // digits that stay
     if (keep >= int(d.digits.size()))
-        return v;
+        return fromDecimal(v < 0, d);   // nothing to round; the value of its decimal text
     if (keep < 0)
         return 0.0;
     const char next = d.digits[keep];

@@ -2,7 +2,8 @@
 // Rounding decided on the decimal text of a double, not on its binary value, so that
 // amounts typed or stored as 2.625, 1.005 or 0.125 round the way they read. The decimal
 // text is the shortest one that reads back as the same double, cut to 15 significant
-// digits (so 0.1 + 0.2 counts as 0.3). Neither printf nor the locale is involved.
+// digits when the rounding place lies within them (so 0.1 + 0.2 counts as 0.3).
+// Neither printf nor the locale is involved.
 #include <QLocale>
 #include <QString>
 

@@ -245,12 +245,18 @@ bool write(const QString& file, const QString& section, const QString& key, cons
     QFileInfo info(file);
     if (!QDir().mkpath(info.absolutePath()))
         return false;
+    // Unbuffered, so a short write (a full disk, a size limit) is seen here: a buffered
+    // QSaveFile can commit a truncated file without reporting it.
     QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    if (f.write(out) != out.size()) {
-        f.cancelWriting();
-        return false;
+    for (qsizetype done = 0; done < out.size();) {
+        const qint64 n = f.write(out.constData() + done, out.size() - done);
+        if (n <= 0) {
+            f.cancelWriting();
+            return false;
+        }
+        done += n;
     }
     return f.commit();
 }
