@@ -305,6 +305,7 @@ Layout Report::layout() const
             t.name = it.name;
             switch (it.kind) {
             case ItemKind::Label:
+                t.clip = false;
                 ctx.page = page.number;
                 t.text = expandCaption(it.caption, ctx);
                 if (it.caption.contains(QLatin1String("%P")))
@@ -410,10 +411,14 @@ void paintPage(QPainter& painter, const Page& page)
         int flags = Qt::AlignTop | Qt::TextSingleLine;
         flags |= t.align == Align::Right ? Qt::AlignRight : t.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
         const QRect r(t.x, t.y, t.width, t.height);
-        painter.save();
-        painter.setClipRect(r);
-        painter.drawText(r, flags, t.text);
-        painter.restore();
+        if (t.clip) {
+            painter.save();
+            painter.setClipRect(r);
+            painter.drawText(r, flags, t.text);
+            painter.restore();
+        } else {
+            painter.drawText(r, flags | Qt::TextDontClip, t.text);
+        }
     }
     painter.restore();
 }

@@ -68,6 +68,7 @@ struct TextItem {
     Align align = Align::Left;
     QString section;     // the section it came from
     QString name;        // the control's name
+    bool clip = true;    // data is cut at its box; a label's own text may run past it
 };
 
 struct LineItem {

@@ -29,10 +29,7 @@ protected:
             "INSERT INTO Belge VALUES (1, 'Çelik', '2026-03-05', 0.5, 0);"
             "INSERT INTO Belge VALUES (2, 'Ahmet', '2026-01-31', 1234567.891, 1234);"
             "INSERT INTO Belge VALUES (3, 'Zeki', NULL, NULL, NULL);"
-            "INSERT INTO Belge VALUES (4, 'İnci', '2025-12-01', -2.675, 7);"
-            "CREATE TABLE Cok (N INTEGER, Ad TEXT);"
-            "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 100000)"
-            " INSERT INTO Cok SELECT n, 'Müşteri ' || n FROM s;";
+            "INSERT INTO Belge VALUES (4, 'İnci', '2025-12-01', -2.675, 7);";
         char* err = nullptr;
         ASSERT_EQ(sqlite3_exec(h, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
         sqlite3_close(h);
@@ -252,6 +249,10 @@ TEST_F(GridTest, ListenersAreDroppedWithTheGrid)
 
 TEST_F(GridTest, HundredThousandRowsWithoutWidgetsPerCell)
 {
+    conn.execScript(QStringLiteral(
+        "CREATE TABLE Cok (N INTEGER, Ad TEXT);"
+        "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 100000)"
+        " INSERT INTO Cok SELECT n, 'Müşteri ' || n FROM s;"));
     auto rs = conn.query(QStringLiteral("SELECT N, Ad FROM Cok ORDER BY N"));
     ASSERT_EQ(rs->recordCount(), 100000);
     ui::DataGrid g;
