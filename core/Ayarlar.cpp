@@ -1,5 +1,6 @@
 #include "core/Ayarlar.h"
 
+#include "core/Yuvarlama.h"
 #include "platform/Dialogs.h"
 #include "platform/Locale.h"
 #include "platform/Profile.h"
@@ -83,7 +84,7 @@ double sayiBasi(const QString& s)
 int16_t tamsayi(const QString& bolum, const QString& anahtar, const QString& varsayilan)
 {
     const QString metin = IniOku(IniDosya, bolum, anahtar, varsayilan);
-    const double v = std::nearbyint(sayiBasi(metin));   // the default rounding mode: half to even
+    const double v = YuvarlaCift(sayiBasi(metin), 0);
     if (!(v >= -32768 && v <= 32767))
         throw AyarHatasi{anahtar, QStringLiteral("Taşma: [%1] %2 = %3 16 bitlik tamsayı sınırlarının dışında.")
                                      .arg(bolum, anahtar, metin)};
