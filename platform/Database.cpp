@@ -275,11 +275,12 @@ void Recordset::load()
     if (!conn_)
         throw Error(QStringLiteral("Veri tabanı bağlantısı açık değil."), SQLITE_MISUSE);
     QStringList fields;
-    std::vector<QVariantList> rows;
-    conn_->fetch(sql_, params_, fields, rows);
+    std::vector<QVariant> cells;
+    conn_->fetchCells(sql_, params_, fields, cells);
     fields_ = std::move(fields);
-    rows_ = std::move(rows);
-    pos_ = rows_.empty() ? -1 : 0;
+    cells_ = std::move(cells);
+    count_ = fields_.isEmpty() ? 0 : long(cells_.size() / size_t(fields_.size()));
+    pos_ = count_ == 0 ? -1 : 0;
 }
 
 int Recordset::fieldCount() const { return int(fields_.size()); }
@@ -299,14 +300,14 @@ int Recordset::fieldIndex(const QString& name) const
     return -1;
 }
 
-long Recordset::recordCount() const { return long(rows_.size()); }
+long Recordset::recordCount() const { return count_; }
 
-bool Recordset::bof() const { return rows_.empty() || pos_ < 0; }
-bool Recordset::eof() const { return rows_.empty() || pos_ >= long(rows_.size()); }
+bool Recordset::bof() const { return count_ == 0 || pos_ < 0; }
+bool Recordset::eof() const { return count_ == 0 || pos_ >= count_; }
 
 void Recordset::moveFirst()
 {
-    if (rows_.empty())
+    if (count_ == 0)
         return;
     pos_ = 0;
     notifyMove();
@@ -314,9 +315,9 @@ void Recordset::moveFirst()
 
 void Recordset::moveLast()
 {
-    if (rows_.empty())
+    if (count_ == 0)
         return;
-    pos_ = long(rows_.size()) - 1;
+    pos_ = count_ - 1;
     notifyMove();
 }
 
@@ -369,7 +370,7 @@ QVariant Recordset::valueAt(long row, int col) const
         throw Error(QStringLiteral("Kayıt numarası geçersiz: %1").arg(row), SQLITE_RANGE);
     if (col < 0 || col >= fields_.size())
         throw Error(QStringLiteral("Alan numarası geçersiz: %1").arg(col), SQLITE_RANGE);
-    return rows_[size_t(row)][col];
+    return cells_[size_t(row) * size_t(fields_.size()) + size_t(col)];
 }
 
 bool Recordset::isNull(const QString& field) const { return value(field).isNull(); }
@@ -385,7 +386,7 @@ bool Recordset::find(const QString& field, const QVariant& value)
     const Kind kind = kindOf(value);
     const QString text = kind == KText ? asText(value) : QString();
     for (long r = std::max(pos_, 0L); r < n; ++r) {
-        if (findMatches(rows_[size_t(r)][c], kind, value, text)) {
+        if (findMatches(cells_[size_t(r) * size_t(fields_.size()) + size_t(c)], kind, value, text)) {
             pos_ = r;
             notifyMove();
             return true;
@@ -401,11 +402,13 @@ void Recordset::sort(const QString& field, bool ascending)
     const int c = fieldIndex(field);
     if (c < 0)
         throw Error(QStringLiteral("Alan bulunamadı: %1").arg(field), SQLITE_RANGE);
-    const size_t n = rows_.size();
+    const size_t n = size_t(count_);
+    const size_t w = size_t(fields_.size());
+    auto cell = [&](size_t row) -> const QVariant& { return cells_[row * w + size_t(c)]; };
     std::vector<Kind> kinds(n);
     std::vector<QByteArray> keys(n);
     for (size_t i = 0; i < n; ++i) {
-        const QVariant& v = rows_[i][c];
+        const QVariant& v = cell(i);
         kinds[i] = kindOf(v);
         if (kinds[i] == KText)
             keys[i] = tr::sortKey(v.toString());
@@ -417,7 +420,7 @@ void Recordset::sort(const QString& field, bool ascending)
             return int(kinds[a]) < int(kinds[b]) ? -1 : 1;
         switch (kinds[a]) {
         case KNumber:
-            return compareNumbers(rows_[a][c], rows_[b][c]);
+            return compareNumbers(cell(a), cell(b));
         case KText:
         case KBlob: {
             const QByteArray &x = keys[a], &y = keys[b];
@@ -436,12 +439,13 @@ void Recordset::sort(const QString& field, bool ascending)
         const int r = cmp(a, b);
         return ascending ? r < 0 : r > 0;
     });
-    std::vector<QVariantList> sorted;
-    sorted.reserve(n);
+    std::vector<QVariant> sorted;
+    sorted.reserve(cells_.size());
     for (size_t i : order)
-        sorted.push_back(std::move(rows_[i]));
-    rows_ = std::move(sorted);
-    pos_ = rows_.empty() ? -1 : 0;
+        for (size_t k = 0; k < w; ++k)
+            sorted.push_back(std::move(cells_[i * w + k]));
+    cells_ = std::move(sorted);
+    pos_ = count_ == 0 ? -1 : 0;
     notifyReset();
     notifyMove();
 }
@@ -508,7 +512,8 @@ void Connection::open(const QString& path)
     const QString absolute = fi.absoluteFilePath();
 
     sqlite3* h = nullptr;
-    const int rc = sqlite3_open_v2(absolute.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = sqlite3_open_v2(absolute.toUtf8().constData(), &h,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = sqliteMessage(h);
         const int code = h ? sqlite3_extended_errcode(h) : rc;
@@ -549,8 +554,8 @@ void Connection::close()
     db_ = nullptr;
 }
 
-void Connection::fetch(const QString& sql, const QVariantList& params, QStringList& fields,
-                       std::vector<QVariantList>& rows)
+void Connection::fetchCells(const QString& sql, const QVariantList& params, QStringList& fields,
+                            std::vector<QVariant>& cells)
 {
     sqlite3* h = requireOpen(db_);
     Statement st;
@@ -561,19 +566,31 @@ void Connection::fetch(const QString& sql, const QVariantList& params, QStringLi
     fields.reserve(cols);
     for (int c = 0; c < cols; ++c)
         fields.append(QString::fromUtf8(sqlite3_column_name(st.s, c)));
-    rows.clear();
+    cells.clear();
     for (;;) {
         const int rc = sqlite3_step(st.s);
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
             fail(h);
-        QVariantList row;
-        row.reserve(cols);
         for (int c = 0; c < cols; ++c)
-            row.append(column(st.s, c));
-        rows.push_back(std::move(row));
+            cells.push_back(column(st.s, c));
     }
+}
+
+void Connection::fetch(const QString& sql, const QVariantList& params, QStringList& fields,
+                       std::vector<QVariantList>& rows)
+{
+    std::vector<QVariant> cells;
+    fetchCells(sql, params, fields, cells);
+    rows.clear();
+    const qsizetype w = fields.size();
+    if (w == 0)
+        return;
+    rows.reserve(cells.size() / size_t(w));
+    for (size_t i = 0; i < cells.size(); i += size_t(w))
+        rows.emplace_back(std::make_move_iterator(cells.begin() + qsizetype(i)),
+                          std::make_move_iterator(cells.begin() + qsizetype(i) + w));
 }
 
 RecordsetPtr Connection::query(const QString& sql, const QVariantList& params)

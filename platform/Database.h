@@ -78,7 +78,8 @@ private:
     QString sql_;
     QVariantList params_;
     QStringList fields_;
-    std::vector<QVariantList> rows_;
+    std::vector<QVariant> cells_; // row after row, fieldCount() cells each
+    long count_ = 0;
     long pos_ = -1;
     int nextListener_ = 1;
     std::vector<std::pair<int, Listener>> resetListeners_, moveListeners_;
@@ -114,6 +115,9 @@ public:
     // Reads rows for a recordset; used by Recordset::requery.
     void fetch(const QString& sql, const QVariantList& params, QStringList& fields,
                std::vector<QVariantList>& rows);
+    // The same, every cell in one array, row after row.
+    void fetchCells(const QString& sql, const QVariantList& params, QStringList& fields,
+                    std::vector<QVariant>& cells);
 
 private:
     sqlite3* db_ = nullptr;

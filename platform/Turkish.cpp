@@ -4,10 +4,13 @@
 #include <sqlite3.h>
 #include <unicode/ucol.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -97,27 +100,27 @@ inline char32_t nextUtf8(const unsigned char*& p, const unsigned char* end)
     return cp;
 }
 
-void foldUtf8(const unsigned char* p, int n, std::u32string& out)
+// A reusable buffer of folded code points.
+struct Folded {
+    std::u32string buf;
+    size_t len = 0;
+    const char32_t* begin() const { return buf.data(); }
+    const char32_t* end() const { return buf.data() + len; }
+};
+
+void foldUtf8(const unsigned char* p, int n, Folded& out)
 {
-    out.clear();
+    if (out.buf.size() < size_t(n)) // never more code points than bytes
+        out.buf.resize(size_t(n) * 2);
+    char32_t* o = out.buf.data();
     const unsigned char* end = p + n;
     while (p < end) {
         if (*p < 0x80)
-            out.push_back(kAsciiFold[*p++]);
+            *o++ = kAsciiFold[*p++];
         else
-            out.push_back(foldCp(nextUtf8(p, end)));
+            *o++ = foldCp(nextUtf8(p, end));
     }
-}
-
-void appendUtf16(std::u16string& out, char32_t c)
-{
-    if (c >= 0x10000) {
-        c -= 0x10000;
-        out.push_back(char16_t(0xD800 + (c >> 10)));
-        out.push_back(char16_t(0xDC00 + (c & 0x3FF)));
-    } else {
-        out.push_back(char16_t(c));
-    }
+    out.len = size_t(o - out.buf.data());
 }
 
 inline const char16_t* u16(const QString& s) { return reinterpret_cast<const char16_t*>(s.constData()); }
@@ -152,25 +155,37 @@ int turkceCollation(void*, int n1, const void* p1, int n2, const void* p2)
     return r ? sign(r) : sign(n1 - n2);
 }
 
-// Equal exactly when the folded texts are equal; otherwise ordered in Turkish order
-// of the folded texts, code points breaking ties so that the order stays total.
+// Where a folded code point stands: the Turkish capitals right after their Latin
+// neighbours (C Ç, G Ğ, I İ, O Ö, S Ş, U Ü), everything else by code point.
+inline uint64_t alphabetRank(char32_t c)
+{
+    switch (c) {
+    case 0x00C7: return uint64_t('C') * 2 + 1; // Ç
+    case 0x011E: return uint64_t('G') * 2 + 1; // Ğ
+    case 0x0130: return uint64_t('I') * 2 + 1; // İ
+    case 0x00D6: return uint64_t('O') * 2 + 1; // Ö
+    case 0x015E: return uint64_t('S') * 2 + 1; // Ş
+    case 0x00DC: return uint64_t('U') * 2 + 1; // Ü
+    default: return uint64_t(c) * 2;
+    }
+}
+
+// Equal exactly when the folded texts are equal; otherwise ordered letter by letter
+// in the Turkish alphabet. Decided at the first differing letter, with no buffers, so
+// that an equality filter over many rows stays cheap (ordering proper is TURKCE's).
 int trNocaseCollation(void*, int n1, const void* p1, int n2, const void* p2)
 {
-    thread_local std::u32string a, b;
-    foldUtf8(static_cast<const unsigned char*>(p1), n1, a);
-    foldUtf8(static_cast<const unsigned char*>(p2), n2, b);
-    if (a == b)
-        return 0;
-    thread_local std::u16string a16, b16;
-    a16.clear();
-    b16.clear();
-    for (char32_t c : a)
-        appendUtf16(a16, c);
-    for (char32_t c : b)
-        appendUtf16(b16, c);
-    if (int r = collate16(a16.data(), int(a16.size()), b16.data(), int(b16.size())))
-        return r;
-    return a < b ? -1 : 1;
+    auto a = static_cast<const unsigned char*>(p1);
+    auto b = static_cast<const unsigned char*>(p2);
+    const unsigned char* ae = a + n1;
+    const unsigned char* be = b + n2;
+    while (a < ae && b < be) {
+        const char32_t x = *a < 0x80 ? kAsciiFold[*a++] : foldCp(nextUtf8(a, ae));
+        const char32_t y = *b < 0x80 ? kAsciiFold[*b++] : foldCp(nextUtf8(b, be));
+        if (x != y)
+            return alphabetRank(x) < alphabetRank(y) ? -1 : 1;
+    }
+    return (a < ae) - (b < be);
 }
 
 void trfoldFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -185,15 +200,17 @@ void trfoldFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
 }
 
 // A LIKE pattern folded once per statement: literal code points, or the two wildcards.
-constexpr char32_t kAny = 0xFFFFFFFF; // %
 constexpr char32_t kOne = 0xFFFFFFFE; // _
 constexpr char32_t kNoEscape = 0xFFFFFFFD;
 
 struct LikePattern {
     std::string source; // the pattern's bytes, to know the cached one is still this one
     char32_t escape = kNoEscape;
-    std::u32string tokens;
     bool matchesNothing = false; // ends in a lone escape character
+    bool hasAny = false;         // at least one %
+    // The pieces between the % signs: the first is anchored at the start, the last at
+    // the end, the others float in between (all of them when there is no %: one piece).
+    std::vector<std::u32string> pieces;
 };
 
 std::unique_ptr<LikePattern> compileLike(const unsigned char* p, int n, char32_t escape)
@@ -201,6 +218,7 @@ std::unique_ptr<LikePattern> compileLike(const unsigned char* p, int n, char32_t
     auto lp = std::make_unique<LikePattern>();
     lp->source.assign(reinterpret_cast<const char*>(p), size_t(n));
     lp->escape = escape;
+    lp->pieces.emplace_back();
     const unsigned char* end = p + n;
     while (p < end) {
         char32_t c = nextUtf8(p, end);
@@ -209,40 +227,70 @@ std::unique_ptr<LikePattern> compileLike(const unsigned char* p, int n, char32_t
                 lp->matchesNothing = true;
                 break;
             }
-            lp->tokens.push_back(foldCp(nextUtf8(p, end)));
+            lp->pieces.back().push_back(foldCp(nextUtf8(p, end)));
         } else if (c == U'%') {
-            if (lp->tokens.empty() || lp->tokens.back() != kAny)
-                lp->tokens.push_back(kAny);
+            lp->hasAny = true;
+            lp->pieces.emplace_back();
         } else if (c == U'_') {
-            lp->tokens.push_back(kOne);
+            lp->pieces.back().push_back(kOne);
         } else {
-            lp->tokens.push_back(foldCp(c));
+            lp->pieces.back().push_back(foldCp(c));
         }
     }
     return lp;
 }
 
-bool likeMatch(const std::u32string& tok, const std::u32string& s)
+inline bool pieceAt(const std::u32string& piece, const char32_t* s)
 {
-    const size_t m = tok.size(), n = s.size();
-    size_t p = 0, i = 0, starP = std::u32string::npos, starI = 0;
-    while (i < n) {
-        if (p < m && tok[p] == kAny) {
-            starP = p++;
-            starI = i;
-        } else if (p < m && (tok[p] == kOne || tok[p] == s[i])) {
-            ++p;
-            ++i;
-        } else if (starP != std::u32string::npos) {
-            p = starP + 1;
-            i = ++starI;
-        } else {
+    for (size_t i = 0; i < piece.size(); ++i)
+        if (piece[i] != kOne && piece[i] != s[i])
             return false;
+    return true;
+}
+
+// Leftmost place of piece in [from, to), or nullptr.
+const char32_t* findPiece(const std::u32string& piece, const char32_t* from, const char32_t* to)
+{
+    const size_t m = piece.size();
+    if (size_t(to - from) < m)
+        return nullptr;
+    const char32_t* last = to - m;
+    const char32_t first = piece[0];
+    for (const char32_t* p = from; p <= last; ++p) {
+        if (first != kOne) {
+            p = std::find(p, last + 1, first);
+            if (p > last)
+                return nullptr;
         }
+        if (pieceAt(piece, p))
+            return p;
     }
-    while (p < m && tok[p] == kAny)
-        ++p;
-    return p == m;
+    return nullptr;
+}
+
+// With only % and _ (each _ one character), taking every floating piece at its
+// leftmost place never loses a match, so no backtracking is needed.
+bool likeMatch(const LikePattern& lp, const char32_t* s, size_t n)
+{
+    const auto& pieces = lp.pieces;
+    if (!lp.hasAny)
+        return n == pieces[0].size() && pieceAt(pieces[0], s);
+    const std::u32string& head = pieces.front();
+    const std::u32string& tail = pieces.back();
+    if (n < head.size() + tail.size() || !pieceAt(head, s) || !pieceAt(tail, s + n - tail.size()))
+        return false;
+    const char32_t* from = s + head.size();
+    const char32_t* to = s + n - tail.size();
+    for (size_t i = 1; i + 1 < pieces.size(); ++i) {
+        const std::u32string& piece = pieces[i];
+        if (piece.empty())
+            continue;
+        const char32_t* at = findPiece(piece, from, to);
+        if (!at)
+            return false;
+        from = at + piece.size();
+    }
+    return true;
 }
 
 void likeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -281,9 +329,9 @@ void likeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 
     bool match = false;
     if (!cached->matchesNothing) {
-        thread_local std::u32string folded;
+        thread_local Folded folded;
         foldUtf8(subj, subjBytes, folded);
-        match = likeMatch(cached->tokens, folded);
+        match = likeMatch(*cached, folded.begin(), folded.len);
     }
     sqlite3_result_int(ctx, match ? 1 : 0);
     // May free the pattern at once, so it comes last.

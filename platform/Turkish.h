@@ -3,7 +3,8 @@
 // registered on every connection:
 //   COLLATE TURKCE     Turkish alphabetical order (ç after c, ğ after g, ı before i, ...),
 //                      letter case ignored first, then lower before upper as a tie-break
-//   COLLATE TR_NOCASE  equal when equal after Turkish case folding
+//   COLLATE TR_NOCASE  equal when equal after Turkish case folding; ordered letter by
+//                      letter in the Turkish alphabet (cheap; for sorting use TURKCE)
 //   trfold(x)          the folded text (upper case by Turkish rules)
 //   x LIKE y [ESCAPE z] overridden: case folded by Turkish rules
 #include <QByteArray>

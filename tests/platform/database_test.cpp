@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstring>
+#include <random>
+
 // Readable failures.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -387,6 +390,11 @@ TEST_F(Db, TurkishRulesAreRegisteredOnEveryOpen)
         {"SELECT ? LIKE ?", {"x", ""}, 0},
         {"SELECT ? LIKE ?", {"abcabd", "%ab_"}, 1},
         {"SELECT ? LIKE ?", {"aXbXc", "%x%x%"}, 1},
+        {"SELECT ? LIKE ?", {"xxabcxx", "%a_c%"}, 1},
+        {"SELECT ? LIKE ?", {"acb", "a%b%c"}, 0},
+        {"SELECT ? LIKE ?", {"a", "a%a"}, 0},
+        {"SELECT ? LIKE ?", {"aab", "%ab%ab%"}, 0},
+        {"SELECT ? LIKE ?", {"şş", "_%_"}, 1},
         {"SELECT ? LIKE ?", {QVariant(), "%"}, QVariant()},
         {"SELECT ? LIKE ?", {"a", QVariant()}, QVariant()},
         {"SELECT ? LIKE ? ESCAPE '\\'", {"%50", db::likeLiteral("%50")}, 1},
@@ -420,8 +428,55 @@ TEST_F(Db, TurkishRulesAreRegisteredOnEveryOpen)
         }
     }
     EXPECT_THROW(conn.query("SELECT 'a' LIKE 'a' ESCAPE 'ab'"), db::Error);
+    EXPECT_THROW(conn.query("SELECT 'a' LIKE 'a' ESCAPE ''"), db::Error);
     auto rs = conn.query("SELECT Soyadi FROM Musteri WHERE Soyadi IS NOT NULL ORDER BY Soyadi COLLATE TURKCE DESC");
     EXPECT_EQ(rs->value(0).toString(), QStringLiteral("Çelik"));
+}
+
+// Where case plays no part, our LIKE must answer as SQLite's own does.
+TEST_F(Db, LikeAgreesWithSqliteOnWildcards)
+{
+    sqlite3* plain = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(":memory:", &plain, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(plain, "SELECT ?1 LIKE ?2 ESCAPE '!'", -1, &st, nullptr), SQLITE_OK);
+    std::mt19937 rng(7);
+    auto randomText = [&](const char* alphabet, int maxLen) {
+        QString t;
+        const int len = int(rng() % (maxLen + 1));
+        for (int i = 0; i < len; ++i)
+            t += QChar(alphabet[rng() % std::strlen(alphabet)]);
+        return t;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const QString subject = randomText("abA%_!", 7);
+        const QString pattern = randomText("abA%_!", 5);
+        const QByteArray s = subject.toUtf8(), p = pattern.toUtf8();
+        sqlite3_bind_text(st, 1, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, p.constData(), int(p.size()), SQLITE_TRANSIENT);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        const int expected = sqlite3_column_int(st, 0);
+        sqlite3_reset(st);
+        const int got = conn.query("SELECT ? LIKE ? ESCAPE '!'", {subject, pattern})->value(0).toInt();
+        ASSERT_EQ(got, expected) << "'" << subject.toStdString() << "' LIKE '" << pattern.toStdString() << "'";
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(plain);
+}
+
+TEST_F(Db, TrNocaseKeysAndOrder)
+{
+    conn.execScript("CREATE TABLE A (Aranacak TEXT COLLATE TR_NOCASE UNIQUE);");
+    conn.exec("INSERT INTO A VALUES (?), (?), (?), (?), (?), (?), (?), (?)",
+              {"Zeki", "çelik", "Cem", "ılık", "İnce", "şahin", "Sarp", "ilik"});
+    EXPECT_THROW(conn.exec("INSERT INTO A VALUES (?)", {"ŞAHİN"}), db::Error) << "the same key in other case";
+    conn.exec("INSERT INTO A VALUES (?)", {"SAHIN"});
+    auto rs = conn.query("SELECT Aranacak FROM A ORDER BY Aranacak");
+    QStringList got;
+    for (; !rs->eof(); rs->moveNext())
+        got << rs->value(0).toString();
+    EXPECT_EQ(got, QStringList({"Cem", "çelik", "ılık", "ilik", "İnce", "SAHIN", "Sarp", "şahin", "Zeki"}));
+    EXPECT_EQ(conn.query("SELECT count(*) FROM A WHERE Aranacak = ?", {"İLİK"})->value(0).toInt(), 1);
 }
 
 TEST_F(Db, LikeLiteralEscapesWildcardsAndTheEscape)
