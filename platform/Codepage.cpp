@@ -19,13 +19,14 @@ struct Page {
 Page buildPage(const char* name)
 {
     Page page;
-    for (int b = 0; b < 256; ++b)
-        page.chars[b] = char32_t(b); // undefined bytes keep their value, as on Windows
+    std::array<bool, 256> defined{};
+    for (int b = 0; b < 128; ++b) {
+        page.chars[b] = char32_t(b);
+        defined[b] = true;
+    }
     iconv_t cd = iconv_open("UTF-32LE", name);
     if (cd == iconv_t(-1)) {
         qWarning("iconv has no %s table; only ASCII is converted", name);
-        for (int b = 128; b < 256; ++b)
-            page.chars[b] = 0xFFFD;
     } else {
         for (int b = 128; b < 256; ++b) {
             char in = char(b);
@@ -34,15 +35,26 @@ Page buildPage(const char* name)
             char* outp = reinterpret_cast<char*>(out);
             size_t inLeft = 1, outLeft = sizeof out;
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(cd, &inp, &inLeft, &outp, &outLeft) != size_t(-1) && sizeof out - outLeft == 4)
+            if (iconv(cd, &inp, &inLeft, &outp, &outLeft) != size_t(-1) && sizeof out - outLeft == 4) {
                 page.chars[b] = char32_t(out[0]) | char32_t(out[1]) << 8 | char32_t(out[2]) << 16
                     | char32_t(out[3]) << 24;
+                defined[b] = true;
+            }
         }
         iconv_close(cd);
     }
-    for (int b = 255; b >= 0; --b)
-        if (page.chars[b] != 0xFFFD)
+    for (int b = 0; b < 256; ++b)
+        if (defined[b])
             page.bytes.insert(page.chars[b], static_cast<unsigned char>(b));
+    // A byte the page leaves undefined stands for the character of its own value, as
+    // on Windows, unless that character has a byte of its own in the page.
+    for (int b = 128; b < 256; ++b)
+        if (!defined[b]) {
+            const bool free = !page.bytes.contains(char32_t(b));
+            page.chars[b] = free ? char32_t(b) : char32_t(0xFFFD);
+            if (free)
+                page.bytes.insert(char32_t(b), static_cast<unsigned char>(b));
+        }
     return page;
 }
 

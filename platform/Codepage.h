@@ -2,8 +2,10 @@
 // Single-byte code pages of the printer ports and of old settings files:
 // Windows-1254 (Turkish) and code page 857 (the dot-matrix printers' Turkish page).
 // The tables come from iconv. A character a page cannot hold becomes the fallback byte.
-// Bytes a page leaves undefined decode to U+0080..U+009F of the same value and encode
-// back to that byte, as Windows does, so any byte string survives a round trip.
+// A byte a page leaves undefined decodes to the character of the same value (U+0081 for
+// 0x81 in Windows-1254, as Windows does) and encodes back to that byte, so any
+// Windows-1254 byte string survives a round trip; where that character has a byte of its
+// own in the page (0xD5, 0xE7, 0xF2 of code page 857) the undefined byte decodes to U+FFFD.
 #include <QByteArray>
 #include <QString>
 
