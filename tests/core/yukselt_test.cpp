@@ -368,7 +368,7 @@ TEST_F(YTL, HayirHicbirSeyDegistirmez)
     EXPECT_EQ(tabloMetni("Fatura") + tabloMetni("Sozlesme") + tabloMetni("SozlesmeDetay"), veri);
 }
 
-TEST_F(YTL, YaridaKalanDonusumVeriyiOldugyuBirakir)
+TEST_F(YTL, YaridaKalanDonusumVeriyiOlduguGibiBirakir)
 {
     // The documents are the last table converted: invoices and contracts are done when it fails.
     exec("CREATE TRIGGER ret BEFORE UPDATE ON SozlesmeDetay BEGIN SELECT RAISE(ABORT, 'kilitli'); END");
