@@ -41,10 +41,10 @@ public:
 
     bool bof() const;
     bool eof() const;
-    void moveFirst();
+    void moveFirst();      // nothing on an empty recordset
     void moveLast();
-    void moveNext();
-    void movePrevious();
+    void moveNext();       // from the last row to EOF; Error when already at EOF (as ADO)
+    void movePrevious();   // from the first row to BOF; Error when already at BOF
     long absolutePosition() const;              // 1-based; 0 at BOF or EOF
     void setAbsolutePosition(long pos);         // 1..recordCount
     long currentRow() const;                    // 0-based row; -1 at BOF, recordCount() at EOF
@@ -55,7 +55,8 @@ public:
     bool isNull(const QString& field) const;
 
     // From the current row forward (the current row included); true and positioned on
-    // the match, else false and at EOF. A value of another kind simply matches nothing.
+    // the match, else false and at EOF. A value of another kind simply matches nothing;
+    // numbers match by value (2 == 2.0), texts without regard to Turkish case, Null finds Null.
     bool find(const QString& field, const QVariant& value);
     void sort(const QString& field, bool ascending = true); // texts in Turkish order; lands on the first row
     void requery();                                          // same statement and parameters; first row
@@ -65,7 +66,7 @@ public:
 
     // Grids and reports follow the recordset through these.
     using Listener = std::function<void()>;
-    int onReset(Listener f);   // rows replaced (requery, sort)
+    int onReset(Listener f);   // rows replaced (requery, sort); a move notice follows
     int onMove(Listener f);    // current row changed
     void removeListener(int id);
 
@@ -94,7 +95,8 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Opens an existing file read-write; never creates one. Error when missing or unreadable.
+    // Opens an existing file read-write; never creates one. Error when missing, unreadable,
+    // write-protected or not an SQLite database; a connection already open is closed first.
     void open(const QString& path);
     void close();
     bool isOpen() const { return db_ != nullptr; }
