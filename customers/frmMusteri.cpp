@@ -153,7 +153,15 @@ frmMusteri::frmMusteri(QWidget* parent) : QWidget(parent)
     Goster();
 }
 
-frmMusteri::~frmMusteri() = default;
+frmMusteri::~frmMusteri()
+{
+    // The children go after this window's members: nothing of theirs may call back now.
+    AramaAktif = false;
+    for (QObject* o : findChildren<QObject*>()) {
+        QObject::disconnect(o, nullptr, this, nullptr);
+        o->removeEventFilter(this);
+    }
+}
 
 void frmMusteri::kur()
 {
@@ -305,6 +313,10 @@ void frmMusteri::kur()
             v->setUniformItemSizes(true);
         c->lineEdit()->installEventFilter(this);
         c->installEventFilter(this);
+        // The list's own Enter and end-of-edit handling would pick the first entry with the
+        // typed text (a namesake) and scan every entry; the window's lookups take their place.
+        QObject::disconnect(c->lineEdit(), SIGNAL(editingFinished()), c, nullptr);
+        QObject::disconnect(c->lineEdit(), SIGNAL(returnPressed()), c, nullptr);
     }
     cmbNo->lineEdit()->setObjectName(QStringLiteral("cmbNoText"));
     cmbAd->lineEdit()->setObjectName(QStringLiteral("cmbAdText"));
@@ -374,7 +386,7 @@ void frmMusteri::referanslariDoldur()
         cmbIl->addItem(metin(il->value(1)), il->value(0));
 
     // The legal-status table is delivered and never written: read it once.
-    auto hd = c.query(QStringLiteral("SELECT Kategori, DurumKod, Durum FROM HukukiDurum ORDER BY rowid"));
+    auto hd = c.query(QStringLiteral("SELECT Kategori, DurumKod, Durum FROM HukukiDurum"));
     hukuki_.clear();
     cmbHukukiBolum->clear();
     QStringList kategoriler;
@@ -648,6 +660,9 @@ void frmMusteri::KisiBul(qint32 musteriNo)
 
 bool frmMusteri::numaraDogrula()
 {
+    // Only a number being typed is checked; a shown or locked number is the stored one.
+    if (!txtMusteriNo->isEnabled() || ui::isLocked(txtMusteriNo))
+        return true;
     const MusteriNoSonuc s = MusteriNoCoz(txtMusteriNo->text());
     if (s.durum == MusteriNoDurum::Gecerli)
         return true;
@@ -670,7 +685,8 @@ bool frmMusteri::eventFilter(QObject* watched, QEvent* event)
                     adBul();
                 return true;
             }
-        } else if (event->type() == QEvent::FocusOut && watched != cmbNo && watched != cmbAd) {
+        } else if (event->type() == QEvent::FocusOut && (watched == cmbNo || watched == cmbAd)) {
+            // The list itself has the focus; its editor only hears of it.
             auto* f = static_cast<QFocusEvent*>(event);
             if (f->reason() != Qt::PopupFocusReason) {
                 if (noKutusu)
@@ -725,6 +741,9 @@ void frmMusteri::cmdNew_Click()
     YeniKayit = 1;
     bosalt();
     Kontrol(true);
+    // The focus goes to the number box before the pressed button is disabled, or it would
+    // pass through a control that makes the empty box check itself.
+    txtMusteriNo->setFocus();
     KontrolDurum(kEdit);
     txtMusteriNo->setFocus();
 }
