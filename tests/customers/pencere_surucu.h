@@ -4,10 +4,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include "customers/Pencereler.h"
@@ -39,9 +41,10 @@ struct Cerceve {
     template <class T>
     T* ac(const char* ad)
     {
-        QWidget* w = ui::showChild(QString::fromLatin1(ad));
+        // The window may close itself while it comes up.
+        QPointer<QWidget> w = ui::showChild(QString::fromLatin1(ad));
         QApplication::processEvents();
-        return qobject_cast<T*>(w);
+        return w ? qobject_cast<T*>(w.data()) : nullptr;
     }
 };
 
@@ -75,6 +78,14 @@ inline void yaz(QWidget* w, const QString& text)
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(w, &release);
     }
+}
+
+// Types over the box's whole text, as after selecting it.
+inline void ustuneYaz(QLineEdit* w, const QString& text)
+{
+    w->setFocus(Qt::MouseFocusReason);
+    w->selectAll();
+    yaz(w, text);
 }
 
 // A double click on a row of a table view.
