@@ -253,6 +253,26 @@ void installKeyFilter(QWidget* w, KeyFilter f)
         w->installEventFilter(new KeyFilterObject(w, std::move(f)));
 }
 
+// Discards a typed character that would make the text longer than the limit.
+class TypingLimit : public QObject {
+public:
+    TypingLimit(QLineEdit* parent, int n) : QObject(parent), limit(n) {}
+    int limit;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        const QString text = k->text();
+        if (text.isEmpty() || !text.at(0).isPrint() || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        auto* box = static_cast<QLineEdit*>(o);
+        return box->text().size() - box->selectedText().size() + text.size() > limit;
+    }
+};
+
 class FocusHandlers : public QObject {
 public:
     explicit FocusHandlers(QObject* parent) : QObject(parent) {}
@@ -333,6 +353,15 @@ void setKeyFilter(QComboBox* box, KeyFilter filter)
     if (box->lineEdit())
         installKeyFilter(box->lineEdit(), filter);
     installKeyFilter(box, std::move(filter));
+}
+
+void setTypingLimit(QLineEdit* box, int maxLength)
+{
+    if (auto* old = helperOf<TypingLimit>(box)) {
+        old->limit = maxLength;
+        return;
+    }
+    box->installEventFilter(new TypingLimit(box, maxLength));
 }
 
 void onFocusIn(QWidget* control, std::function<void()> handler)

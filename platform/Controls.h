@@ -33,6 +33,10 @@ using KeyFilter = std::function<int16_t(int16_t)>;
 void setKeyFilter(QLineEdit* box, KeyFilter filter);
 void setKeyFilter(QComboBox* box, KeyFilter filter);
 
+// The most characters the operator can type into the box (a text box's MaxLength); a
+// longer text put there by code stays whole, unlike QLineEdit::setMaxLength.
+void setTypingLimit(QLineEdit* box, int maxLength);
+
 // Runs handler each time the control gets the focus, once the focus change (and the
 // mouse press that caused it) has been handled, so a selection it makes stays. The
 // place for a window's MetinSec call.

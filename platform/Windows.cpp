@@ -155,6 +155,8 @@ void registerWindow(const QString& name, Factory make) { reg().factories.insert(
 
 bool hasWindow(const QString& name) { return reg().factories.contains(name); }
 
+void unregisterWindow(const QString& name) { reg().factories.remove(name); }
+
 QWidget* openWindow(const QString& name)
 {
     ChildFrame* f = openFrame(name);
@@ -168,7 +170,6 @@ QWidget* showChild(const QString& name)
         f->raise();
         if (reg().area)
             reg().area->setActiveSubWindow(f);
-        f->widget()->activateWindow();
         return f->widget();
     }
     auto fit = reg().factories.find(name);

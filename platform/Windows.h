@@ -19,6 +19,7 @@ QMdiArea* mdiArea();
 using Factory = std::function<QWidget*()>;
 void registerWindow(const QString& name, Factory make);
 bool hasWindow(const QString& name);
+void unregisterWindow(const QString& name);    // tests; an open instance stays open
 QWidget* openWindow(const QString& name);      // the open instance or nullptr
 QWidget* showChild(const QString& name);       // shows (or brings forward) the one instance
 void closeAllChildren();                       // each through its own close

@@ -1,0 +1,327 @@
+#include "core/frmMain.h"
+
+#include "core/Ayarlar.h"
+#include "core/Bakim.h"
+#include "core/Uygulama.h"
+#include "core/Yukselt.h"
+#include "core/frmIni.h"
+#include "core/frmbackground.h"
+#include "core/frmhakkinda.h"
+#include "platform/Database.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/Windows.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+
+// Firma without a row, or a Null where start-up needs a value.
+struct FirmaOkunamadi {};
+
+// Which window each window item opens.
+struct PencereOgesi {
+    QAction* frmMain::*oge;
+    const char* pencere;
+};
+
+const PencereOgesi kPencereler[] = {
+    {&frmMain::mnuFirma, "frmFirma"},
+    {&frmMain::mnuMusteri, "frmMusteri"},
+    {&frmMain::mnuOdunc, "frmSozles"},
+    {&frmMain::mnuSozlesmeAll, "frmSozles"},
+    {&frmMain::mnuHesap, "frmHesap"},
+    {&frmMain::mnuTahsilat, "frmTahsilat"},
+    {&frmMain::mnuSozNoDegis, "frmNoDegis"},
+    {&frmMain::mnuKur, "frmDovizTanim"},
+    {&frmMain::mnuMusteriBilgi, "frmMusteriBilgi"},
+    {&frmMain::mnuCari, "frmMusteriDurum"},
+    {&frmMain::mnuKesideci, "frmKesideciBilgi"},
+    {&frmMain::mnuGelir, "frmRapor"},
+    {&frmMain::mnuMaliye, "frmMaliye"},
+    {&frmMain::mnuAyarlar, "frmIni"},
+    {&frmMain::mnuAbout, "frmhakkinda"},
+};
+
+// Items that work on the database; without an open connection they stay disabled.
+QAction* frmMain::* const kVeritabaniOgeleri[] = {
+    &frmMain::mnuFirma,      &frmMain::mnuAraGuncel, &frmMain::mnuAyarYedek,    &frmMain::mnuBakim,
+    &frmMain::mnuMusteri,    &frmMain::mnuOdunc,     &frmMain::mnuSozlesmeAll,  &frmMain::mnuHesap,
+    &frmMain::mnuTahsilat,   &frmMain::mnuSozNoDegis, &frmMain::mnuKur,         &frmMain::mnuMusteriBilgi,
+    &frmMain::mnuCari,       &frmMain::mnuKesideci,  &frmMain::mnuGelir,        &frmMain::mnuMaliye,
+    &frmMain::mnuVersiyon,   &frmMain::mnuYTL,       &frmMain::mnuPulBedeli,
+};
+
+QAction* oge(QObject* sahip, QMenu* menu, const char* ad, const QString& baslik)
+{
+    auto* a = new QAction(baslik, sahip);
+    a->setObjectName(QString::fromLatin1(ad));
+    menu->addAction(a);
+    return a;
+}
+
+QMenu* altMenu(QMenuBar* bar, const char* ad, const QString& baslik, QAction*& eylem)
+{
+    QMenu* m = bar->addMenu(baslik);
+    m->setObjectName(QString::fromLatin1(ad));
+    eylem = m->menuAction();
+    eylem->setObjectName(QString::fromLatin1(ad));
+    return m;
+}
+
+} // namespace
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(TasarimBasligi());
+    mdiArea = new QMdiArea(this);
+    mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    setCentralWidget(mdiArea);
+    mdiArea->viewport()->installEventFilter(this);
+    ui::setFrame(this, mdiArea);
+
+    ui::registerWindow(QStringLiteral("frmIni"), [] { return new frmIni; });
+    ui::registerWindow(QStringLiteral("frmhakkinda"), [] { return new frmhakkinda; });
+    ui::registerWindow(QStringLiteral("frmbackground"), [] { return new frmbackground; });
+
+    MenuKur();
+    connect(mdiArea, &QMdiArea::subWindowActivated, this, [this] { MenuDurumunuGuncelle(); });
+    Baslat();
+    MenuDurumunuGuncelle();
+}
+
+frmMain::~frmMain()
+{
+    if (ui::frame() == this)
+        ui::setFrame(nullptr, nullptr);
+}
+
+void frmMain::MenuKur()
+{
+    QMenuBar* bar = menuBar();
+    bar->installEventFilter(this);
+
+    mnuDosyaMenu = altMenu(bar, "mnuDosya", QStringLiteral("Dosya"), mnuDosya);
+    mnuFirma = oge(this, mnuDosyaMenu, "mnuFirma", QStringLiteral("Firma Bilgileri"));
+    mnuAraGuncel = oge(this, mnuDosyaMenu, "mnuAraGuncel", QStringLiteral("Arama Bilgisi Güncelle"));
+    mnuAyarYedek = oge(this, mnuDosyaMenu, "mnuAyarYedek", QStringLiteral("Ayarların Yedeğini Al"));
+    mnuBakim = oge(this, mnuDosyaMenu, "mnuBakim", QStringLiteral("Veri Tabanı Bakımı"));
+    mnuCikis = oge(this, mnuDosyaMenu, "mnuCikis", QStringLiteral("Çıkış"));
+
+    mnuMusteri = new QAction(QStringLiteral("Müşteri"), this);
+    mnuMusteri->setObjectName(QStringLiteral("mnuMusteri"));
+    bar->addAction(mnuMusteri);
+
+    mnuIslemMenu = altMenu(bar, "mnuIslem", QStringLiteral("İşlem"), mnuIslem);
+    mnuOdunc = oge(this, mnuIslemMenu, "mnuOdunc", QStringLiteral("Sözleşme (Müşteri)"));
+    mnuSozlesmeAll = oge(this, mnuIslemMenu, "mnuSozlesmeAll", QStringLiteral("Sözleşme (Hepsi)"));
+    mnuHesap = oge(this, mnuIslemMenu, "mnuHesap", QStringLiteral("Hesaplama Ekranı"));
+    mnuTahsilat = oge(this, mnuIslemMenu, "mnuTahsilat", QStringLiteral("Tahsilat"));
+    mnuSozNoDegis = oge(this, mnuIslemMenu, "mnuSozNoDegis", QStringLiteral("Sözleşme No Değiş"));
+    mnuKur = oge(this, mnuIslemMenu, "mnuKur", QStringLiteral("Kur Bilgisi Giriş"));
+
+    mnuRaporMenu = altMenu(bar, "mnuRapor", QStringLiteral("Raporlar"), mnuRapor);
+    mnuMusteriBilgi = oge(this, mnuRaporMenu, "mnuMusteriBilgi", QStringLiteral("Müsteri Bilgi"));
+    mnuCari = oge(this, mnuRaporMenu, "mnuCari", QStringLiteral("Müşteri Cari Raporu"));
+    mnuKesideci = oge(this, mnuRaporMenu, "mnuKesideci", QStringLiteral("Kesideci Bilgi"));
+    mnuGelir = oge(this, mnuRaporMenu, "mnuGelir", QStringLiteral("Gelir Raporu"));
+    mnuMaliye = oge(this, mnuRaporMenu, "mnuMaliye", QStringLiteral("Maliye Raporu"));
+
+    mnuAyarlar = new QAction(QStringLiteral("Ayarlar"), this);
+    mnuAyarlar->setObjectName(QStringLiteral("mnuAyarlar"));
+    bar->addAction(mnuAyarlar);
+
+    mnuAbout1Menu = altMenu(bar, "mnuAbout1", QStringLiteral("Hakkında"), mnuAbout1);
+    mnuAbout = oge(this, mnuAbout1Menu, "mnuAbout", QStringLiteral("Hakkında"));
+    mnuVersiyon = oge(this, mnuAbout1Menu, "mnuVersiyon", QStringLiteral("Versiyon Yükselt"));
+    mnuYTL = oge(this, mnuAbout1Menu, "mnuYTL", QStringLiteral("YTL Dönüştürme İşlemi"));
+    mnuPulBedeli = oge(this, mnuAbout1Menu, "mnuPulBedeli", QStringLiteral("Pul Bedeli Güncelleştirmesi"));
+
+    // Stored hidden; nothing shows them.
+    mnuSozNoDegis->setVisible(false);
+    mnuYTL->setVisible(false);
+    mnuPulBedeli->setVisible(false);
+
+    for (QMenu* m : {mnuDosyaMenu, mnuIslemMenu, mnuRaporMenu, mnuAbout1Menu})
+        connect(m, &QMenu::aboutToShow, this, &frmMain::MenuDurumunuGuncelle);
+
+    connect(mnuFirma, &QAction::triggered, this, [this] { PencereAc(QStringLiteral("frmFirma")); });
+    connect(mnuAraGuncel, &QAction::triggered, this, [this] { Komut(&AramaBilgisiGuncelle); });
+    connect(mnuAyarYedek, &QAction::triggered, this, [this] { Komut(&AyarYedekAl); });
+    connect(mnuBakim, &QAction::triggered, this, [this] { Komut(static_cast<void (*)()>(&VeriTabaniBakimi)); });
+    // Ends the program at once: no window is asked or closed.
+    connect(mnuCikis, &QAction::triggered, this, [] { QCoreApplication::exit(0); });
+    connect(mnuMusteri, &QAction::triggered, this, [this] { PencereAc(QStringLiteral("frmMusteri")); });
+    connect(mnuOdunc, &QAction::triggered, this, [this] {
+        MusteriModu = true;
+        PencereAc(QStringLiteral("frmSozles"));
+    });
+    connect(mnuSozlesmeAll, &QAction::triggered, this, [this] {
+        MusteriModu = false;
+        PencereAc(QStringLiteral("frmSozles"));
+    });
+    connect(mnuHesap, &QAction::triggered, this, [this] { PencereAc(QStringLiteral("frmHesap")); });
+    connect(mnuTahsilat, &QAction::triggered, this, [this] { PencereAc(QStringLiteral("frmTahsilat")); });
+    connect(mnuSozNoDegis, &QAction::triggered, this, [this] { PencereAc(QStringLiteral("frmNoDegis")); });
+    connect(mnuKur, &QAction::triggered, this, [this] { PencereAc(QStringLiteral("frmDovizTanim")); });
+    connect(mnuMusteriBilgi, &QAction::triggered, this, [this] { PencereAc(QStringLiteral("frmMusteriBilgi")); });
+    connect(mnuCari, &QAction::triggered, this, [this] { PencereAc(QStringLiteral("frmMusteriDurum")); });
+    connect(mnuKesideci, &QAction::triggered, this, [this] { PencereAc(QStringLiteral("frmKesideciBilgi")); });
+    connect(mnuGelir, &QAction::triggered, this, [this] { PencereAc(QStringLiteral("frmRapor")); });
+    connect(mnuMaliye, &QAction::triggered, this, [this] { PencereAc(QStringLiteral("frmMaliye")); });
+    connect(mnuAyarlar, &QAction::triggered, this, [this] { PencereAc(QStringLiteral("frmIni")); });
+    connect(mnuAbout, &QAction::triggered, this, [this] { PencereAc(QStringLiteral("frmhakkinda")); });
+    connect(mnuVersiyon, &QAction::triggered, this, [this] { Komut(&VersiyonYukselt); });
+    connect(mnuYTL, &QAction::triggered, this, [this] { Komut(&YTLDonusturme); });
+    connect(mnuPulBedeli, &QAction::triggered, this, [this] { Komut(&PulBedeliGuncelle); });
+}
+
+void frmMain::MenuDurumunuGuncelle()
+{
+    const bool acik = db::Baglanti().isOpen();
+    for (QAction* frmMain::*o : kVeritabaniOgeleri)
+        (this->*o)->setEnabled(acik);
+    for (const PencereOgesi& p : kPencereler) {
+        QAction* a = this->*p.oge;
+        const bool veritabani = std::find(std::begin(kVeritabaniOgeleri), std::end(kVeritabaniOgeleri), p.oge)
+            != std::end(kVeritabaniOgeleri);
+        a->setEnabled(ui::hasWindow(QString::fromLatin1(p.pencere)) && (!veritabani || acik));
+    }
+}
+
+void frmMain::PencereAc(const QString& ad)
+{
+    // A guard for items triggered while their state is stale: nothing opens a window
+    // that is not there or that needs the closed database.
+    MenuDurumunuGuncelle();
+    for (const PencereOgesi& p : kPencereler)
+        if (ad == QLatin1String(p.pencere) && !(this->*p.oge)->isEnabled())
+            return;
+    ui::showChild(ad);
+}
+
+void frmMain::Komut(void (*komut)())
+{
+    MenuDurumunuGuncelle();
+    if (!db::Baglanti().isOpen())
+        return;
+    komut();
+    MenuDurumunuGuncelle();
+}
+
+void frmMain::Baslat()
+{
+    BinlikAyiriciBul();
+    if (WindowsDizini().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Windows Dizini Bulunamadı!!!"), ui::Buttons::Ok, ui::Icon::Critical,
+                   QStringLiteral("ÖNEMLİ HATA"));
+        durum_ = BaslangicDurumu::WindowsDizinYok;
+        return;
+    }
+    IniDosya = WindowsDizini() + QStringLiteral("/doruval.ini");
+
+    // Start-up owns the connection; it is open only when start-up opened it.
+    if (db::Baglanti().isOpen())
+        db::Baglanti().close();
+
+    durum_ = BaslangicDurumu::AyarHatasi;
+    try {
+        AyarlarYuklendi = false;
+        AyarOku();
+        AyarlarYuklendi = true;
+
+        durum_ = BaslangicDurumu::VeritabaniHatasi;
+        db::Baglanti().open(VeritabaniYolu(ui::programDir()));
+
+        db::RecordsetPtr rs = db::Baglanti().query(
+            QStringLiteral("SELECT SozlesmeSeri, FaturaSeri, Soyadi FROM Firma LIMIT 1"));
+        if (rs->eof())
+            throw FirmaOkunamadi{};
+        for (auto [kolon, deger] : {std::pair{"SozlesmeSeri", &FirmaSozlesmeSeri},
+                                    std::pair{"FaturaSeri", &FirmaFaturaSeri}, std::pair{"Soyadi", &FirmaAdi}}) {
+            const QVariant v = rs->value(QString::fromLatin1(kolon));
+            if (v.isNull())
+                throw FirmaOkunamadi{};
+            *deger = v.toString();
+        }
+        setWindowTitle(CerceveBasligi(FirmaAdi));
+        durum_ = BaslangicDurumu::Hazir;
+    } catch (const FirmaOkunamadi&) {
+        durum_ = BaslangicDurumu::FirmaHatasi;
+        BaslatmaHatasi();
+    } catch (...) {
+        BaslatmaHatasi();
+    }
+}
+
+void frmMain::BaslatmaHatasi()
+{
+    // Only a failed read of Firma keeps the connection: the company record can then
+    // be entered through "Firma Bilgileri" without which the program could never start.
+    if (durum_ != BaslangicDurumu::FirmaHatasi && db::Baglanti().isOpen())
+        db::Baglanti().close();
+    ui::MsgBox(QStringLiteral("Veri tabanı açılamadı. Ayarlarınızı kontrol ediniz!"), ui::Buttons::Ok,
+               ui::Icon::Critical, QStringLiteral("HATA"));
+    ui::showChild(QStringLiteral("frmIni"));
+    ayarPenceresiAcildi_ = true;
+}
+
+void frmMain::ArkaPlan()
+{
+    QWidget* arka = ui::openWindow(QStringLiteral("frmbackground"));
+    if (!arka)
+        arka = ui::showChild(QStringLiteral("frmbackground"));
+    if (!arka)
+        return;
+    QWidget* cerceve = arka->parentWidget();
+    cerceve->move(0, 0);
+    // The offsets of 300 and 1100 twips allowed for the frame's borders, title and menu
+    // bars; here the client area is measured directly, which gives the same picture.
+    cerceve->resize(mdiArea->viewport()->size());
+    ui::showChild(QStringLiteral("frmbackground"));
+}
+
+void frmMain::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (!ilkGosterim_)
+        return;
+    ilkGosterim_ = false;
+    // The settings window opened by a failed start-up stays in front of the background
+    // laid out by the first display.
+    if (ayarPenceresiAcildi_)
+        QTimer::singleShot(0, this, [] {
+            if (ui::openWindow(QStringLiteral("frmIni")))
+                ui::showChild(QStringLiteral("frmIni"));
+        });
+}
+
+void frmMain::closeEvent(QCloseEvent* e)
+{
+    ui::closeAllChildren();
+    // A child that refused to close keeps the frame open.
+    for (QMdiSubWindow* s : mdiArea->subWindowList())
+        if (s->isVisible()) {
+            e->ignore();
+            return;
+        }
+    e->accept();
+}
+
+bool frmMain::eventFilter(QObject* o, QEvent* e)
+{
+    // The client area follows every resize of the frame, once the frame has laid it out.
+    if (o == mdiArea->viewport() && e->type() == QEvent::Resize && isVisible())
+        ArkaPlan();
+    if (o == menuBar() && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress))
+        MenuDurumunuGuncelle();
+    return QMainWindow::eventFilter(o, e);
+}

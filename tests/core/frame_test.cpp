@@ -1,0 +1,373 @@
+// Start-up, the main window's menus, the background window and closing the frame.
+#include "core/Ayarlar.h"
+#include "core/Baslangic.h"
+#include "core/Uygulama.h"
+#include "core/frmIni.h"
+#include "core/frmMain.h"
+#include "core/frmbackground.h"
+#include "platform/Database.h"
+#include "platform/Windows.h"
+#include "support/Fixture.h"
+#include "support/Seam.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString kHata = QStringLiteral("Veri tabanı açılamadı. Ayarlarınızı kontrol ediniz!");
+
+void sifirla()
+{
+    FirmaAdi.clear();
+    FirmaSozlesmeSeri.clear();
+    FirmaFaturaSeri.clear();
+    MusteriModu = false;
+    AyarlarYuklendi = false;
+    ProgramAyarlari = ProgramAyarlariT{};
+    IniDosya.clear();
+}
+
+void yaz(const QString& yol, const QByteArray& metin)
+{
+    QFile f(yol);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(metin);
+}
+
+// A window that a later part of the program makes; here it only counts its closes.
+struct Sahte : QWidget {
+    int* kapanis;
+    explicit Sahte(int* k) : kapanis(k) {}
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (kapanis)
+            ++*kapanis;
+        e->accept();
+    }
+};
+
+class Baslangic : public ::testing::Test {
+protected:
+    void SetUp() override { sifirla(); }
+    void TearDown() override
+    {
+        ana.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const char* ad : {"frmSozles", "frmHesap", "frmMusteri", "frmFirma", "frmSipYazTanim"})
+            ui::unregisterWindow(QString::fromLatin1(ad));
+        sifirla();
+    }
+    void baslat() { ana = std::make_unique<frmMain>(); }
+
+    test::ScriptedSeam seam;
+    std::unique_ptr<frmMain> ana;
+};
+
+TEST(VeritabaniYolu, OneSeparatorBetweenFolderAndFile)
+{
+    EXPECT_EQ(VeritabaniYolu("/"), "/doruval.mdb");
+    EXPECT_EQ(VeritabaniYolu("/opt/doruval"), "/opt/doruval/doruval.mdb");
+    EXPECT_EQ(VeritabaniYolu("/opt/doruval/"), "/opt/doruval/doruval.mdb");
+}
+
+TEST_F(Baslangic, Scenarios)
+{
+    struct Case {
+        const char* ad;
+        bool veritabani;                         // the delivered file is there
+        std::function<void(test::Env&)> hazirla; // run with the connection open
+        bool hataVar;
+        QString baslik;
+        BaslangicDurumu durum;
+        bool baglantiAcik;
+        QString sozlesmeSeri, faturaSeri, firma;
+    };
+    const QString tasarim = "Doruval Bilgi İşlem Sistemi";
+    const std::vector<Case> cases = {
+        {"ready", true,
+         [](test::Env&) {
+             db::Baglanti().exec("UPDATE Firma SET Soyadi = ?, SozlesmeSeri = ?, FaturaSeri = ?",
+                                 {"Güven Finans", "AB", "FA"});
+         },
+         false, "Güven Finans - YTL Doruval Bilgi İşlem Sistemi. V.2.3", BaslangicDurumu::Hazir, true, "AB", "FA",
+         "Güven Finans"},
+        {"delivered row of empty texts", true, nullptr, false, " - YTL Doruval Bilgi İşlem Sistemi. V.2.3",
+         BaslangicDurumu::Hazir, true, "", "", ""},
+        {"no database file", false, nullptr, true, tasarim, BaslangicDurumu::VeritabaniHatasi, false, "", "", ""},
+        {"not a database", false,
+         [](test::Env& e) { yaz(e.dbPath(), QByteArray(4096, 'x')); }, true, tasarim,
+         BaslangicDurumu::VeritabaniHatasi, false, "", "", ""},
+        {"Firma without rows", true, [](test::Env&) { db::Baglanti().exec("DELETE FROM Firma"); }, true, tasarim,
+         BaslangicDurumu::FirmaHatasi, true, "", "", ""},
+        {"FaturaSeri Null", true,
+         [](test::Env&) {
+             db::Baglanti().exec("UPDATE Firma SET SozlesmeSeri = 'AB', FaturaSeri = NULL, Soyadi = 'X'");
+         },
+         true, tasarim, BaslangicDurumu::FirmaHatasi, true, "AB", "", ""},
+        {"Soyadi Null", true,
+         [](test::Env&) {
+             db::Baglanti().exec("UPDATE Firma SET SozlesmeSeri = 'AB', FaturaSeri = 'FA', Soyadi = NULL");
+         },
+         true, tasarim, BaslangicDurumu::FirmaHatasi, true, "AB", "FA", ""},
+        {"setting out of range", true,
+         [](test::Env& e) { yaz(e.iniPath(), "[Fatura]\nBasBosluk=12\n[Hesap]\nIlaveGun=40000\n"); }, true, tasarim,
+         BaslangicDurumu::AyarHatasi, false, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ad);
+        sifirla();
+        seam.clear();
+        {
+            test::Env env(c.veritabani, c.veritabani);
+            if (c.hazirla)
+                c.hazirla(env);
+            baslat();
+            if (c.hataVar) {
+                ASSERT_EQ(seam.shown().size(), 1u);
+                EXPECT_EQ(seam.last().text, kHata);
+                EXPECT_EQ(seam.last().title, "HATA");
+                EXPECT_EQ(seam.last().icon, ui::Icon::Critical);
+                EXPECT_NE(ui::openWindow("frmIni"), nullptr);
+            } else {
+                EXPECT_TRUE(seam.shown().empty());
+                EXPECT_EQ(ui::openWindow("frmIni"), nullptr);
+            }
+            EXPECT_EQ(ana->windowTitle(), c.baslik);
+            EXPECT_EQ(ana->durum(), c.durum);
+            EXPECT_EQ(db::Baglanti().isOpen(), c.baglantiAcik);
+            EXPECT_EQ(FirmaSozlesmeSeri, c.sozlesmeSeri);
+            EXPECT_EQ(FirmaFaturaSeri, c.faturaSeri);
+            EXPECT_EQ(FirmaAdi, c.firma);
+            EXPECT_EQ(IniDosya, env.iniPath());
+            ana.reset();
+        }
+    }
+}
+
+TEST_F(Baslangic, SettingsBeforeTheFailingKeyStayLoaded)
+{
+    test::Env env(true, false);
+    yaz(env.iniPath(), "[Fatura]\nBasBosluk=12\n[Hesap]\nIlaveGun=40000\n");
+    ProgramAyarlari.IsimBas = 7;  // after the failing key: left as it was
+    baslat();
+    EXPECT_EQ(ProgramAyarlari.BasBosluk, 12);
+    EXPECT_EQ(ProgramAyarlari.SonBosluk, 10);
+    EXPECT_EQ(ProgramAyarlari.IlaveGun, 0);
+    EXPECT_EQ(ProgramAyarlari.IsimBas, 7);
+    EXPECT_FALSE(AyarlarYuklendi);
+}
+
+TEST_F(Baslangic, NoConfigurationFolderEndsTheProgram)
+{
+    test::Env env;
+    const QByteArray home = qgetenv("HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("HOME");
+    baslat();
+    qputenv("HOME", home);
+    ASSERT_EQ(seam.shown().size(), 1u);
+    EXPECT_EQ(seam.last().text, "Windows Dizini Bulunamadı!!!");
+    EXPECT_EQ(seam.last().title, "ÖNEMLİ HATA");
+    EXPECT_EQ(seam.last().icon, ui::Icon::Critical);
+    EXPECT_TRUE(ana->sonlandi());
+    EXPECT_EQ(ana->windowTitle(), "Doruval Bilgi İşlem Sistemi");
+}
+
+TEST_F(Baslangic, MenuBarItemsCaptionsOrderAndHiddenItems)
+{
+    test::Env env(true, false);
+    baslat();
+    QStringList ust;
+    for (QAction* a : ana->menuBar()->actions())
+        ust << a->objectName() + "=" + a->text();
+    EXPECT_EQ(ust, QStringList({"mnuDosya=Dosya", "mnuMusteri=Müşteri", "mnuIslem=İşlem", "mnuRapor=Raporlar",
+                                "mnuAyarlar=Ayarlar", "mnuAbout1=Hakkında"}));
+    struct Alt {
+        const char* menu;
+        QStringList ogeler;
+    };
+    const std::vector<Alt> altlar = {
+        {"mnuDosya",
+         {"mnuFirma=Firma Bilgileri", "mnuAraGuncel=Arama Bilgisi Güncelle", "mnuAyarYedek=Ayarların Yedeğini Al",
+          "mnuBakim=Veri Tabanı Bakımı", "mnuCikis=Çıkış"}},
+        {"mnuIslem",
+         {"mnuOdunc=Sözleşme (Müşteri)", "mnuSozlesmeAll=Sözleşme (Hepsi)", "mnuHesap=Hesaplama Ekranı",
+          "mnuTahsilat=Tahsilat", "mnuSozNoDegis=Sözleşme No Değiş", "mnuKur=Kur Bilgisi Giriş"}},
+        {"mnuRapor",
+         {"mnuMusteriBilgi=Müsteri Bilgi", "mnuCari=Müşteri Cari Raporu", "mnuKesideci=Kesideci Bilgi",
+          "mnuGelir=Gelir Raporu", "mnuMaliye=Maliye Raporu"}},
+        {"mnuAbout1",
+         {"mnuAbout=Hakkında", "mnuVersiyon=Versiyon Yükselt", "mnuYTL=YTL Dönüştürme İşlemi",
+          "mnuPulBedeli=Pul Bedeli Güncelleştirmesi"}},
+    };
+    for (const Alt& a : altlar) {
+        auto* m = ana->findChild<QMenu*>(a.menu);
+        ASSERT_NE(m, nullptr) << a.menu;
+        QStringList ogeler;
+        for (QAction* o : m->actions())
+            ogeler << o->objectName() + "=" + o->text();
+        EXPECT_EQ(ogeler, a.ogeler) << a.menu;
+    }
+    QStringList gizli;
+    for (QAction* o : ana->findChildren<QAction*>())
+        if (!o->isVisible())
+            gizli << o->objectName();
+    gizli.sort();
+    EXPECT_EQ(gizli, QStringList({"mnuPulBedeli", "mnuSozNoDegis", "mnuYTL"}));
+}
+
+TEST_F(Baslangic, ItemsWaitForTheirWindowsAndForTheDatabase)
+{
+    test::Env env(true, false);
+    baslat();
+    auto oge = [&](const char* ad) { return ana->findChild<QAction*>(ad); };
+    // Later parts' windows are not there: their items are disabled and open nothing.
+    for (const char* ad : {"mnuOdunc", "mnuSozlesmeAll", "mnuHesap", "mnuTahsilat", "mnuMusteriBilgi", "mnuCari",
+                           "mnuKesideci", "mnuGelir", "mnuMaliye"})
+        EXPECT_FALSE(oge(ad)->isEnabled()) << ad;
+    oge("mnuOdunc")->trigger();
+    EXPECT_FALSE(MusteriModu);
+    for (const char* ad : {"mnuAyarlar", "mnuAbout", "mnuCikis", "mnuAraGuncel", "mnuAyarYedek", "mnuBakim",
+                           "mnuVersiyon"})
+        EXPECT_TRUE(oge(ad)->isEnabled()) << ad;
+
+    // Registering a window enables its item when the menu is next shown.
+    ui::registerWindow("frmMusteri", [] { return new Sahte(nullptr); });
+    emit ana->findChild<QMenu*>("mnuDosya")->aboutToShow();
+    EXPECT_TRUE(oge("mnuMusteri")->isEnabled());
+}
+
+TEST_F(Baslangic, DatabaseItemsDisabledAfterAFailedStart)
+{
+    test::Env env(false, false);
+    ui::registerWindow("frmMusteri", [] { return new Sahte(nullptr); });
+    ui::registerWindow("frmFirma", [] { return new Sahte(nullptr); });
+    baslat();
+    ASSERT_FALSE(db::Baglanti().isOpen());
+    for (const char* ad : {"mnuFirma", "mnuMusteri", "mnuAraGuncel", "mnuAyarYedek", "mnuBakim", "mnuVersiyon",
+                           "mnuYTL", "mnuPulBedeli"}) {
+        QAction* a = ana->findChild<QAction*>(ad);
+        EXPECT_FALSE(a->isEnabled()) << ad;
+        a->trigger();  // a stale trigger runs nothing against the closed connection
+    }
+    EXPECT_EQ(ui::openWindow("frmMusteri"), nullptr);
+    EXPECT_EQ(seam.shown().size(), 1u);
+    EXPECT_TRUE(ana->findChild<QAction*>("mnuAyarlar")->isEnabled());
+    EXPECT_TRUE(ana->findChild<QAction*>("mnuAbout")->isEnabled());
+}
+
+TEST_F(Baslangic, FirmaFailureKeepsTheCompanyRecordReachable)
+{
+    test::Env env(true, true);
+    db::Baglanti().exec("DELETE FROM Firma");
+    ui::registerWindow("frmFirma", [] { return new Sahte(nullptr); });
+    baslat();
+    ASSERT_EQ(ana->durum(), BaslangicDurumu::FirmaHatasi);
+    QAction* firma = ana->findChild<QAction*>("mnuFirma");
+    EXPECT_TRUE(firma->isEnabled());
+    firma->trigger();
+    EXPECT_NE(ui::openWindow("frmFirma"), nullptr);
+}
+
+TEST_F(Baslangic, ContractItemsSetTheCustomerMode)
+{
+    test::Env env(true, false);
+    int yapilan = 0;
+    ui::registerWindow("frmSozles", [&] {
+        ++yapilan;
+        return new Sahte(nullptr);
+    });
+    ui::registerWindow("frmHesap", [] { return new Sahte(nullptr); });
+    baslat();
+    ana->MenuDurumunuGuncelle();
+    auto oge = [&](const char* ad) { return ana->findChild<QAction*>(ad); };
+
+    oge("mnuHesap")->trigger();  // alone after start: all records
+    EXPECT_FALSE(MusteriModu);
+    oge("mnuOdunc")->trigger();
+    EXPECT_TRUE(MusteriModu);
+    oge("mnuHesap")->trigger();  // the worksheet keeps the mode last set
+    EXPECT_TRUE(MusteriModu);
+    oge("mnuSozlesmeAll")->trigger();  // window already open: mode set, brought forward
+    EXPECT_FALSE(MusteriModu);
+    EXPECT_EQ(yapilan, 1);
+    EXPECT_EQ(ana->mdiArea->activeSubWindow()->widget(), ui::openWindow("frmSozles"));
+}
+
+TEST_F(Baslangic, BackgroundFillsTheClientAreaAndComesForwardOnResize)
+{
+    test::Env env(true, true);
+    db::Baglanti().exec("UPDATE Firma SET Soyadi = 'Güven Finans'");
+    baslat();
+    ui::registerWindow("frmHesap", [] { return new Sahte(nullptr); });
+    ana->resize(1100, 800);
+    ana->show();
+    QApplication::processEvents();
+
+    auto* arka = qobject_cast<frmbackground*>(ui::openWindow("frmbackground"));
+    ASSERT_NE(arka, nullptr);
+    QWidget* cerceve = arka->parentWidget();
+    EXPECT_EQ(cerceve->pos(), QPoint(0, 0));
+    EXPECT_EQ(cerceve->size(), ana->mdiArea->viewport()->size());
+    EXPECT_EQ(arka->Label1->text(), "Güven Finans\n YTL Bilgi Sistemi");
+    EXPECT_EQ(arka->Label1->x(), (arka->width() - arka->Label1->width()) / 2);
+    EXPECT_EQ(arka->Label1->width(), ui::twipsToPixels(10155));
+    const QList<QFrame*> cizgiler = arka->findChildren<QFrame*>("Line1");
+    ASSERT_EQ(cizgiler.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(cizgiler[i]->x(), arka->Label1->x());
+        EXPECT_EQ(cizgiler[i]->width(), arka->Label1->width());
+        EXPECT_EQ(cizgiler[i]->y(), ui::twipsToPixels(4620 + 60 * i));
+    }
+
+    ui::showChild("frmHesap");
+    EXPECT_NE(ana->mdiArea->activeSubWindow(), cerceve);
+    ana->resize(1000, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(ana->mdiArea->activeSubWindow(), cerceve);
+    EXPECT_EQ(cerceve->size(), ana->mdiArea->viewport()->size());
+    // The text was set once and is not refreshed.
+    FirmaAdi = "Yeni Ad";
+    ana->resize(1050, 750);
+    EXPECT_EQ(arka->Label1->text(), "Güven Finans\n YTL Bilgi Sistemi");
+}
+
+TEST_F(Baslangic, SettingsWindowOfAFailedStartStaysInFrontOfTheBackground)
+{
+    test::Env env(false, false);
+    baslat();
+    ana->resize(1000, 700);
+    ana->show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_NE(ui::openWindow("frmIni"), nullptr);
+    EXPECT_EQ(ana->mdiArea->activeSubWindow()->widget(), ui::openWindow("frmIni"));
+}
+
+TEST_F(Baslangic, ClosingTheFrameClosesEachChildThroughItsOwnClose)
+{
+    test::Env env(true, false);
+    int kapanis = 0;
+    ui::registerWindow("frmSozles", [&] { return new Sahte(&kapanis); });
+    ui::registerWindow("frmHesap", [&] { return new Sahte(&kapanis); });
+    baslat();
+    ana->show();
+    ui::showChild("frmSozles");
+    ui::showChild("frmHesap");
+    EXPECT_TRUE(ana->close());
+    EXPECT_EQ(kapanis, 2);
+    EXPECT_EQ(ui::openWindow("frmSozles"), nullptr);
+    EXPECT_TRUE(seam.shown().empty());
+}
+
+} // namespace
