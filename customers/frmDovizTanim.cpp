@@ -96,16 +96,17 @@ void frmDovizTanim::kur()
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
     ui::setCausesValidation(cmdExit, false);
 
-    txtTarih->setFixedWidth(ui::twipsToPixels(1300));
-    cmbDoviz->setFixedWidth(ui::twipsToPixels(1000));
-    txtKur->setFixedWidth(ui::twipsToPixels(1500));
-    txtCaprazKur->setFixedWidth(ui::twipsToPixels(1500));
+    // The edit line fills the window's width: the date fits its ten characters, the rates share the rest.
+    txtTarih->setMinimumWidth(txtTarih->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")));
+    cmbDoviz->setMaximumWidth(ui::twipsToPixels(1000));
+    txtKur->setMinimumWidth(ui::twipsToPixels(900));
+    txtCaprazKur->setMinimumWidth(ui::twipsToPixels(900));
 
     auto* satir = new QHBoxLayout;
+    satir->setSpacing(4);
     for (QWidget* w : std::initializer_list<QWidget*>{lblTarih, txtTarih, lblDoviz, cmbDoviz, lblKur, txtKur,
                                                      lblCaprazKur, txtCaprazKur, cmdSave})
-        satir->addWidget(w);
-    satir->addStretch(1);
+        satir->addWidget(w, w == txtKur || w == txtCaprazKur ? 1 : 0);
     auto* alt = new QHBoxLayout;
     alt->addStretch(1);
     alt->addWidget(cmdExit);
@@ -145,6 +146,7 @@ void frmDovizTanim::Form_Load()
         auto kodlar = c.query(QStringLiteral("SELECT KOD FROM DOVIZKOD"));
         for (kodlar->moveFirst(); !kodlar->eof(); kodlar->moveNext())
             cmbDoviz->addItem(kodlar->value(0).toString());
+        cmbDoviz->setCurrentIndex(-1);   // nothing chosen until a row is
         EksikKurlariEkle(c);
         rs_ = c.query(QStringLiteral("SELECT Tarih, Doviz, Kur, CaprazKur FROM Kur"));
         DataGrid1->setDataSource(rs_);

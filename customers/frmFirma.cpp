@@ -116,6 +116,7 @@ void frmFirma::kur()
     {
         auto* h = new QHBoxLayout;
         h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(8);
         h->addWidget(txtKurulusKod);
         h->addWidget(lblNot);
         h->addStretch(1);
