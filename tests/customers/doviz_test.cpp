@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <tuple>
 
 #include "customers/pencere_surucu.h"
+#include "platform/Controls.h"
 #include "platform/Grid.h"
 #include "support/Fixture.h"
 #include "support/Seam.h"
@@ -118,6 +120,25 @@ TEST_F(DovizTest, ChosenRowIsUpdatedAndTheOtherCurrencyKept)
     ASSERT_EQ(w->DataGrid1->rowCount(), 2);
     EXPECT_EQ(w->DataGrid1->captionText(0), "Tarih");
     EXPECT_EQ(w->DataGrid1->captionText(3), "CaprazKur");
+
+    struct Yazi {
+        const char* name;
+        QString text;
+    };
+    for (const Yazi& y : std::vector<Yazi>{{"lblTarih", "Tarih"}, {"lblDoviz", "Döviz"}, {"lblKur", "Kur"},
+                                           {"lblCaprazKur", "Çapraz Kur"}}) {
+        auto* l = w->findChild<QLabel*>(y.name);
+        ASSERT_NE(l, nullptr) << y.name;
+        EXPECT_EQ(l->text(), y.text) << y.name;
+    }
+    EXPECT_EQ(w->findChild<QPushButton*>("cmdSave")->text(), "Güncelle");
+    EXPECT_EQ(w->findChild<QPushButton*>("cmdExit")->text(), "Çıkış");
+    for (const char* ad : {"txtTarih", "txtKur", "txtCaprazKur"})
+        EXPECT_NE(w->findChild<QLineEdit*>(ad), nullptr) << ad;
+    EXPECT_NE(w->findChild<ui::DataGrid*>("DataGrid1"), nullptr);
+    EXPECT_TRUE(ui::isLocked(w->txtTarih));
+    EXPECT_TRUE(ui::isLocked(w->findChild<QComboBox*>("cmbDoviz")));
+    EXPECT_EQ(w->cmbDoviz->currentIndex(), -1);
 
     const int usd = satir(w, "2005-05-12", "USD");
     ASSERT_GE(usd, 0);

@@ -45,6 +45,54 @@ struct FirmaTest : ::testing::Test {
     bool acik() const { return ui::openWindow("frmFirma") != nullptr; }
 };
 
+TEST_F(FirmaTest, ControlsCarryTheirNamesCaptionsAndLimits)
+{
+    frmFirma* w = ac();
+    ASSERT_NE(w, nullptr);
+    struct Kutu {
+        const char* name;
+        int maxLength;
+    };
+    for (const Kutu& k : std::vector<Kutu>{{"txtKurulusKod", 2}, {"txtVergiKimlikNo", 10}, {"txtSoyadi", 20},
+                                           {"txtAdi", 16}, {"txtBabaAdi", 16}, {"txtAdres", 50}, {"txtIlce", 15},
+                                           {"txtPostaKod", 5}, {"txtFaturaSeri", 2}, {"txtSozlesmeSeri", 2}}) {
+        auto* e = w->findChild<QLineEdit*>(k.name);
+        ASSERT_NE(e, nullptr) << k.name;
+        EXPECT_EQ(e->maxLength(), k.maxLength) << k.name;
+    }
+    struct Yazi {
+        const char* name;
+        QString text;
+    };
+    const std::vector<Yazi> yazilar = {
+        {"lblAlan(0)", "Kuruluş Kodu:"}, {"lblAlan(1)", "Vergi Kimlik No:"}, {"lblAlan(2)", "Tür:"},
+        {"lblAlan(6)", "Adres:"}, {"lblAlan(7)", "İlçe:"}, {"lblAlan(8)", "Posta Kodu:"}, {"lblAlan(9)", "İl:"},
+        {"lblAlan(10)", "Fatura Seri:"}, {"lblAlan(11)", "Sözleşme Seri:"},
+        {"lblNot", "(Doruvalçılar için bu alan 11 olmalıdır.)"},
+    };
+    for (const Yazi& y : yazilar) {
+        auto* l = w->findChild<QLabel*>(y.name);
+        ASSERT_NE(l, nullptr) << y.name;
+        EXPECT_EQ(l->text(), y.text) << y.name;
+    }
+    const std::vector<Yazi> butonlar = {{"cmdUpdate", "Kaydet"}, {"cmdCancel", "İptal"}, {"Command1", "Çıkış"}};
+    for (const Yazi& b : butonlar) {
+        auto* p = w->findChild<QPushButton*>(b.name);
+        ASSERT_NE(p, nullptr) << b.name;
+        EXPECT_EQ(p->text(), b.text) << b.name;
+    }
+    auto* tur = w->findChild<QComboBox*>("cmbTur");
+    ASSERT_NE(tur, nullptr);
+    ASSERT_EQ(tur->count(), 2);
+    EXPECT_EQ(tur->itemText(0), "Kişi");
+    EXPECT_EQ(tur->itemData(0).toInt(), 1);
+    EXPECT_EQ(tur->itemText(1), "Kuruluş");
+    EXPECT_EQ(tur->itemData(1).toInt(), 2);
+    auto* il = w->findChild<QComboBox*>("cmbIl");
+    ASSERT_NE(il, nullptr);
+    EXPECT_EQ(il->itemData(33).toInt(), 34);
+}
+
 TEST_F(FirmaTest, SavedRecordComesBackAndRefreshesTheSeries)
 {
     frmFirma* w = ac();
