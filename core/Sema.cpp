@@ -296,13 +296,39 @@ QString ikiHaneStr(int bas)
                           " ELSE ' ' || CAST(substr(Sozlesme.Tarih, %1, 2) AS INTEGER) END").arg(bas);
 }
 
+// The display names of MusteriQry, kept up to date by triggers: the list and the name search read
+// every customer, and building each name anew on every read made both several times slower.
+QString musteriQryVeriSql()
+{
+    return QStringLiteral("CREATE TABLE MusteriQryVeri (\n"
+                          "    MusteriNo INTEGER PRIMARY KEY,\n"
+                          "    Soyadi TEXT,\n"
+                          "    Adi TEXT,\n"
+                          "    Bulunacak TEXT\n"
+                          ") STRICT");
+}
+
+QStringList musteriQryTetikSql()
+{
+    const QString ekle = QStringLiteral("INSERT OR REPLACE INTO MusteriQryVeri (MusteriNo, Soyadi, Adi, Bulunacak)"
+                                        " VALUES (NEW.MusteriNo, NEW.Soyadi, NEW.Adi, %1);")
+                             .arg(gorunenAd(QStringLiteral("NEW")));
+    return {
+        QStringLiteral("CREATE TRIGGER MusteriQryVeri_Ekle AFTER INSERT ON Musteri BEGIN\n    %1\nEND").arg(ekle),
+        QStringLiteral("CREATE TRIGGER MusteriQryVeri_Degis AFTER UPDATE OF MusteriNo, Soyadi, Adi, HukukiDurum"
+                       " ON Musteri BEGIN\n"
+                       "    DELETE FROM MusteriQryVeri WHERE MusteriNo = OLD.MusteriNo;\n    %1\nEND").arg(ekle),
+        QStringLiteral("CREATE TRIGGER MusteriQryVeri_Sil AFTER DELETE ON Musteri BEGIN\n"
+                       "    DELETE FROM MusteriQryVeri WHERE MusteriNo = OLD.MusteriNo;\nEND"),
+    };
+}
+
 QString musteriQrySql()
 {
     return QStringLiteral("CREATE VIEW MusteriQry AS\n"
-                          "SELECT Musteri.MusteriNo AS MusteriNo, Musteri.Soyadi AS Soyadi, Musteri.Adi AS Adi,\n"
-                          "    %1 AS Bulunacak\n"
-                          "FROM Musteri\n"
-                          "ORDER BY Musteri.MusteriNo").arg(gorunenAd(QStringLiteral("Musteri")));
+                          "SELECT MusteriNo AS MusteriNo, Soyadi AS Soyadi, Adi AS Adi, Bulunacak AS Bulunacak\n"
+                          "FROM MusteriQryVeri\n"
+                          "ORDER BY MusteriNo");
 }
 
 QString cekDurumSql()
@@ -549,10 +575,19 @@ QString SemaSql()
     QStringList s;
     for (const Tablo& t : tablolar())
         s << tabloSql(t.ad);
-    for (const char* i : kIndexler)
-        s << QString::fromLatin1(i);
+    s << musteriQryVeriSql();
+    s << IndexSql();
+    s << musteriQryTetikSql();
     s << musteriQrySql() << cekDurumSql() << SozlesmePrintSql();
     return s.join(QStringLiteral(";\n\n")) + QStringLiteral(";\n");
+}
+
+QStringList IndexSql()
+{
+    QStringList s;
+    for (const char* i : kIndexler)
+        s << QString::fromLatin1(i);
+    return s;
 }
 
 QString SozlesmePrintSql()

@@ -17,6 +17,8 @@ void VeritabaniOlustur(const QString& path);
 
 // The whole schema (tables, indexes, views) as one script, without the delivered rows.
 QString SemaSql();
+// The CREATE INDEX statements of the schema (bulk loaders drop and remake them).
+QStringList IndexSql();
 
 // Pieces the schema upgrades use; each is the exact text the new database is made from.
 QString SozlesmePrintSql();            // CREATE VIEW SozlesmePrint ...

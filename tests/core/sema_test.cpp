@@ -345,6 +345,69 @@ TEST_F(Gorunumler, CekDurumMarksPaidDocuments)
     EXPECT_EQ(rs->valueAt(1, 3).toString(), "12");
 }
 
+// MusteriQry reads names kept up to date on every write of Musteri: whatever the write,
+// it must show what the rule computes from Musteri itself.
+TEST(Sema, MusteriQryFollowsEveryWriteOfMusteri)
+{
+    test::Env env;
+    auto dogrudan = [] {
+        auto rs = vt().query("SELECT MusteriNo, Soyadi, Adi, CASE WHEN HukukiDurum = 1"
+                             " THEN ifnull(Adi, '') || ' ' || ifnull(Soyadi, '')"
+                             " ELSE ifnull(Soyadi, '') || ' ' || ifnull(Adi, '') END FROM Musteri ORDER BY MusteriNo");
+        QStringList s;
+        for (; !rs->eof(); rs->moveNext())
+            s << QStringLiteral("%1|%2|%3|%4").arg(rs->value(0).toString(),
+                                                  rs->isNull("Soyadi") ? "<N>" : rs->value(1).toString(),
+                                                  rs->isNull("Adi") ? "<N>" : rs->value(2).toString(),
+                                                  rs->value(3).toString());
+        return s.join('\n').toStdString();
+    };
+    auto gorunum = [] {
+        auto rs = vt().query("SELECT MusteriNo, Soyadi, Adi, Bulunacak FROM MusteriQry");
+        QStringList s;
+        for (; !rs->eof(); rs->moveNext())
+            s << QStringLiteral("%1|%2|%3|%4").arg(rs->value(0).toString(),
+                                                  rs->isNull("Soyadi") ? "<N>" : rs->value(1).toString(),
+                                                  rs->isNull("Adi") ? "<N>" : rs->value(2).toString(),
+                                                  rs->value(3).toString());
+        return s.join('\n').toStdString();
+    };
+    const struct { const char* ne; const char* sql; bool basarili; } adimlar[] = {
+        {"person", "INSERT INTO Musteri (MusteriNo, Soyadi, Adi, HukukiDurum) VALUES (5, 'Kaya', 'Ali', 1)", true},
+        {"company", "INSERT INTO Musteri (MusteriNo, Soyadi, Adi, HukukiDurum) VALUES (3, 'Deniz', 'Tic.', 6)", true},
+        {"no status, no name", "INSERT INTO Musteri (MusteriNo) VALUES (9)", true},
+        {"first name changed", "UPDATE Musteri SET Adi = 'Veli' WHERE MusteriNo = 5", true},
+        {"status set", "UPDATE Musteri SET HukukiDurum = 1, Soyadi = 'Ak' WHERE MusteriNo = 9", true},
+        {"status cleared", "UPDATE Musteri SET HukukiDurum = NULL WHERE MusteriNo = 5", true},
+        {"number changed", "UPDATE Musteri SET MusteriNo = 7 WHERE MusteriNo = 3", true},
+        {"search key only", "UPDATE Musteri SET Aranacak = 'X'", true},
+        {"duplicate refused", "INSERT INTO Musteri (MusteriNo, Soyadi) VALUES (7, 'Yeni')", false},
+        {"replace", "INSERT OR REPLACE INTO Musteri (MusteriNo, Soyadi, Adi) VALUES (7, 'Ege', 'Ltd')", true},
+        {"upsert", "INSERT INTO Musteri (MusteriNo, Soyadi) VALUES (5, 'Er') ON CONFLICT (MusteriNo) DO UPDATE SET Soyadi = excluded.Soyadi", true},
+        {"number onto another by replace", "UPDATE OR REPLACE Musteri SET MusteriNo = 5 WHERE MusteriNo = 9", true},
+        {"ignore", "INSERT OR IGNORE INTO Musteri (MusteriNo, Soyadi) VALUES (5, 'Yok')", true},
+        {"delete", "DELETE FROM Musteri WHERE MusteriNo = 7", true},
+        {"too long a name refused", "UPDATE Musteri SET Soyadi = '123456789012345678901' WHERE MusteriNo = 5", false},
+    };
+    for (const auto& a : adimlar) {
+        bool oldu = true;
+        try {
+            vt().exec(QString::fromUtf8(a.sql));
+        } catch (const db::Error&) {
+            oldu = false;
+        }
+        EXPECT_EQ(oldu, a.basarili) << a.ne;
+        EXPECT_EQ(gorunum(), dogrudan()) << a.ne;
+    }
+    {
+        db::Transaction t(vt());
+        vt().exec("INSERT INTO Musteri (MusteriNo, Soyadi) VALUES (11, 'Geri')");
+        vt().exec("DELETE FROM Musteri WHERE MusteriNo = 5");
+    }  // rolled back
+    EXPECT_EQ(gorunum(), dogrudan()) << "rollback";
+    EXPECT_EQ(tekDeger("SELECT count(*) FROM MusteriQry").toInt(), 1);
+}
+
 // ---- creating the file, and the pieces of the upgrades ----
 
 TEST(VeritabaniOlustur, NeverOverwritesAndLeavesNothingOnFailure)
