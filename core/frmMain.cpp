@@ -270,8 +270,24 @@ void frmMain::BaslatmaHatasi()
         db::Baglanti().close();
     ui::MsgBox(QStringLiteral("Veri tabanı açılamadı. Ayarlarınızı kontrol ediniz!"), ui::Buttons::Ok,
                ui::Icon::Critical, QStringLiteral("HATA"));
-    ui::showChild(QStringLiteral("frmIni"));
-    ayarPenceresiAcildi_ = true;
+    // The window places itself on the frame when it loads, so it waits for the frame
+    // to be shown at its full size.
+    if (isVisible())
+        baslangicAyari_ = ui::showChild(QStringLiteral("frmIni"));
+    else
+        ayarPenceresiBekliyor_ = true;
+}
+
+void frmMain::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (!ayarPenceresiBekliyor_)
+        return;
+    ayarPenceresiBekliyor_ = false;
+    QTimer::singleShot(0, this, [this] {
+        ArkaPlan();
+        baslangicAyari_ = ui::showChild(QStringLiteral("frmIni"));
+    });
 }
 
 void frmMain::ArkaPlan()
@@ -287,19 +303,12 @@ void frmMain::ArkaPlan()
     // bars; here the client area is measured directly, which gives the same picture.
     cerceve->resize(mdiArea->viewport()->size());
     ui::showChild(QStringLiteral("frmbackground"));
-}
-
-void frmMain::showEvent(QShowEvent* e)
-{
-    QMainWindow::showEvent(e);
-    if (!ilkGosterim_)
-        return;
-    ilkGosterim_ = false;
-    // The settings window opened by a failed start-up stays in front of the background
-    // laid out by the first display.
-    if (ayarPenceresiAcildi_)
-        QTimer::singleShot(0, this, [] {
-            if (ui::openWindow(QStringLiteral("frmIni")))
+    // The settings window that a failed start-up opened stays the active window, in front of
+    // the background, until it is closed: else the window manager's resizes of the new frame
+    // would bury it before the operator ever saw it.
+    if (baslangicAyari_)
+        QTimer::singleShot(0, this, [this] {
+            if (baslangicAyari_ && ui::openWindow(QStringLiteral("frmIni")) == baslangicAyari_)
                 ui::showChild(QStringLiteral("frmIni"));
         });
 }

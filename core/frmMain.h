@@ -3,6 +3,7 @@
 #include "core/Baslangic.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 class QAction;
 class QMdiArea;
@@ -72,6 +73,6 @@ private:
     void Komut(void (*komut)());
 
     BaslangicDurumu durum_ = BaslangicDurumu::Hazir;
-    bool ayarPenceresiAcildi_ = false;
-    bool ilkGosterim_ = true;
+    QPointer<QWidget> baslangicAyari_;   // the settings window a failed start-up opened
+    bool ayarPenceresiBekliyor_ = false;
 };

@@ -2,6 +2,7 @@
 #include "customers/Pencereler.h"
 
 #include <QApplication>
+#include <QScreen>
 
 int main(int argc, char** argv)
 {
@@ -14,6 +15,9 @@ int main(int argc, char** argv)
     if (ana.sonlandi())
         return 1;
     ana.MenuDurumunuGuncelle();
+    // Without a window manager to maximise it, the frame still covers the screen.
+    if (QScreen* ekran = QGuiApplication::primaryScreen())
+        ana.setGeometry(ekran->availableGeometry());
     ana.showMaximized();
     return app.exec();
 }

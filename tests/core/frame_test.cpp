@@ -67,7 +67,14 @@ protected:
             ui::unregisterWindow(QString::fromLatin1(ad));
         sifirla();
     }
-    void baslat() { ana = std::make_unique<frmMain>(); }
+    // Start-up as the program runs it: the frame made, then shown.
+    void baslat()
+    {
+        ana = std::make_unique<frmMain>();
+        ana->resize(1000, 700);
+        ana->show();
+        QApplication::processEvents();
+    }
 
     test::ScriptedSeam seam;
     std::unique_ptr<frmMain> ana;
@@ -220,7 +227,7 @@ TEST_F(Baslangic, MenuBarItemsCaptionsOrderAndHiddenItems)
     }
     QStringList gizli;
     for (QAction* o : ana->findChildren<QAction*>())
-        if (!o->isVisible())
+        if (!o->isVisible() && o->objectName().startsWith("mnu"))
             gizli << o->objectName();
     gizli.sort();
     EXPECT_EQ(gizli, QStringList({"mnuPulBedeli", "mnuSozNoDegis", "mnuYTL"}));
@@ -311,7 +318,6 @@ TEST_F(Baslangic, BackgroundFillsTheClientAreaAndComesForwardOnResize)
     baslat();
     ui::registerWindow("frmHesap", [] { return new Sahte(nullptr); });
     ana->resize(1100, 800);
-    ana->show();
     QApplication::processEvents();
 
     auto* arka = qobject_cast<frmbackground*>(ui::openWindow("frmbackground"));
@@ -346,12 +352,23 @@ TEST_F(Baslangic, SettingsWindowOfAFailedStartStaysInFrontOfTheBackground)
 {
     test::Env env(false, false);
     baslat();
+    QWidget* ayar = ui::openWindow("frmIni");
+    ASSERT_NE(ayar, nullptr);
+    auto ustteki = [&] { return ana->mdiArea->subWindowList(QMdiArea::StackingOrder).last()->widget(); };
+    EXPECT_EQ(ustteki(), ayar);
+    EXPECT_EQ(ana->mdiArea->activeSubWindow()->widget(), ayar);
+    // Placed on the frame as shown, not on the frame still being made.
+    EXPECT_GE(ayar->parentWidget()->y(), 0);
+    EXPECT_GE(ayar->parentWidget()->x(), 0);
+    ana->resize(900, 650);  // the window manager's later resizes
+    QApplication::processEvents();
+    EXPECT_EQ(ustteki(), ayar);
+    // Once closed, the background comes forward as on every resize.
+    ayar->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ana->resize(1000, 700);
-    ana->show();
     QApplication::processEvents();
-    QApplication::processEvents();
-    ASSERT_NE(ui::openWindow("frmIni"), nullptr);
-    EXPECT_EQ(ana->mdiArea->activeSubWindow()->widget(), ui::openWindow("frmIni"));
+    EXPECT_EQ(ustteki(), ui::openWindow("frmbackground"));
 }
 
 TEST_F(Baslangic, ClosingTheFrameClosesEachChildThroughItsOwnClose)
