@@ -3,6 +3,9 @@
 #include "core/Genel.h"
 #include "platform/Database.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <limits>
 
 MusteriNoSonuc MusteriNoCoz(const QString& metin)
@@ -50,6 +53,40 @@ QString ListeAdi(const QString& hukukiDurum, const QString& adi, const QString& 
     if (hukukiDurum == QLatin1String("1"))
         return adi + u' ' + soyadi;
     return soyadi + u' ' + adi;
+}
+
+long MusteriDefteri::bul(qint32 musteriNo) const
+{
+    const auto it = std::lower_bound(no.begin(), no.end(), musteriNo);
+    return it != no.end() && *it == musteriNo ? long(it - no.begin()) : -1;
+}
+
+MusteriDefteri MusteriDefteriOku(db::Connection& c)
+{
+    // The list name by the rule of ListeAdi, made by the database in the same pass.
+    static const char* const kSql =
+        "SELECT MusteriNo, CASE WHEN HukukiDurum = 1 THEN ifnull(Adi, '') || ' ' || ifnull(Soyadi, '') "
+        "ELSE ifnull(Soyadi, '') || ' ' || ifnull(Adi, '') END FROM Musteri ORDER BY MusteriNo";
+    sqlite3* h = c.handle();
+    if (!h)
+        throw db::Error(QStringLiteral("Veri tabanı açık değil"));
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, kSql, -1, &st, nullptr) != SQLITE_OK)
+        throw db::Error(QString::fromUtf8(sqlite3_errmsg(h)), sqlite3_errcode(h));
+    MusteriDefteri d;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        d.no.push_back(static_cast<qint32>(sqlite3_column_int64(st, 0)));
+        const auto* metin = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        d.ad.push_back(QString::fromUtf8(metin, sqlite3_column_bytes(st, 1)));
+    }
+    if (rc != SQLITE_DONE) {
+        const QString hata = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_finalize(st);
+        throw db::Error(hata, rc);
+    }
+    sqlite3_finalize(st);
+    return d;
 }
 
 std::optional<qint32> AranacakSahibi(db::Connection& c, const QString& anahtar,

@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace db { class Connection; }
 
@@ -26,6 +27,18 @@ QString MusteriNoBaslik();   // "Nümerik Değer Hatası"
 // Display name of the lookup lists: "Adi Soyadi" when the legal status text is "1",
 // "Soyadi Adi" otherwise.
 QString ListeAdi(const QString& hukukiDurum, const QString& adi, const QString& soyadi);
+
+// The register: every customer's number, ascending, with the display name of the lookup
+// lists beside it. Read in one pass without a value object per cell, so that a large book
+// opens at once; the window reads a customer's other columns when it shows him.
+struct MusteriDefteri {
+    std::vector<qint32> no;
+    std::vector<QString> ad;
+    long size() const { return long(no.size()); }
+    // The row of that number, or -1.
+    long bul(qint32 musteriNo) const;
+};
+MusteriDefteri MusteriDefteriOku(db::Connection& c);   // db::Error on failure
 
 // One customer as the save writes it. Null QVariants are stored as Null.
 struct MusteriKaydi {

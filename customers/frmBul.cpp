@@ -29,11 +29,14 @@ MusteriAramaSorgusu MusteriAramaSorgusuOlustur(int kriter, const QString& aranan
                                "Musteri.Ilce, Musteri.Il_Ad FROM Musteri INNER JOIN MusteriQry "
                                "ON Musteri.MusteriNo = MusteriQry.MusteriNo "
                                "WHERE Musteri.Adres LIKE ? ESCAPE '\\' OR Musteri.Ilce LIKE ? ESCAPE '\\' "
-                               "OR Musteri.Il_Ad LIKE ? ESCAPE '\\' "
-                               "ORDER BY MusteriQry.Bulunacak COLLATE TURKCE"),
+                               "OR Musteri.Il_Ad LIKE ? ESCAPE '\\'"),
                 {desen, desen, desen}};
+    if (aranan.trimmed().isEmpty())   // every name matches: no pattern to test row by row
+        return {QStringLiteral("SELECT MusteriNo, Bulunacak AS AdSoyad FROM MusteriQry "
+                              ),
+                {}};
     return {QStringLiteral("SELECT MusteriNo, Bulunacak AS AdSoyad FROM MusteriQry "
-                           "WHERE Bulunacak LIKE ? ESCAPE '\\' ORDER BY Bulunacak COLLATE TURKCE"),
+                           "WHERE Bulunacak LIKE ? ESCAPE '\\'"),
             {desen}};
 }
 
@@ -124,6 +127,7 @@ void frmBul::cmdAra_Click()
     db::RecordsetPtr yeni;
     try {
         yeni = db::Baglanti().query(q.sql, q.parametreler);
+        yeni->sort(QStringLiteral("AdSoyad"));
     } catch (const db::Error& e) {
         ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("HATA"));
         return;

@@ -6,6 +6,7 @@
 #include "customers/rptEtiket.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
+#include "platform/Turkish.h"
 #include "platform/Windows.h"
 
 #include <QAbstractListModel>
@@ -24,9 +25,10 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include <unicode/ucol.h>
 
 #include <algorithm>
+#include <cstring>
+#include <thread>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -75,33 +77,31 @@ const QString kEdit = QStringLiteral("Edit");
 const QString kNormal = QStringLiteral("Normal");
 
 // Sorts names as the database's TURKCE collation orders them, through sort keys made once.
+// The keys of a large register are made on a few threads: they are most of the cost.
 std::vector<int> turkceSirala(const std::vector<QString>& adlar)
 {
-    std::vector<int> sira(adlar.size());
+    const size_t n = adlar.size();
+    std::vector<QByteArray> anahtar(n);
+    auto hesapla = [&](size_t bas, size_t son) {
+        for (size_t i = bas; i < son; ++i)
+            anahtar[i] = tr::sortKey(adlar[i]);
+    };
+    const size_t parca = n < 8192 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::vector<std::thread> isciler;
+    for (size_t k = 1; k < parca; ++k)
+        isciler.emplace_back(hesapla, k * n / parca, (k + 1) * n / parca);
+    hesapla(0, n / parca);
+    for (std::thread& t : isciler)
+        t.join();
+
+    std::vector<int> sira(n);
     std::iota(sira.begin(), sira.end(), 0);
-    UErrorCode e = U_ZERO_ERROR;
-    UCollator* col = ucol_open("tr", &e);
-    if (U_FAILURE(e) || !col) {
-        if (col)
-            ucol_close(col);
-        std::stable_sort(sira.begin(), sira.end(), [&](int a, int b) { return adlar[size_t(a)] < adlar[size_t(b)]; });
-        return sira;
-    }
-    std::vector<std::string> anahtar(adlar.size());
-    std::string tampon(256, '\0');
-    for (size_t i = 0; i < adlar.size(); ++i) {
-        const QString& s = adlar[i];
-        const auto* u = reinterpret_cast<const UChar*>(s.constData());
-        int n = ucol_getSortKey(col, u, int(s.size()), reinterpret_cast<uint8_t*>(tampon.data()), int(tampon.size()));
-        if (n > int(tampon.size())) {
-            tampon.resize(size_t(n));
-            n = ucol_getSortKey(col, u, int(s.size()), reinterpret_cast<uint8_t*>(tampon.data()), int(tampon.size()));
-        }
-        anahtar[i].assign(tampon.data(), size_t(std::max(0, n)));
-    }
-    ucol_close(col);
-    std::stable_sort(sira.begin(), sira.end(),
-                     [&](int a, int b) { return anahtar[size_t(a)] < anahtar[size_t(b)]; });
+    std::stable_sort(sira.begin(), sira.end(), [&](int a, int b) {
+        const QByteArray& x = anahtar[size_t(a)];
+        const QByteArray& y = anahtar[size_t(b)];
+        const int r = std::memcmp(x.constData(), y.constData(), size_t(std::min(x.size(), y.size())));
+        return r != 0 ? r < 0 : x.size() < y.size();
+    });
     return sira;
 }
 
@@ -144,13 +144,29 @@ frmMusteri::frmMusteri(QWidget* parent) : QWidget(parent)
     AramaAktif = true;
     try {
         referanslariDoldur();
-        rs_ = db::Baglanti().query(QStringLiteral("SELECT * FROM Musteri ORDER BY MusteriNo"));
+        kayitlariOku();
     } catch (const db::Error& e) {
         ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("HATA"));
     }
     ComboDoldur();
     Kontrol(false);
     Goster();
+}
+
+long frmMusteri::KayitSayisi() const { return defter_ ? defter_->size() : 0; }
+
+void frmMusteri::kayitlariOku()
+{
+    auto d = std::make_unique<MusteriDefteri>(MusteriDefteriOku(db::Baglanti()));
+    defter_ = std::move(d);
+    pos_ = defter_->size() > 0 ? 0 : -1;
+}
+
+QVariant frmMusteri::kayitli(const char* alan) const
+{
+    if (!kayit_ || kayit_->eof() || kayit_->bof())
+        return {};
+    return kayit_->value(QString::fromLatin1(alan));
 }
 
 frmMusteri::~frmMusteri()
@@ -418,22 +434,14 @@ void frmMusteri::vekilCerceve()
 
 void frmMusteri::ComboDoldur()
 {
+    // Every customer, with a 32-bit running index: no cap on the lists.
     std::vector<QString> numaralar, adlar;
-    if (rs_ && rs_->recordCount() > 0) {
-        // Every customer, with a 32-bit running index: no cap on the lists.
-        const long n = rs_->recordCount();
-        const int iNo = rs_->fieldIndex(QStringLiteral("MusteriNo"));
-        const int iHd = rs_->fieldIndex(QStringLiteral("HukukiDurum"));
-        const int iAd = rs_->fieldIndex(QStringLiteral("Adi"));
-        const int iSoy = rs_->fieldIndex(QStringLiteral("Soyadi"));
-        numaralar.reserve(size_t(n));
-        adlar.reserve(size_t(n));
-        for (long r = 0; r < n; ++r) {
-            numaralar.push_back(metin(rs_->valueAt(r, iNo)));
-            adlar.push_back(ListeAdi(metin(rs_->valueAt(r, iHd)), metin(rs_->valueAt(r, iAd)),
-                                     metin(rs_->valueAt(r, iSoy))));
-        }
-        rs_->moveFirst();
+    if (defter_ && defter_->size() > 0) {
+        numaralar.reserve(defter_->no.size());
+        for (qint32 no : defter_->no)
+            numaralar.push_back(QString::number(no));
+        adlar = defter_->ad;
+        pos_ = 0;
     }
     std::vector<int> noVeri(numaralar.size());
     std::iota(noVeri.begin(), noVeri.end(), 0);
@@ -455,11 +463,19 @@ void frmMusteri::ComboDoldur()
 void frmMusteri::Goster()
 {
     Kontrol(false);
-    if (!rs_ || rs_->bof() || rs_->eof()) {
+    if (!satirVar()) {
+        kayit_.reset();
         KontrolDurum(kBos);
         return;
     }
-    auto v = [this](const char* alan) { return metin(rs_->value(QString::fromLatin1(alan))); };
+    try {
+        kayit_ = db::Baglanti().query(QStringLiteral("SELECT * FROM Musteri WHERE MusteriNo = ?"),
+                                      {qlonglong(defter_->no[size_t(pos_)])});
+    } catch (const db::Error& e) {
+        kayit_.reset();
+        ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("HATA"));
+    }
+    auto v = [this](const char* alan) { return metin(kayitli(alan)); };
     txtMusteriNo->setText(v("MusteriNo"));
     txtVergiKimlikNo->setText(v("VergiKimlikNo"));
     txtVergiDairesi->setText(v("VergiDairesi"));
@@ -480,14 +496,14 @@ void frmMusteri::Goster()
 
     // Codes outside the lists (rows this window did not write) show no entry, and a
     // change keeps them as stored.
-    const int ilKod = rs_->value(QStringLiteral("IlKod")).toInt();
+    const int ilKod = kayitli("IlKod").toInt();
     const int ilSira = ilKod > 0 ? ilKod - 1 : 33;
     cmbIl->setCurrentIndex(ilSira < cmbIl->count() ? ilSira : -1);
     txtUlkeKod->setText(v("UlkeKod"));
     txtTCKimlikNo->setText(v("TCKimlikNo"));
-    const int uyruk = rs_->value(QStringLiteral("Uyruk")).toInt();
+    const int uyruk = kayitli("Uyruk").toInt();
     cmbUyruk->setCurrentIndex(uyruk > 0 ? (uyruk <= cmbUyruk->count() ? uyruk - 1 : -1) : 0);
-    const QVariant vekil = rs_->value(QStringLiteral("VekilDurum"));
+    const QVariant vekil = kayitli("VekilDurum");
     const int vekilKod = vekil.isNull() ? -1 : vekil.toInt();
     cmbVekilDurum->setCurrentIndex(vekilKod >= 0 && vekilKod < cmbVekilDurum->count() ? vekilKod : -1);
     vekilCerceve();
@@ -495,7 +511,7 @@ void frmMusteri::Goster()
     txtVekilSoyad->setText(v("VekilSoyadi"));
     txtVekilad->setText(v("VekilAdi"));
 
-    lblDurum->setText(QStringLiteral("Kayıt: %1/%2").arg(rs_->absolutePosition()).arg(rs_->recordCount()));
+    lblDurum->setText(QStringLiteral("Kayıt: %1/%2").arg(pos_ + 1).arg(defter_->size()));
 
     const QString hd = v("HukukiDurum");
     const HukukiSatir* bulunan = nullptr;
@@ -599,8 +615,7 @@ bool frmMusteri::aramaDuzenlemedeReddet(const QString& hedefNo)
         ui::MsgBox(DuzenlemeUyarisi(), ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("Uyarı"));
     cmbNo->setEditText(txtMusteriNo->text());
     cmbAd->setCurrentIndex(-1);
-    cmbAd->setEditText(ListeAdi(rs_ && !rs_->eof() && !rs_->bof() ? metin(rs_->value(QStringLiteral("HukukiDurum"))) : QString(),
-                                txtAdi->text(), txtSoyadi->text()));
+    cmbAd->setEditText(ListeAdi(metin(kayitli("HukukiDurum")), txtAdi->text(), txtSoyadi->text()));
     adSecili_ = -1;
     return true;
 }
@@ -612,19 +627,19 @@ QString frmMusteri::DuzenlemeUyarisi()
 
 void frmMusteri::numaraBul()
 {
-    if (!AramaAktif || !rs_)
+    if (!AramaAktif || !defter_)
         return;
     AramaAktif = false;
     const QString aranan = cmbNo->currentText();
     if (!aramaDuzenlemedeReddet(aranan)) {
         const MusteriNoSonuc no = MusteriNoCoz(aranan);
-        rs_->moveFirst();
-        const bool bulundu = no.durum == MusteriNoDurum::Gecerli && !rs_->eof()
-                             && rs_->find(QStringLiteral("MusteriNo"), qlonglong(no.deger));
-        if (!bulundu) {
+        const long satir = no.durum == MusteriNoDurum::Gecerli ? defter_->bul(no.deger) : -1;
+        if (satir < 0) {
             ui::MsgBox(QStringLiteral("Aranan Kayıt Bulunamadı!"), ui::Buttons::Ok, ui::Icon::Critical,
                        QStringLiteral("Arama"));
-            rs_->moveFirst();
+            pos_ = defter_->size() > 0 ? 0 : -1;
+        } else {
+            pos_ = satir;
         }
         Goster();
     }
@@ -699,31 +714,30 @@ bool frmMusteri::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+// Moving before the first row or past the last comes back to it.
 void frmMusteri::cmdFirst_Click()
 {
-    rs_->moveFirst();
+    pos_ = KayitSayisi() > 0 ? 0 : -1;
     Goster();
 }
 
 void frmMusteri::cmdPrev_Click()
 {
-    rs_->movePrevious();
-    if (rs_->bof())
-        rs_->moveFirst();
+    if (pos_ > 0)
+        --pos_;
     Goster();
 }
 
 void frmMusteri::cmdNext_Click()
 {
-    rs_->moveNext();
-    if (rs_->eof())
-        rs_->moveLast();
+    if (pos_ >= 0 && pos_ + 1 < KayitSayisi())
+        ++pos_;
     Goster();
 }
 
 void frmMusteri::cmdLast_Click()
 {
-    rs_->moveLast();
+    pos_ = KayitSayisi() - 1;
     Goster();
 }
 
@@ -776,10 +790,7 @@ void frmMusteri::cmdSave_Click()
         txtMusteriNo->setFocus();
         return;
     }
-    const bool kayitli = !yeni && rs_ && !rs_->bof() && !rs_->eof();
-    auto kayitliDeger = [&](const char* alan) {
-        return kayitli ? rs_->value(QString::fromLatin1(alan)) : QVariant();
-    };
+    auto kayitliDeger = [&](const char* alan) { return yeni ? QVariant() : kayitli(alan); };
 
     MusteriKaydi k;
     k.MusteriNo = no.deger;
@@ -843,16 +854,14 @@ void frmMusteri::cmdSave_Click()
     frmSearch->show();
     YeniKayit = 0;
     try {
-        rs_->requery();
+        kayitlariOku();
     } catch (const db::Error& e) {
         ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("HATA"));
     }
     ComboDoldur();
-    rs_->moveFirst();
-    if (!rs_->eof())
-        rs_->find(QStringLiteral("MusteriNo"), qlonglong(gosterilecek));
+    pos_ = defter_ ? defter_->bul(gosterilecek) : -1;
     Goster();
-    if (!rs_->eof() && !rs_->bof())
+    if (satirVar())
         KontrolDurum(kNormal);
 }
 
@@ -872,7 +881,7 @@ void frmMusteri::cmdSil_Click()
             != ui::Answer::Yes)
             return;
         MusteriSil(db::Baglanti(), no.deger);
-        rs_->requery();
+        kayitlariOku();
     } catch (const db::Error& e) {
         ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("HATA"));
         return;

@@ -16,6 +16,7 @@ class QMenuBar;
 class QAction;
 class QPushButton;
 class MusteriListeModeli;
+struct MusteriDefteri;
 
 class frmMusteri : public QWidget {
     Q_OBJECT
@@ -34,8 +35,9 @@ public:
     // The warning shown when a lookup would leave a record that is being entered or changed.
     static QString DuzenlemeUyarisi();
 
-    // The register recordset (every customer, by number); for the search dialog and tests.
-    db::Recordset* kayitlar() const { return rs_.get(); }
+    // The register's current row, 1-based (0 with none), and its row count.
+    long KayitSirasi() const { return pos_ + 1; }
+    long KayitSayisi() const;
     uint8_t YeniKayit = 0;
     bool AramaAktif = true;
 
@@ -119,7 +121,13 @@ private:
         QString durum;
     };
     std::vector<HukukiSatir> hukuki_;
-    db::RecordsetPtr rs_;
+    void kayitlariOku();           // (re-)reads the register; first row
+    bool satirVar() const { return pos_ >= 0; }
+    QVariant kayitli(const char* alan) const;   // the shown customer's stored column
+
+    std::unique_ptr<MusteriDefteri> defter_;
+    long pos_ = -1;                // current row, -1 when none
+    db::RecordsetPtr kayit_;       // the current customer's row, all columns
     MusteriListeModeli* noModel_;
     MusteriListeModeli* adModel_;
     int adSecili_ = -1;   // the name entry chosen from the list, -1 when the text was typed
