@@ -38,7 +38,13 @@ QString defterHazirla()
         yol = qEnvironmentVariable("DORUVAL_DEFTER");
     if (!QFile::exists(yol)) {
         std::fprintf(stderr, "Making the large book %s ...\n", qPrintable(yol));
-        DefterUret(yol, olcu, [](const QString& ne) { std::fprintf(stderr, "  %s\n", qPrintable(ne)); });
+        try {
+            DefterUret(yol, olcu, [](const QString& ne) { std::fprintf(stderr, "  %s\n", qPrintable(ne)); });
+        } catch (const db::Error&) {
+            // Another run made the same book meanwhile: the same seed gives the same rows.
+            if (!QFile::exists(yol))
+                throw;
+        }
     }
     return yol;
 }
