@@ -1,4 +1,6 @@
 // The delivered database: its rows, what its tables refuse, and the saved queries.
+#include "core/DefterUret.h"
+#include "core/Genel.h"
 #include "core/Sema.h"
 #include "platform/Database.h"
 #include "support/Fixture.h"
@@ -472,6 +474,70 @@ TEST(VeritabaniOlustur, UpgradePiecesBringAnOlderFileToTheNewForm)
     EXPECT_EQ(yapi(), yeni);
     EXPECT_EQ(kolonlar("SozlesmePrint").size(), 26);
     EXPECT_TRUE(KolonTanimi("Fatura", "Yok").isEmpty());
+}
+
+
+// The benchmarks' book, made small: the rows keep the invariants the windows keep.
+TEST(Defter, SmallBookKeepsTheInvariants)
+{
+    QTemporaryDir tmp;
+    DefterOlcu olcu;
+    olcu.musteri = 300;
+    olcu.sozlesme = 1200;
+    olcu.belge = 7000;
+    olcu.serbestFatura = 20;
+    const QString p1 = tmp.filePath("a.mdb"), p2 = tmp.filePath("b.mdb");
+    DefterUret(p1, olcu);
+    EXPECT_THROW(DefterUret(p1, olcu), db::Error);
+    DefterUret(p2, olcu);
+
+    db::Connection c;
+    c.open(p1);
+    auto deger = [&](const char* sql) { return c.query(QString::fromUtf8(sql))->value(0).toString(); };
+    const struct { const char* sql; const char* beklenen; } durumlar[] = {
+        {"SELECT count(*) FROM Musteri", "300"},
+        {"SELECT count(*) FROM Sozlesme", "1200"},
+        {"SELECT count(*) FROM SozlesmeDetay", "7000"},
+        {"SELECT count(*) FROM MusteriQry", "300"},
+        {"SELECT count(*) FROM Fatura WHERE SozlesmeID IS NULL AND Aciklama <> ''", "20"},
+        {"SELECT count(*) > 900 FROM Fatura WHERE SozlesmeID IS NOT NULL", "1"},
+        {"SELECT count(*) FROM Sozlesme s WHERE NOT EXISTS (SELECT 1 FROM SozlesmeDetay d WHERE d.SozlesmeID = s.SozlesmeID)", "0"},
+        {"SELECT count(*) FROM SozlesmeDetay d JOIN Sozlesme s ON s.SozlesmeID = d.SozlesmeID"
+         " WHERE d.SozlesmeSeri <> s.SozlesmeSeri OR d.SozlesmeNo <> s.SozlesmeNo OR d.Doviz <> s.Doviz", "0"},
+        {"SELECT count(*) FROM Fatura f JOIN Sozlesme s ON s.SozlesmeID = f.SozlesmeID"
+         " WHERE f.SozlesmeSeri <> s.SozlesmeSeri OR f.SozlesmeNo <> s.SozlesmeNo OR f.MusteriNo <> s.MusteriNo"
+         " OR f.Tarih <> s.Tarih OR abs(f.Tutar - s.FaizTutar) > 0.001", "0"},
+        {"SELECT count(*) FROM (SELECT SozlesmeID FROM Fatura WHERE SozlesmeID IS NOT NULL GROUP BY 1 HAVING count(*) > 1)", "0"},
+        {"SELECT count(*) FROM Sozlesme s WHERE abs(s.Tutar - (SELECT sum(Meblag) FROM SozlesmeDetay d"
+         " WHERE d.SozlesmeID = s.SozlesmeID)) > 0.005", "0"},
+        {"SELECT count(*) FROM Sozlesme WHERE MusteriNo NOT IN (SELECT MusteriNo FROM Musteri)", "0"},
+        {"SELECT count(*) FROM Sozlesme WHERE Doviz <> 'TRL' AND NOT EXISTS (SELECT 1 FROM Kur k"
+         " WHERE k.Tarih = Sozlesme.Tarih AND k.Doviz = Sozlesme.Doviz)", "0"},
+        {"SELECT count(*) FROM Kur WHERE Kur <= 0 OR CaprazKur <= 0 OR Doviz = 'TRL'", "0"},
+        {"SELECT count(*) FROM SozlesmeDetay WHERE Karsilik <> 'Var' OR Vadesi < (SELECT Tarih FROM Sozlesme s"
+         " WHERE s.SozlesmeID = SozlesmeDetay.SozlesmeID)", "0"},
+        {"SELECT count(*) FROM Sozlesme WHERE Tarih < '2005-01-01' AND (TutarTL IS NULL OR abs(TutarTL - Tutar * 1000000) > 1)", "0"},
+        {"SELECT count(*) FROM Sozlesme WHERE Tarih >= '2005-01-01' AND TutarTL IS NOT NULL", "0"},
+        {"SELECT count(*) FROM Firma WHERE SozlesmeSeri <> '' AND FaturaSeri <> '' AND Soyadi <> ''", "1"},
+    };
+    for (const auto& d : durumlar)
+        EXPECT_EQ(deger(d.sql), QString::fromLatin1(d.beklenen)) << d.sql;
+
+    // Persons and companies both, with the search key by its rule.
+    EXPECT_EQ(deger("SELECT count(DISTINCT CASE WHEN HukukiDurum = 1 THEN 1 ELSE 0 END) FROM Musteri"), "2");
+    auto m = c.query("SELECT Soyadi, Adi, BabaAdi, Aranacak FROM Musteri");
+    for (; !m->eof(); m->moveNext())
+        ASSERT_EQ(m->value(3).toString(), AranacakOlustur(m->value(0).toString(), m->value(1).toString(),
+                                                         m->value(2).toString()));
+
+    // The same seed gives the same book.
+    db::Connection c2;
+    c2.open(p2);
+    for (const char* sql : {"SELECT group_concat(MusteriNo || Soyadi || ifnull(Adi, ''), ',') FROM Musteri",
+                            "SELECT group_concat(SozlesmeID || '/' || MusteriNo || '/' || Tutar || '/' || Yaziyla, ',') FROM Sozlesme",
+                            "SELECT sum(Meblag), count(Odenmesi), group_concat(Kesideci, '') FROM SozlesmeDetay",
+                            "SELECT group_concat(Tarih || Doviz || Kur, ',') FROM Kur"})
+        EXPECT_EQ(c.query(sql)->value(0), c2.query(sql)->value(0)) << sql;
 }
 
 } // namespace
