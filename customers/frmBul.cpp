@@ -10,7 +10,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,9 +31,7 @@ MusteriAramaSorgusu MusteriAramaSorgusuOlustur(int kriter, const QString& aranan
                                "OR Musteri.Il_Ad LIKE ? ESCAPE '\\'"),
                 {desen, desen, desen}};
     if (aranan.trimmed().isEmpty())   // every name matches: no pattern to test row by row
-        return {QStringLiteral("SELECT MusteriNo, Bulunacak AS AdSoyad FROM MusteriQry "
-                              ),
-                {}};
+        return {QStringLiteral("SELECT MusteriNo, Bulunacak AS AdSoyad FROM MusteriQry"), {}};
     return {QStringLiteral("SELECT MusteriNo, Bulunacak AS AdSoyad FROM MusteriQry "
                            "WHERE Bulunacak LIKE ? ESCAPE '\\'"),
             {desen}};
@@ -69,15 +66,20 @@ frmBul::frmBul(frmMusteri* acan, QWidget* parent) : QDialog(parent ? parent : ac
     cmdAra->setDefault(true);   // Enter in the search box searches
 
     auto* ana = new QVBoxLayout(this);
-    auto* ust = new QGridLayout;
-    ust->addWidget(new QLabel(QStringLiteral("Arama Kriteri "), this), 0, 0);
-    ust->addWidget(cmbKriter, 0, 1);
-    ust->addWidget(txtAranacak, 1, 0, 1, 2);
-    ust->addWidget(cmdAra, 1, 2);
-    ust->addWidget(chkAraTip, 2, 0, 1, 2);
-    ust->addWidget(lblcount, 2, 2);
-    ust->setColumnStretch(1, 1);
-    ana->addLayout(ust);
+    auto* kriter = new QHBoxLayout;
+    kriter->addWidget(new QLabel(QStringLiteral("Arama Kriteri "), this));
+    kriter->addWidget(cmbKriter, 1);
+    kriter->addStretch(1);
+    ana->addLayout(kriter);
+    auto* metin = new QHBoxLayout;
+    metin->addWidget(txtAranacak, 1);
+    metin->addWidget(cmdAra);
+    ana->addLayout(metin);
+    auto* tip = new QHBoxLayout;
+    tip->addWidget(chkAraTip);
+    tip->addStretch(1);
+    tip->addWidget(lblcount);
+    ana->addLayout(tip);
     ana->addWidget(grdSonuc, 1);
     ana->addStretch(0);
     auto* alt = new QHBoxLayout;
@@ -111,6 +113,7 @@ void frmBul::showEvent(QShowEvent* event)
     if (yerlesti_)
         return;
     yerlesti_ = true;
+    txtAranacak->setFocus();   // the operator types at once
     // Centred on the main window, 400 twips above its middle.
     if (QMainWindow* ana = ui::frame()) {
         const QRect f = ana->frameGeometry();
@@ -127,6 +130,8 @@ void frmBul::cmdAra_Click()
     db::RecordsetPtr yeni;
     try {
         yeni = db::Baglanti().query(q.sql, q.parametreler);
+        // Ordered by the name in Turkish order here, by sort keys: several times faster than
+        // the same ORDER BY over the saved query.
         yeni->sort(QStringLiteral("AdSoyad"));
     } catch (const db::Error& e) {
         ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("HATA"));

@@ -14,7 +14,8 @@ class frmMusteri;
 namespace ui { class DataGrid; }
 
 // The search's statement and parameters: criterion 0 "Ad Soyad", 1 "Adres"; the typed text
-// matches its letters literally, anywhere (icinde) or at the start.
+// matches its letters literally, anywhere (icinde) or at the start. The rows come unordered;
+// the dialog orders them by AdSoyad.
 struct MusteriAramaSorgusu {
     QString sql;
     QVariantList parametreler;

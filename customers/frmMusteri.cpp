@@ -193,7 +193,7 @@ void frmMusteri::kur()
 
     auto* alan = new QGridLayout;
     alan->setHorizontalSpacing(6);
-    alan->setVerticalSpacing(3);
+    alan->setVerticalSpacing(2);
     ana->addLayout(alan);
     int satir = 0;
     auto etiket = [this](const QString& yazi) { return new QLabel(yazi, this); };
@@ -260,13 +260,16 @@ void frmMusteri::kur()
 
     auto* vekil = new QGridLayout(Frame1);
     vekil->setContentsMargins(6, 2, 6, 4);
-    vekil->setVerticalSpacing(3);
+    vekil->setHorizontalSpacing(4);
     vekil->addWidget(new QLabel(QStringLiteral("Vergi Kimlik No:"), Frame1), 0, 0);
     vekil->addWidget(txtVekilVergiKimlikNo, 0, 1);
-    vekil->addWidget(new QLabel(QStringLiteral("Soyadı:"), Frame1), 1, 0);
-    vekil->addWidget(txtVekilSoyad, 1, 1);
-    vekil->addWidget(new QLabel(QStringLiteral("Adı:"), Frame1), 1, 2);
-    vekil->addWidget(txtVekilad, 1, 3);
+    vekil->addWidget(new QLabel(QStringLiteral("Soyadı:"), Frame1), 0, 2);
+    vekil->addWidget(txtVekilSoyad, 0, 3);
+    vekil->addWidget(new QLabel(QStringLiteral("Adı:"), Frame1), 0, 4);
+    vekil->addWidget(txtVekilad, 0, 5);
+    vekil->setColumnStretch(1, 2);
+    vekil->setColumnStretch(3, 3);
+    vekil->setColumnStretch(5, 3);
     // Hiding the frame must not make the window jump.
     QSizePolicy sp = Frame1->sizePolicy();
     sp.setRetainSizeWhenHidden(true);
