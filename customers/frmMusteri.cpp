@@ -391,7 +391,6 @@ void frmMusteri::showEvent(QShowEvent* event)
     if (ilkGosterim_) {
         ilkGosterim_ = false;
         FormOrtala(this, 7635, 8190);
-        Frame1->setAutoFillBackground(false);
     }
     mnuFaturaEk->setEnabled(ui::hasWindow(QStringLiteral("frmFaturaEk")));
 }

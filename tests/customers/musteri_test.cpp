@@ -253,12 +253,8 @@ TEST_F(Musteri, NavigationStopsAtBothEnds)
 
 TEST_F(Musteri, ListsHoldEveryCustomerBeyondThirtyThousand)
 {
-    {
-        db::Transaction t(db::Baglanti());
-        for (int i = 1; i <= 30005; ++i)
-            ekle({i, QStringLiteral("S%1").arg(i)});
-        t.commit();
-    }
+    db::Baglanti().exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30005) "
+                        "INSERT INTO Musteri (MusteriNo, Soyadi, Adi, Aranacak) SELECT i, 'S' || i, '', 'S' || i FROM n");
     ac();
     EXPECT_EQ(liste("cmbNo")->count(), 30005);
     EXPECT_EQ(liste("cmbAd")->count(), 30005);
