@@ -1,48 +1,19 @@
 // The customer register on the large book (50,000 customers): opening the window (its
 // recordset and both lookup lists), a search of the search dialog with its grid, and a move
 // to the next customer. The book is made once and kept in $TMPDIR (or /tmp).
-#include "core/DefterUret.h"
-#include "core/Sema.h"
+#include "DefterOrtak.h"
 #include "customers/MusteriKayit.h"
 #include "customers/frmBul.h"
 #include "customers/frmMusteri.h"
-#include "platform/Database.h"
 #include "platform/Grid.h"
-#include "platform/Locale.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCryptographicHash>
-#include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <benchmark/benchmark.h>
-#include <cstdio>
 #include <memory>
 
 namespace {
-
-// The same name as the other benchmarks give the book, so it is made only once.
-QString defterHazirla()
-{
-    QString tmp = qEnvironmentVariable("TMPDIR");
-    if (tmp.isEmpty() || !QFileInfo(tmp).isDir())
-        tmp = QStringLiteral("/tmp");
-    const DefterOlcu olcu;
-    QCryptographicHash h(QCryptographicHash::Sha1);
-    h.addData(SemaSql().toUtf8());
-    h.addData(QByteArray::number(olcu.musteri) + '/' + QByteArray::number(olcu.sozlesme) + '/'
-              + QByteArray::number(olcu.belge) + '/' + QByteArray::number(qulonglong(olcu.tohum)) + "/defter-2");
-    const QString yol = tmp + QStringLiteral("/doruval_defter_") + QString::fromLatin1(h.result().toHex().left(10))
-                        + QStringLiteral(".mdb");
-    if (!QFile::exists(yol)) {
-        std::fprintf(stderr, "Making the large book %s ...\n", qPrintable(yol));
-        DefterUret(yol, olcu, [](const QString& ne) { std::fprintf(stderr, "  %s\n", qPrintable(ne)); });
-    }
-    return yol;
-}
 
 void BM_RegisterAcilis(benchmark::State& st)
 {
@@ -110,20 +81,5 @@ BENCHMARK(BM_SonrakiMusteri)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::setUserLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
-    try {
-        db::Baglanti().open(defterHazirla());
-    } catch (const db::Error& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.description()));
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    db::Baglanti().close();
-    return 0;
+    return bench::pencereliCalistir(argc, argv);
 }

@@ -2,52 +2,15 @@
 // start-up's open + settings + firm row, the customer list, the name search, one contract's print row.
 // The book is made once and kept in $TMPDIR (or /tmp) under a name that changes with the schema;
 // DORUVAL_DEFTER names another file to use (made when missing).
+#include "DefterOrtak.h"
 #include "core/Ayarlar.h"
-#include "core/DefterUret.h"
-#include "core/Sema.h"
-#include "platform/Database.h"
-#include "platform/Locale.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <cstdio>
 
 namespace {
 
 QString defterYolu;
-
-QString defterHazirla()
-{
-    QString tmp = qEnvironmentVariable("TMPDIR");
-    if (tmp.isEmpty() || !QFileInfo(tmp).isDir())
-        tmp = QStringLiteral("/tmp");
-    const DefterOlcu olcu;
-    // A changed schema or generator gets a book of its own.
-    QCryptographicHash h(QCryptographicHash::Sha1);
-    h.addData(SemaSql().toUtf8());
-    h.addData(QByteArray::number(olcu.musteri) + '/' + QByteArray::number(olcu.sozlesme) + '/'
-              + QByteArray::number(olcu.belge) + '/' + QByteArray::number(qulonglong(olcu.tohum)) + "/defter-3");
-    QString yol = tmp + QStringLiteral("/doruval_defter_") + QString::fromLatin1(h.result().toHex().left(10))
-                        + QStringLiteral(".mdb");
-    if (qEnvironmentVariableIsSet("DORUVAL_DEFTER"))  // a book of one's own, e.g. to try an index
-        yol = qEnvironmentVariable("DORUVAL_DEFTER");
-    if (!QFile::exists(yol)) {
-        std::fprintf(stderr, "Making the large book %s ...\n", qPrintable(yol));
-        try {
-            DefterUret(yol, olcu, [](const QString& ne) { std::fprintf(stderr, "  %s\n", qPrintable(ne)); });
-        } catch (const db::Error&) {
-            // Another run made the same book meanwhile: the same seed gives the same rows.
-            if (!QFile::exists(yol))
-                throw;
-        }
-    }
-    return yol;
-}
 
 // A settings file with every key, as an installation has it.
 void ayarDosyasi(const QString& klasor)
@@ -144,16 +107,10 @@ int main(int argc, char** argv)
     ayarDosyasi(ayarlar.path());
     IniDosya = WindowsDizini() + QStringLiteral("/doruval.ini");
     try {
-        defterYolu = defterHazirla();
+        defterYolu = bench::defterHazirla();
     } catch (const db::Error& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.description()));
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    db::Baglanti().close();
-    return 0;
+    return bench::calistir(argc, argv);
 }

@@ -1,6 +1,7 @@
 #include "platform/Controls.h"
 
 #include "platform/Codepage.h"
+#include "platform/HelperOf.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,20 +16,6 @@
 
 namespace ui {
 namespace {
-
-// The helper object of that kind kept on o. (These helpers carry no Q_OBJECT, so
-// qobject_cast and findChild cannot tell them apart from other children.)
-template <class T>
-T* helperOf(const QObject* o)
-{
-    if (!o)
-        return nullptr;
-    for (QObject* c : o->children())
-        if (auto* t = dynamic_cast<T*>(c))
-            return t;
-    return nullptr;
-}
-
 
 const char* const kCausesValidation = "doruvalCausesValidation";
 const char* const kLocked = "doruvalLocked";

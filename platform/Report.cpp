@@ -423,7 +423,10 @@ void paintPage(QPainter& painter, const Page& page)
     painter.restore();
 }
 
-void configurePrinter(const Layout& layout, QPrinter& printer)
+namespace {
+
+// The paper of the layout, without margins: the report places everything itself.
+QPageLayout pageLayoutOf(const Layout& layout)
 {
     const bool land = layout.orientation == Orientation::Landscape;
     const int w = land ? layout.pageHeight : layout.pageWidth;
@@ -431,8 +434,14 @@ void configurePrinter(const Layout& layout, QPrinter& printer)
     QPageSize size = (w == kA4Width && h == kA4Height)
                          ? QPageSize(QPageSize::A4)
                          : QPageSize(QSizeF(w / 1440.0, h / 1440.0), QPageSize::Inch);
-    printer.setPageLayout(QPageLayout(size, land ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                      QMarginsF(0, 0, 0, 0)));
+    return QPageLayout(size, land ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+} // namespace
+
+void configurePrinter(const Layout& layout, QPrinter& printer)
+{
+    printer.setPageLayout(pageLayoutOf(layout));
     printer.setFullPage(true);
     printer.setDocName(layout.title);
 }
@@ -443,14 +452,7 @@ bool renderPdf(const Layout& layout, const QString& path)
     writer.setResolution(1440);  // one device unit is one twip
     writer.setTitle(layout.title);
     writer.setCreator(QStringLiteral("Doruval"));
-    const bool land = layout.orientation == Orientation::Landscape;
-    const int w = land ? layout.pageHeight : layout.pageWidth;
-    const int h = land ? layout.pageWidth : layout.pageHeight;
-    QPageSize size = (w == kA4Width && h == kA4Height)
-                         ? QPageSize(QPageSize::A4)
-                         : QPageSize(QSizeF(w / 1440.0, h / 1440.0), QPageSize::Inch);
-    writer.setPageLayout(QPageLayout(size, land ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0)));
+    writer.setPageLayout(pageLayoutOf(layout));
     QPainter painter;
     if (!painter.begin(&writer)) return false;
     for (size_t i = 0; i < layout.pages.size(); ++i) {

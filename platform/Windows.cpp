@@ -1,5 +1,7 @@
 #include "platform/Windows.h"
 
+#include "platform/HelperOf.h"
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHash>
@@ -13,20 +15,6 @@
 
 namespace ui {
 namespace {
-
-// The helper object of that kind kept on o. (These helpers carry no Q_OBJECT, so
-// qobject_cast and findChild cannot tell them apart from other children.)
-template <class T>
-T* helperOf(const QObject* o)
-{
-    if (!o)
-        return nullptr;
-    for (QObject* c : o->children())
-        if (auto* t = dynamic_cast<T*>(c))
-            return t;
-    return nullptr;
-}
-
 
 // The MDI frame around a registered window. It forgets its name as soon as it has
 // closed, so a window reopened in the same event-loop turn is made anew.
