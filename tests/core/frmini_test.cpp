@@ -5,6 +5,7 @@
 #include "platform/Controls.h"
 #include "platform/Windows.h"
 #include "support/Fixture.h"
+#include "support/Frame.h"
 #include "support/Seam.h"
 
 #include <QApplication>
@@ -58,19 +59,12 @@ protected:
         ProgramAyarlari = ProgramAyarlariT{};
         AyarlarYuklendi = false;
         YTLModu = false;
-        ana.setCentralWidget(alan);
-        ana.resize(1000, 750);
-        ana.show();
-        QApplication::setActiveWindow(&ana);
-        ui::setFrame(&ana, alan);
         ui::registerWindow("frmIni", [] { return new frmIni; });
         ui::registerWindow("frmBaska", [] { return new QWidget; });
     }
     void TearDown() override
     {
-        ui::closeAllChildren();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ui::setFrame(nullptr, nullptr);
+        cerceve.close();
         ui::unregisterWindow("frmSipYazTanim");
         AyarlarYuklendi = false;
         ProgramAyarlari = ProgramAyarlariT{};
@@ -85,8 +79,9 @@ protected:
 
     test::Env env{false, false};
     test::ScriptedSeam seam;
-    QMainWindow ana;
-    QMdiArea* alan = new QMdiArea;
+    test::Frame cerceve{QSize(1000, 750)};
+    QMainWindow& ana = cerceve.main;
+    QMdiArea* alan = cerceve.area;
 };
 
 TEST_F(Ayarlar, NoFileShowsTheWindowsOwnDefaultsAndSavesThem)

@@ -1,6 +1,7 @@
 // The about box.
 #include "core/frmhakkinda.h"
 #include "platform/Windows.h"
+#include "support/Frame.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,24 +17,16 @@ class Hakkinda : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ana.setCentralWidget(alan);
-        ana.resize(1000, 750);
-        ana.show();
-        ui::setFrame(&ana, alan);
         ui::registerWindow("frmhakkinda", [this] {
             ++yapilan;
             return new frmhakkinda;
         });
         ui::registerWindow("frmBaska", [] { return new QWidget; });
     }
-    void TearDown() override
-    {
-        ui::closeAllChildren();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ui::setFrame(nullptr, nullptr);
-    }
-    QMainWindow ana;
-    QMdiArea* alan = new QMdiArea;
+    void TearDown() override { cerceve.close(); }
+    test::Frame cerceve{QSize(1000, 750)};
+    QMainWindow& ana = cerceve.main;
+    QMdiArea* alan = cerceve.area;
     int yapilan = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "customers/frmMusteri.h"
 #include "platform/Controls.h"
 #include "platform/Database.h"
+#include "support/Events.h"
 #include "support/Fixture.h"
 #include "support/Seam.h"
 
@@ -11,10 +12,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -24,34 +23,9 @@
 
 namespace {
 
-void activate(QWidget* w)
-{
-    w->show();
-    w->activateWindow();
-    QApplication::setActiveWindow(w);
-    QApplication::processEvents();
-}
-
-// A click as the window system delivers it: the focus moves first, then press and release.
-void click(QWidget* w)
-{
-    if (w->focusPolicy() & Qt::ClickFocus)
-        w->setFocus(Qt::MouseFocusReason);
-    const QPointF pos(w->width() / 2.0, w->height() / 2.0);
-    const QPointF global = w->mapToGlobal(pos);
-    QMouseEvent press(QEvent::MouseButtonPress, pos, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, pos, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-    QApplication::processEvents();
-}
-
-void enter(QWidget* w)
-{
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QApplication::sendEvent(w, &press);
-    QApplication::processEvents();
-}
+using test::activate;
+using test::click;
+using test::enter;
 
 struct Kisi {
     qint32 no;

@@ -1,12 +1,11 @@
 // The shared control behaviours, driven with the events an operator's keys and clicks make.
 #include "platform/Controls.h"
+#include "support/Events.h"
 #include "support/Seam.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -14,43 +13,10 @@
 
 namespace {
 
-void activate(QWidget* w)
-{
-    w->show();
-    w->activateWindow();
-    QApplication::setActiveWindow(w);
-    QApplication::processEvents();
-}
-
-// A click as the window system delivers it: the focus moves first, then press and release.
-void click(QWidget* w)
-{
-    if (w->focusPolicy() & Qt::ClickFocus)
-        w->setFocus(Qt::MouseFocusReason);
-    const QPointF pos(w->width() / 2.0, w->height() / 2.0);
-    const QPointF global = w->mapToGlobal(pos);
-    QMouseEvent press(QEvent::MouseButtonPress, pos, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, pos, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &release);
-    QApplication::processEvents();
-}
-
-void type(QWidget* w, const QString& text)
-{
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
-}
-
-void key(QWidget* w, int k, const QString& text = QString())
-{
-    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
-    QApplication::sendEvent(w, &press);
-}
+using test::activate;
+using test::click;
+using test::key;
+using test::type;
 
 struct Form : QWidget {
     QLineEdit* txtTutar = new QLineEdit(this);

@@ -1,4 +1,5 @@
 #include "platform/Database.h"
+#include "support/SqliteFile.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -18,19 +19,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace {
 
 // Connection::open never creates a file, so the tests make their own.
-QString makeDatabase(const QTemporaryDir& dir, const char* script, const QString& name = "t.db")
-{
-    const QString path = dir.filePath(name);
-    sqlite3* h = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
-              SQLITE_OK);
-    db::registerTurkish(h);
-    char* err = nullptr;
-    EXPECT_EQ(sqlite3_exec(h, script, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
-    sqlite3_free(err);
-    sqlite3_close(h);
-    return path;
-}
+using test::makeDatabase;
 
 class Db : public ::testing::Test {
 protected:

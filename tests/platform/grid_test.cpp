@@ -4,13 +4,13 @@
 #include "platform/Grid.h"
 #include "platform/Locale.h"
 #include "platform/Windows.h"
+#include "support/Events.h"
+#include "support/SqliteFile.h"
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace {
 
@@ -20,19 +20,14 @@ protected:
     void SetUp() override
     {
         ui::setUserLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
-        ASSERT_TRUE(dir.isValid());
-        path = dir.filePath(QStringLiteral("t.mdb"));
-        sqlite3* h = nullptr;
-        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &h), SQLITE_OK);
         const char* sql =
             "CREATE TABLE Belge (GirisNo INTEGER PRIMARY KEY, Kesideci TEXT, Vadesi TEXT, Meblag REAL, Adet INTEGER);"
             "INSERT INTO Belge VALUES (1, 'Çelik', '2026-03-05', 0.5, 0);"
             "INSERT INTO Belge VALUES (2, 'Ahmet', '2026-01-31', 1234567.891, 1234);"
             "INSERT INTO Belge VALUES (3, 'Zeki', NULL, NULL, NULL);"
             "INSERT INTO Belge VALUES (4, 'İnci', '2025-12-01', -2.675, 7);";
-        char* err = nullptr;
-        ASSERT_EQ(sqlite3_exec(h, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
-        sqlite3_close(h);
+        path = test::makeDatabase(dir, sql, QStringLiteral("t.mdb"));
+        ASSERT_FALSE(path.isEmpty());
         conn.open(path);
     }
     void TearDown() override
@@ -55,20 +50,7 @@ protected:
     }
 
     // Mouse events as a person gives them.
-    static void click(QWidget* w, QPoint pos, bool twice = false)
-    {
-        auto send = [&](QEvent::Type t) {
-            QMouseEvent e(t, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::LeftButton,
-                          t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(w, &e);
-        };
-        send(QEvent::MouseButtonPress);
-        send(QEvent::MouseButtonRelease);
-        if (twice) {
-            send(QEvent::MouseButtonDblClick);
-            send(QEvent::MouseButtonRelease);
-        }
-    }
+    static void click(QWidget* w, QPoint pos, bool twice = false) { test::clickAt(w, pos, twice); }
     static QPoint cellCentre(ui::DataGrid& g, int row, int col)
     {
         return g.visualRect(g.model()->index(row, col)).center();

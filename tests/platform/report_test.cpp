@@ -4,6 +4,7 @@
 #include "platform/Locale.h"
 #include "platform/Report.h"
 #include "platform/ReportPreview.h"
+#include "support/SqliteFile.h"
 
 #include <QApplication>
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace {
 
@@ -20,10 +20,6 @@ protected:
     void SetUp() override
     {
         ui::setUserLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
-        ASSERT_TRUE(dir.isValid());
-        path = dir.filePath(QStringLiteral("t.mdb"));
-        sqlite3* h = nullptr;
-        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &h), SQLITE_OK);
         // 80 contracts: amounts 1..80 plus a half, interest a tenth of it; every 10th without tax.
         const char* sql =
             "CREATE TABLE S (SozlesmeSeri TEXT, SozlesmeNo INTEGER, Tarih TEXT, AdSoyad TEXT,"
@@ -33,9 +29,8 @@ protected:
             " n + 0.5, (n + 0.5) / 10, CASE WHEN n % 10 = 0 THEN NULL ELSE 1.25 END FROM s;"
             "CREATE TABLE Musteri (MusteriNo INTEGER, AdSoyad TEXT, Adres TEXT, PostaKod TEXT, Ilce TEXT, Il_Ad TEXT);"
             "INSERT INTO Musteri VALUES (1, 'Deniz Ticaret Ltd', 'Cumhuriyet Cad. 5', '34000', 'Şişli', 'İSTANBUL');";
-        char* err = nullptr;
-        ASSERT_EQ(sqlite3_exec(h, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
-        sqlite3_close(h);
+        path = test::makeDatabase(dir, sql, QStringLiteral("t.mdb"));
+        ASSERT_FALSE(path.isEmpty());
         conn.open(path);
     }
     void TearDown() override

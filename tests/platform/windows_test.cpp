@@ -1,5 +1,6 @@
 // The frame's child windows: one instance per name, closing, activation, twips.
 #include "platform/Windows.h"
+#include "support/Frame.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -29,11 +30,6 @@ class Frame : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        main.setCentralWidget(area);
-        main.resize(1000, 700);
-        main.show();
-        QApplication::setActiveWindow(&main);
-        ui::setFrame(&main, area);
         ui::registerWindow("frmA", [this] {
             ++made;
             auto* c = new Child(&closesA);
@@ -42,14 +38,10 @@ protected:
         });
         ui::registerWindow("frmB", [this] { return new Child(&closesB); });
     }
-    void TearDown() override
-    {
-        ui::closeAllChildren();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ui::setFrame(nullptr, nullptr);
-    }
-    QMainWindow main;
-    QMdiArea* area = new QMdiArea;
+    void TearDown() override { frame.close(); }
+    test::Frame frame{QSize(1000, 700)};
+    QMainWindow& main = frame.main;
+    QMdiArea* area = frame.area;
     int made = 0, closesA = 0, closesB = 0;
 };
 
