@@ -141,15 +141,23 @@ QString AranacakOlustur(const QString& soyadi, const QString& adi, const QString
 
 QByteArray YaziciKarakter(const QString& s)
 {
-    // The printer's Turkish letters, in code page 857.
-    static const char32_t harfler[] = {U'ö', U'Ö', U'ü', U'Ü', U'Ç', U'ç', U'Ş', U'ş', U'ı', U'İ', U'ğ', U'Ğ'};
+    // The printer's twelve Turkish letters, as its code page 857 holds them; fixed here so
+    // that they never depend on the code-page tables the system happens to carry.
+    static const struct {
+        char32_t harf;
+        unsigned char bayt;
+    } harfler[] = {{U'ö', 148}, {U'Ö', 153}, {U'ü', 129}, {U'Ü', 154}, {U'Ç', 128}, {U'ç', 135},
+                   {U'Ş', 158}, {U'ş', 159}, {U'ı', 141}, {U'İ', 152}, {U'ğ', 167}, {U'Ğ', 166}};
     QByteArray out;
     out.reserve(s.size());
     for (char32_t c : s.toUcs4()) {
         int b = -1;
-        if (std::find(std::begin(harfler), std::end(harfler), c) != std::end(harfler))
-            b = cp::cp857Byte(c);
-        else
+        for (const auto& h : harfler)
+            if (h.harf == c) {
+                b = h.bayt;
+                break;
+            }
+        if (b < 0)
             b = cp::windows1254Byte(c);
         out.append(b < 0 ? '?' : char(b));
     }
@@ -263,6 +271,22 @@ QString KisaTarih(const QDate& d)
     return d.toString(QStringLiteral("dd'%1'MM'%1'yyyy").arg(ayirici));
 }
 
+namespace {
+// A typed date as the box check reads it: a whole date, or a day and a month alone
+// ("12/5", "12.5") in the current year, as the user's date conversion always took them.
+QDate kutuTarihi(const QString& s)
+{
+    QDate d = TarihCevir(s);
+    if (d.isValid())
+        return d;
+    static const QRegularExpression re(QStringLiteral(R"(^\s*([0-9]{1,2})[./-]([0-9]{1,2})\s*$)"));
+    const QRegularExpressionMatch m = re.match(s);
+    if (m.hasMatch())
+        d = QDate(Bugun().year(), m.captured(2).toInt(), m.captured(1).toInt());
+    return d;
+}
+}
+
 bool TarihKontrol(QLineEdit* txt)
 {
     if (!txt)
@@ -277,7 +301,7 @@ bool TarihKontrol(QLineEdit* txt)
         s = s.mid(0, 2) + u'/' + s.mid(2, 2) + u'/' + s.mid(4, 2);
     if (s.size() == 8 && noktaYok())
         s = s.mid(0, 2) + u'/' + s.mid(2, 2) + u'/' + s.mid(4, 4);
-    QDate d = TarihCevir(s);
+    QDate d = kutuTarihi(s);
     if (d.isValid()) {
         txt->setText(KisaTarih(d));
         return true;

@@ -329,6 +329,10 @@ TEST_F(GenelTest, TarihKontrolCompletesAndChecks)
         {"12/05/2005", true, "12.05.2005"},
         {"1/5/05", true, "01.05.2005"},
         {"1.5", true, "01.05.2005"},
+        {"12/5", true, "12.05.2005"},             // day and month alone: this year, not mangled by step 6
+        {"12.5", true, "12.05.2005"},
+        {"3.11", true, "03.11.2005"},
+        {"31/4", false, "31/4"},                  // April has no 31st
         {"12.05.85", true, "12.05.1985"},
         {"12.05.29", true, "12.05.2029"},
         {"12.05.30", true, "12.05.1930"},
