@@ -4,6 +4,7 @@
 #include "platform/Locale.h"
 #include "support/Seam.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -142,6 +143,62 @@ TEST_F(AyarlarTest, ValuesAreReadAsTheProgramAlwaysReadThem)
         AyarOku();
         EXPECT_EQ(c.get(ProgramAyarlari), c.expected) << c.section << "/" << c.key << " = '" << c.value << "'";
     }
+}
+
+// A settings file that is no settings file loads the defaults, or fails as a bad value does.
+TEST_F(AyarlarTest, UnreadableOrMalformedFilesGiveTheDefaults)
+{
+    auto ozet = [](const ProgramAyarlariT& a) {
+        return QStringList{QString::number(a.BasBosluk), QString::number(a.SonBosluk), QString::number(a.IlaveGun),
+                           QString::number(a.HaftaSonu), a.SozlesmeYazici, a.FaturaYazici,
+                           QString::number(a.IsimBas), QString::number(a.TarihAtla), QString::number(a.VergiAtla),
+                           QString::number(a.TarihBas), QString::number(a.VergiBas),
+                           QString::number(a.TutarSatirAtla), QString::number(a.TutarBas),
+                           QString::number(a.DetaySatirAtla), QString::number(a.YeniSayfaAtla),
+                           QString::number(a.DetayBasBosluk), QString::number(a.Sayfabasi),
+                           QString::number(a.MasrafGoster), QString::number(a.SadeceGoster),
+                           QString::number(a.PulBedeli), QString::number(a.Hesapla), QString::number(a.OrtalamaGun),
+                           QString::number(a.DetayToplamYaz), QString::number(a.DetayLimit),
+                           QString::number(a.SabitDuzen)}
+            .join(u'|')
+            .toStdString();
+    };
+    AyarOku();
+    const std::string varsayilan = ozet(ProgramAyarlari);
+
+    QByteArray binary;
+    for (int i = 0; i < 50000; ++i)
+        binary.append(char((i * 7919 + i / 7) & 0xFF));
+    enum Tur { Dosya, Klasor, Buyuk };
+    const struct {
+        const char* ne;
+        Tur tur;
+        QByteArray icerik;
+    } durumlar[] = {
+        {"binary", Dosya, binary},
+        {"NUL bytes", Dosya, QByteArray(4096, '\0')},
+        {"keys without sections", Dosya, "BasBosluk=1\nDetayLimit=9\n"},
+        {"broken lines", Dosya, "[Fatura\n[]\n=\n==5\n[Hesap]]\nIlaveGun\n\r\r\n"},
+        {"a folder in its place", Klasor, {}},
+        {"too large to be one", Buyuk, "[Fatura]\nBasBosluk=5\n"},
+    };
+    for (const auto& d : durumlar) {
+        QFile::remove(IniDosya);
+        QDir().rmdir(IniDosya);
+        if (d.tur == Klasor) {
+            ASSERT_TRUE(QDir().mkdir(IniDosya));
+        } else {
+            put(d.icerik);
+            if (d.tur == Buyuk) {
+                QFile f(IniDosya);
+                ASSERT_TRUE(f.resize(qint64(64) * 1024 * 1024));   // sparse
+            }
+        }
+        ProgramAyarlari = ProgramAyarlariT{};
+        EXPECT_NO_THROW(AyarOku()) << d.ne;
+        EXPECT_EQ(ozet(ProgramAyarlari), varsayilan) << d.ne;
+    }
+    QDir().rmdir(IniDosya);
 }
 
 TEST_F(AyarlarTest, PrinterNamesAreTexts)
