@@ -206,21 +206,20 @@ void frmDovizTanim::cmdSave_Click()
                    QStringLiteral("UYARI"));
         return;
     }
+    // A box that holds no number says so and takes the focus.
+    auto oku = [this](QLineEdit* kutu, double& deger) {
+        try {
+            deger = SayiCevir(kutu->text());
+            return true;
+        } catch (const DonusumHatasi&) {
+            kurKutusuDogrula(kutu);
+            kutu->setFocus();
+            return false;
+        }
+    };
     double kur = 0, capraz = 0;
-    try {
-        kur = SayiCevir(txtKur->text());
-    } catch (const DonusumHatasi&) {
-        kurKutusuDogrula(txtKur);
-        txtKur->setFocus();
+    if (!oku(txtKur, kur) || !oku(txtCaprazKur, capraz))
         return;
-    }
-    try {
-        capraz = SayiCevir(txtCaprazKur->text());
-    } catch (const DonusumHatasi&) {
-        kurKutusuDogrula(txtCaprazKur);
-        txtCaprazKur->setFocus();
-        return;
-    }
     try {
         KurGuncelle(db::Baglanti(), txtTarih->text(), cmbDoviz->currentText(), kur, capraz);
     } catch (const db::Error& e) {

@@ -19,27 +19,45 @@ const QLocale& turkish()
     return loc;
 }
 
+// What a character of a pattern is: a quote mark, text inside quotes, a backslash and the
+// character it escapes, or a plain character that may be a placeholder.
+enum class Part { Quote, Quoted, Backslash, Escaped, Plain };
+
+// Calls f(character, part) for each character of the pattern in order. A backslash at the
+// very end escapes nothing.
+template <class F>
+void walkPattern(const QString& pattern, F f)
+{
+    bool quoted = false;
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == u'"') {
+            quoted = !quoted;
+            f(c, Part::Quote);
+        } else if (quoted) {
+            f(c, Part::Quoted);
+        } else if (c == u'\\') {
+            f(c, Part::Backslash);
+            if (i + 1 < pattern.size()) f(pattern[++i], Part::Escaped);
+        } else {
+            f(c, Part::Plain);
+        }
+    }
+}
+
 // Splits a pattern into its sections at ';' outside quotes and escapes.
 QStringList sections(const QString& pattern)
 {
     QStringList out;
     QString cur;
-    bool quoted = false;
-    for (int i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern[i];
-        if (c == u'"') quoted = !quoted;
-        if (!quoted && c == u'\\' && i + 1 < pattern.size()) {
-            cur += c;
-            cur += pattern[++i];
-            continue;
-        }
-        if (!quoted && c == u';') {
+    walkPattern(pattern, [&](QChar c, Part part) {
+        if (part == Part::Plain && c == u';') {
             out << cur;
             cur.clear();
-            continue;
+        } else {
+            cur += c;
         }
-        cur += c;
-    }
+    });
     out << cur;
     return out;
 }
@@ -48,13 +66,10 @@ QStringList sections(const QString& pattern)
 QString codeOf(const QString& sec)
 {
     QString out;
-    bool quoted = false;
-    for (int i = 0; i < sec.size(); ++i) {
-        const QChar c = sec[i];
-        if (c == u'"') { quoted = !quoted; out += u' '; continue; }
-        if (!quoted && c == u'\\') { ++i; out += u' '; continue; }
-        out += quoted ? QChar(u' ') : c;
-    }
+    walkPattern(sec, [&](QChar c, Part part) {
+        if (part == Part::Plain) out += c;
+        else if (part != Part::Escaped) out += u' ';  // an escape and its character: one blank
+    });
     return out;
 }
 
@@ -62,14 +77,11 @@ QString codeOf(const QString& sec)
 QString literalText(const QString& sec)
 {
     QString out;
-    bool quoted = false;
-    for (int i = 0; i < sec.size(); ++i) {
-        const QChar c = sec[i];
-        if (c == u'"') { quoted = !quoted; continue; }
-        if (!quoted && c == u'\\') { if (i + 1 < sec.size()) out += sec[++i]; continue; }
-        if (!quoted && QStringLiteral("0#.,").contains(c)) continue;
-        out += c;
-    }
+    walkPattern(sec, [&](QChar c, Part part) {
+        if (part == Part::Quoted || part == Part::Escaped
+            || (part == Part::Plain && !QStringLiteral("0#.,").contains(c)))
+            out += c;
+    });
     return out;
 }
 
@@ -100,21 +112,11 @@ bool turkishConvention(const QString& code)
 QString swapSeparators(const QString& sec)
 {
     QString out;
-    bool quoted = false;
-    for (int i = 0; i < sec.size(); ++i) {
-        QChar c = sec[i];
-        if (c == u'"') quoted = !quoted;
-        if (!quoted && c == u'\\' && i + 1 < sec.size()) {
-            out += c;
-            out += sec[++i];
-            continue;
-        }
-        if (!quoted) {
-            if (c == u'.') c = u',';
-            else if (c == u',') c = u'.';
-        }
+    walkPattern(sec, [&](QChar c, Part part) {
+        if (part == Part::Plain && c == u'.') c = u',';
+        else if (part == Part::Plain && c == u',') c = u'.';
         out += c;
-    }
+    });
     return out;
 }
 
