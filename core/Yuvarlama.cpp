@@ -2,6 +2,7 @@
 
 #include "platform/Locale.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -101,12 +102,15 @@ QString SayiBicim(double v, int decimals, const QLocale& locale)
 {
     if (!std::isfinite(v))
         return locale.toString(v);
-    if (decimals < 0)
-        decimals = 0;
+    // Decimals come from callers' tables too (a layout row's 16-bit count): any such count is
+    // written out in full, the buffer sized for it and the widest whole part (309 digits).
+    decimals = std::clamp(decimals, 0, 32767);
     double r = YuvarlaYukari(v, decimals);
-    char buf[400];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(r), std::chars_format::fixed, decimals);
-    const QString fixed = QString::fromLatin1(buf, res.ptr - buf);
+    std::string buf(std::size_t(decimals) + 320, '\0');
+    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(r), std::chars_format::fixed, decimals);
+    if (res.ec != std::errc())
+        return locale.toString(v, 'f', decimals);
+    const QString fixed = QString::fromLatin1(buf.data(), res.ptr - buf.data());
     const qsizetype dot = fixed.indexOf(u'.');
     const QString whole = dot < 0 ? fixed : fixed.left(dot);
     const QString frac = dot < 0 ? QString() : fixed.mid(dot + 1);

@@ -165,6 +165,12 @@ TEST_F(GenelTest, SayiBicimGroupsInTheUserFormat)
         EXPECT_EQ(SayiBicim(c.v, c.decimals), c.tr) << c.v;
         EXPECT_EQ(SayiBicim(c.v, c.decimals, ingilizce), c.en) << c.v;
     }
+    // Any count of decimals a table may hold is written in full, even past what a double carries.
+    EXPECT_EQ(SayiBicim(0.5, 400), "0," + QString(1, u'5') + QString(399, u'0'));
+    const QString buyuk = SayiBicim(-1e300, 120);
+    EXPECT_TRUE(buyuk.startsWith("-1.000.000.000.000.000.052.504")) << buyuk.left(40).toStdString();
+    EXPECT_TRUE(buyuk.endsWith("," + QString(120, u'0'))) << buyuk.right(10).toStdString();
+    EXPECT_EQ(buyuk.size(), 1 + 301 + 100 + 1 + 120);   // sign, digits, groups, point, decimals
 }
 
 TEST_F(GenelTest, SayiCevir)
