@@ -15,25 +15,16 @@
 namespace {
 
 // A tiny database file made with the plain SQLite API, then opened through the layer.
-class GridTest : public ::testing::Test {
+class GridTest : public test::SmallDatabaseTest {
 protected:
     void SetUp() override
     {
-        ui::setUserLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
-        const char* sql =
+        openDatabase(
             "CREATE TABLE Belge (GirisNo INTEGER PRIMARY KEY, Kesideci TEXT, Vadesi TEXT, Meblag REAL, Adet INTEGER);"
             "INSERT INTO Belge VALUES (1, 'Çelik', '2026-03-05', 0.5, 0);"
             "INSERT INTO Belge VALUES (2, 'Ahmet', '2026-01-31', 1234567.891, 1234);"
             "INSERT INTO Belge VALUES (3, 'Zeki', NULL, NULL, NULL);"
-            "INSERT INTO Belge VALUES (4, 'İnci', '2025-12-01', -2.675, 7);";
-        path = test::makeDatabase(dir, sql, QStringLiteral("t.mdb"));
-        ASSERT_FALSE(path.isEmpty());
-        conn.open(path);
-    }
-    void TearDown() override
-    {
-        conn.close();
-        ui::resetUserLocale();
+            "INSERT INTO Belge VALUES (4, 'İnci', '2025-12-01', -2.675, 7);");
     }
 
     db::RecordsetPtr belgeler() { return conn.query(QStringLiteral("SELECT * FROM Belge ORDER BY GirisNo")); }
@@ -55,10 +46,6 @@ protected:
     {
         return g.visualRect(g.model()->index(row, col)).center();
     }
-
-    QTemporaryDir dir;
-    QString path;
-    db::Connection conn;
 };
 
 TEST_F(GridTest, FixedColumnsShowCaptionsWidthsFormatsAndHiddenColumns)

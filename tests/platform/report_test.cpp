@@ -15,28 +15,19 @@
 
 namespace {
 
-class ReportTest : public ::testing::Test {
+class ReportTest : public test::SmallDatabaseTest {
 protected:
     void SetUp() override
     {
-        ui::setUserLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
         // 80 contracts: amounts 1..80 plus a half, interest a tenth of it; every 10th without tax.
-        const char* sql =
+        openDatabase(
             "CREATE TABLE S (SozlesmeSeri TEXT, SozlesmeNo INTEGER, Tarih TEXT, AdSoyad TEXT,"
             " Tutar REAL, FaizTutar REAL, BMVergisi REAL);"
             "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 80)"
             " INSERT INTO S SELECT 'AA', n, printf('2026-03-%02d', 1 + n % 28), 'Müşteri ' || n,"
             " n + 0.5, (n + 0.5) / 10, CASE WHEN n % 10 = 0 THEN NULL ELSE 1.25 END FROM s;"
             "CREATE TABLE Musteri (MusteriNo INTEGER, AdSoyad TEXT, Adres TEXT, PostaKod TEXT, Ilce TEXT, Il_Ad TEXT);"
-            "INSERT INTO Musteri VALUES (1, 'Deniz Ticaret Ltd', 'Cumhuriyet Cad. 5', '34000', 'Şişli', 'İSTANBUL');";
-        path = test::makeDatabase(dir, sql, QStringLiteral("t.mdb"));
-        ASSERT_FALSE(path.isEmpty());
-        conn.open(path);
-    }
-    void TearDown() override
-    {
-        conn.close();
-        ui::resetUserLocale();
+            "INSERT INTO Musteri VALUES (1, 'Deniz Ticaret Ltd', 'Cumhuriyet Cad. 5', '34000', 'Şişli', 'İSTANBUL');");
     }
 
     db::RecordsetPtr rows(int n)
@@ -86,10 +77,6 @@ protected:
     }
 
     static int countOf(const rpt::Page& p, const QString& name) { return int(p.findAll(name).size()); }
-
-    QTemporaryDir dir;
-    QString path;
-    db::Connection conn;
 };
 
 TEST_F(ReportTest, DetailsOverflowOntoNewPagesWithHeadersAndFooters)

@@ -1,6 +1,7 @@
 #include "support/SqliteFile.h"
 
 #include "platform/Database.h"
+#include "platform/Locale.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -26,6 +27,20 @@ QString makeDatabase(const QTemporaryDir& dir, const char* script, const QString
     sqlite3_free(err);
     sqlite3_close(h);
     return ok && dir.isValid() ? path : QString();
+}
+
+void SmallDatabaseTest::openDatabase(const char* script)
+{
+    ui::setUserLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
+    path = makeDatabase(dir, script, QStringLiteral("t.mdb"));
+    ASSERT_FALSE(path.isEmpty());
+    conn.open(path);
+}
+
+void SmallDatabaseTest::TearDown()
+{
+    conn.close();
+    ui::resetUserLocale();
 }
 
 } // namespace test

@@ -1,8 +1,10 @@
 #pragma once
 // A small database file made for one test with the plain SQLite API.
-#include <QString>
+#include "platform/Database.h"
 
-class QTemporaryDir;
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 namespace test {
 
@@ -10,5 +12,18 @@ namespace test {
 // registered so the script may use them (db::Connection::open never creates a file).
 // The file's path, or "" (the test failed with SQLite's message) when SQLite refuses.
 QString makeDatabase(const QTemporaryDir& dir, const char* script, const QString& name = QStringLiteral("t.db"));
+
+// A fixture on such a file, "t.mdb": the derived SetUp calls openDatabase(script), which pins
+// the Turkish number format and opens conn on the file (a fatal failure when SQLite refuses).
+// TearDown closes conn and restores the number format.
+class SmallDatabaseTest : public ::testing::Test {
+protected:
+    void openDatabase(const char* script);
+    void TearDown() override;
+
+    QTemporaryDir dir;
+    QString path;
+    db::Connection conn;
+};
 
 } // namespace test
