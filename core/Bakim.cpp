@@ -1,6 +1,7 @@
 #include "core/Bakim.h"
 
 #include "core/Ayarlar.h"
+#include "core/Baslangic.h"
 #include "core/Genel.h"
 #include "core/Yukselt.h"
 #include "platform/Codepage.h"
@@ -58,16 +59,18 @@ QByteArray satir(const QStringList& ogeler)
     return cp::toWindows1254(s) + "\r\n";
 }
 
-// Windows other than the background keep result sets of the connection that the
-// compaction closes and replaces.
+// The working windows keep result sets of the connection that the compaction closes and
+// replaces; the background, the settings window and the about box hold none.
 bool acikPencereVar()
 {
     QMdiArea* alan = ui::mdiArea();
     if (!alan)
         return false;
+    static const QStringList kayitsiz = {QStringLiteral("frmbackground"), QStringLiteral("frmIni"),
+                                         QStringLiteral("frmhakkinda")};
     for (QMdiSubWindow* w : alan->subWindowList()) {
         const QString ad = w->widget() ? w->widget()->objectName() : w->objectName();
-        if (ad != QLatin1String("frmbackground") && w->objectName() != QLatin1String("frmbackground"))
+        if (!kayitsiz.contains(ad) && !kayitsiz.contains(w->objectName()))
             return true;
     }
     return false;
@@ -102,7 +105,7 @@ void sikistir(const QString& vt, const QString& is)
 
 } // namespace
 
-QString VeriTabaniDosyasi() { return ui::programDir() + QStringLiteral("/doruval.mdb"); }
+QString VeriTabaniDosyasi() { return VeritabaniYolu(ui::programDir()); }
 QString AyarYedekDosyasi() { return ui::programDir() + QStringLiteral("/Yedek_Doruval.ini"); }
 QString SozlesmeTanimDosyasi() { return ui::programDir() + QStringLiteral("/SozlesmeTanim.txt"); }
 

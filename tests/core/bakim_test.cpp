@@ -366,7 +366,13 @@ TEST_F(Sikistirma, AcikPencereVarkenYapilmaz)
     EXPECT_FALSE(QFileInfo::exists(yedek()));
     EXPECT_TRUE(db::Baglanti().isOpen());
 
-    // The background window alone does not keep the compaction from running.
+    // The background, the settings window and the about box hold no result sets: they do not
+    // keep the compaction from running.
+    for (const char* ad : {"frmIni", "frmhakkinda"}) {
+        auto* w = new QLabel(ad);
+        w->setObjectName(ad);
+        alan->addSubWindow(w)->show();
+    }
     delete alt;
     seam.clear();
     VeriTabaniBakimi(gun);

@@ -5,6 +5,8 @@
 #include "core/frmIni.h"
 #include "core/frmMain.h"
 #include "core/frmbackground.h"
+#include "customers/Pencereler.h"
+#include "customers/frmFirma.h"
 #include "platform/Database.h"
 #include "platform/Windows.h"
 #include "support/Fixture.h"
@@ -15,10 +17,13 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -63,7 +68,7 @@ protected:
     {
         ana.reset();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        for (const char* ad : {"frmSozles", "frmHesap", "frmMusteri", "frmFirma", "frmSipYazTanim"})
+        for (const char* ad : {"frmSozles", "frmHesap", "frmMusteri", "frmFirma", "frmDovizTanim", "frmSipYazTanim"})
             ui::unregisterWindow(QString::fromLatin1(ad));
         sifirla();
     }
@@ -273,17 +278,103 @@ TEST_F(Baslangic, DatabaseItemsDisabledAfterAFailedStart)
     EXPECT_TRUE(ana->findChild<QAction*>("mnuAbout")->isEnabled());
 }
 
-TEST_F(Baslangic, FirmaFailureKeepsTheCompanyRecordReachable)
+// A start that found no Firma row leaves the company record reachable; entered there, it makes
+// the next start ready. A firm name saved later changes neither the title nor the background
+// until the next start; the series follow at once.
+TEST_F(Baslangic, CompanyRecordEnteredAfterAFirmaFailure)
 {
     test::Env env(true, true);
     db::Baglanti().exec("DELETE FROM Firma");
-    ui::registerWindow("frmFirma", [] { return new Sahte(nullptr); });
+    MusteriPencereleriniKaydet();
+    auto firmaKaydet = [&](const QString& ad, const QString& sozSeri, const QString& fatSeri) {
+        QAction* oge = ana->findChild<QAction*>("mnuFirma");
+        ASSERT_TRUE(oge->isEnabled());
+        oge->trigger();
+        auto* f = qobject_cast<frmFirma*>(ui::openWindow("frmFirma"));
+        ASSERT_NE(f, nullptr);
+        f->txtSoyadi->setText(ad);
+        f->txtSozlesmeSeri->setText(sozSeri);
+        f->txtFaturaSeri->setText(fatSeri);
+        seam.clear();
+        f->cmdUpdate->click();
+        EXPECT_EQ(seam.texts(), std::vector<QString>{"Bilgiler Kaydedildi."});
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
     baslat();
     ASSERT_EQ(ana->durum(), BaslangicDurumu::FirmaHatasi);
-    QAction* firma = ana->findChild<QAction*>("mnuFirma");
-    EXPECT_TRUE(firma->isEnabled());
-    firma->trigger();
-    EXPECT_NE(ui::openWindow("frmFirma"), nullptr);
+    firmaKaydet("Güven Finans", "AB", "FA");
+    EXPECT_EQ(FirmaSozlesmeSeri, "AB");
+    EXPECT_EQ(FirmaFaturaSeri, "FA");
+    EXPECT_EQ(ana->windowTitle(), "Doruval Bilgi İşlem Sistemi");
+
+    ana.reset();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    sifirla();
+    seam.clear();
+    baslat();
+    EXPECT_TRUE(seam.shown().empty());
+    ASSERT_EQ(ana->durum(), BaslangicDurumu::Hazir);
+    const QString baslik = "Güven Finans - YTL Doruval Bilgi İşlem Sistemi. V.2.3";
+    EXPECT_EQ(ana->windowTitle(), baslik);
+
+    firmaKaydet("Yeni Ad", "CD", "FB");
+    EXPECT_EQ(ana->windowTitle(), baslik);
+    EXPECT_EQ(FirmaAdi, "Güven Finans");
+    EXPECT_EQ(FirmaSozlesmeSeri, "CD");
+    EXPECT_EQ(FirmaFaturaSeri, "FB");
+    auto* arka = qobject_cast<frmbackground*>(ui::openWindow("frmbackground"));
+    ASSERT_NE(arka, nullptr);
+    EXPECT_EQ(arka->Label1->text(), "Güven Finans\n YTL Bilgi Sistemi");
+}
+
+// The maintenance items run their commands in place, also while the settings window and the
+// about box are open (they hold no result sets); the connection is open again afterwards.
+TEST_F(Baslangic, MaintenanceItemsRunFromTheFrame)
+{
+    test::Env env(true, false);
+    baslat();
+    ana->findChild<QAction*>("mnuAyarlar")->trigger();
+    ana->findChild<QAction*>("mnuAbout")->trigger();
+    ASSERT_NE(ui::openWindow("frmIni"), nullptr);
+    ASSERT_NE(ui::openWindow("frmhakkinda"), nullptr);
+    const std::vector<std::pair<const char*, QString>> ogeler = {
+        {"mnuAraGuncel", "Müşterilerin Arama Bilgileri Güncellendi"},
+        {"mnuAyarYedek", "Ayarların Yedeği Alındı"},
+        {"mnuBakim", "Veri Tabanı Bakımı Yapıldı"},
+        {"mnuVersiyon", "Versiyon Güncellemesi Daha Önce Çalışmış."},
+    };
+    for (const auto& [ad, mesaj] : ogeler) {
+        SCOPED_TRACE(ad);
+        seam.clear();
+        QAction* oge = ana->findChild<QAction*>(ad);
+        ASSERT_TRUE(oge->isEnabled());
+        oge->trigger();
+        EXPECT_EQ(seam.texts(), std::vector<QString>{mesaj});
+        EXPECT_TRUE(db::Baglanti().isOpen());
+        EXPECT_TRUE(oge->isEnabled());
+    }
+    EXPECT_EQ(db::Baglanti().path(), env.dbPath());
+}
+
+// "Çıkış" ends the program at once: no window is asked or closed.
+TEST_F(Baslangic, ExitEndsTheProgramAtOnce)
+{
+    test::Env env(true, false);
+    int kapanis = 0;
+    ui::registerWindow("frmSozles", [&] { return new Sahte(&kapanis); });
+    baslat();
+    ui::showChild("frmSozles");
+    QTimer::singleShot(0, ana->mnuCikis, &QAction::trigger);
+    QTimer emniyet;   // a program that did not end would hang the test
+    emniyet.setSingleShot(true);
+    QObject::connect(&emniyet, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    emniyet.start(5000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(kapanis, 0);
+    EXPECT_NE(ui::openWindow("frmSozles"), nullptr);
+    EXPECT_TRUE(ana->isVisible());
+    EXPECT_TRUE(seam.shown().empty());
 }
 
 TEST_F(Baslangic, ContractItemsSetTheCustomerMode)

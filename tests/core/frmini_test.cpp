@@ -4,6 +4,7 @@
 #include "core/frmIni.h"
 #include "platform/Controls.h"
 #include "platform/Windows.h"
+#include "support/Events.h"
 #include "support/Fixture.h"
 #include "support/Frame.h"
 #include "support/Seam.h"
@@ -13,6 +14,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -358,6 +361,70 @@ TEST_F(Ayarlar, WindowSizeAndPlace)
     // At least the size it was given (a larger minimum of its own content wins).
     EXPECT_GE(cerceve->height(), ui::twipsToPixels(6915) - 1);
     EXPECT_GE(cerceve->width(), ui::twipsToPixels(6420) - 1);
+}
+
+// What the operator reads: the frames, their field labels in order, the check boxes and buttons.
+TEST_F(Ayarlar, CaptionsOfFramesFieldsAndButtons)
+{
+    yukle();
+    frmIni* f = ac();
+    auto etiketler = [](QWidget* w) {
+        QStringList l;
+        for (QLabel* e : w->findChildren<QLabel*>())
+            l << e->text();
+        return l;
+    };
+    EXPECT_EQ(f->fraFatura->title(), "Fatura Yazıcı Ayarları");
+    EXPECT_EQ(etiketler(f->fraFatura),
+              QStringList({"Yazıcı:", "Baş Boşluk:", "Son Boşluk:", "Müşteri Boşluk", "Tarih Boşluk", "Vergi Boşluk",
+                           "Tarih Satır Atla:", "Vergi Satır Atla", "Tutar Satır Atla", "Tutar Boşluk:",
+                           "Detay Satır Atla:", "Yeni Sayfa Atla:"}));
+    EXPECT_EQ(f->fraSozlesme->title(), "Sözleşme Ayarları");
+    EXPECT_EQ(etiketler(f->fraSozlesme),
+              QStringList({"Yazıcı:", "İlave Gün:", "Detay Baş Boşluk:", "En Fazla Detay Belge Adedi"}));
+    const std::vector<std::pair<QAbstractButton*, QString>> dugmeler = {
+        {f->chkSayfaBasi, "Sayfa sonunda yeni sayfa işareti gönder"},
+        {f->chkPulBedeli, "Pul Bedelini Yazdır"},
+        {f->chkMasraf, "Masrafları Sözleşmede Göster"},
+        {f->chkHaftaSonu, "Hafta Sonunu Dikkate Al"},
+        {f->chkOrtalamaGun, "Ortalama Günü Tam Yazdır"},
+        {f->chkHesapla, "Faiz Miktarını Hesapla"},
+        {f->chkDetayToplam, "Detay Toplamını Yazdır"},
+        {f->cmdSipTanim, "Sözleşme Alanları Tanımlama"},
+        {f->chkIslem, "Sadece Görüntüleyebilir"},
+        {f->chkYTL, "YTL Çalış"},
+        {f->cmdVazgec, "Vazgeç"},
+        {f->cmdKaydet, "Kaydet"},
+    };
+    for (const auto& [d, metin] : dugmeler) {
+        EXPECT_EQ(d->text(), metin);
+        EXPECT_EQ(d->isHidden(), d == f->chkYTL) << metin.toStdString();
+    }
+}
+
+// The nine spacing fields of the invoice frame take two typed characters; the others any number.
+TEST_F(Ayarlar, TypingLimits)
+{
+    yukle();
+    frmIni* f = ac();
+    const std::vector<std::pair<QLineEdit*, int>> kutular = {
+        {f->txtIsimBas, 2},      {f->txtTarihBas, 2},    {f->txtVergiBas, 2},    {f->txtTarihAtla, 2},
+        {f->txtVergiAtla, 2},    {f->txtTutarSatir, 2},  {f->txtTutarBosluk, 2}, {f->txtDetayAtla, 2},
+        {f->txtYeniSayfaAtla, 2}, {f->txtBasBosluk, 5},  {f->txtSonBosluk, 5},   {f->txtIlave, 5},
+        {f->txtLimitAdet, 5},    {f->txtDetayBasBosluk, 5},
+    };
+    for (const auto& [k, uzunluk] : kutular) {
+        k->clear();
+        test::type(k, "12345");
+        EXPECT_EQ(k->text(), QString("12345").left(uzunluk)) << k->objectName().toStdString();
+    }
+    // A longer value from the file is shown whole.
+    yaz(IniDosya, "[Fatura]\nBasBosluk=123456\n");
+    f->close();
+    ProgramAyarlari.IsimBas = 123;
+    f = ac();
+    EXPECT_EQ(f->txtIsimBas->text(), "123");
+    EXPECT_EQ(f->txtBasBosluk->text(), "123456");
 }
 
 } // namespace
