@@ -25,9 +25,8 @@ QString WindowsDizini()
             return QString();
         dir = home + QStringLiteral("/.config");
     }
-    while (dir.size() > 1 && dir.endsWith(u'/'))
-        dir.chop(1);
-    return dir;
+    // No doubled or trailing separators: the settings file's path is shown and compared as it is.
+    return QDir::cleanPath(dir);
 }
 
 QString IniOku(const QString& dosya, const QString& bolum, const QString& anahtar, const QString& varsayilan)

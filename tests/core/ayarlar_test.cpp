@@ -284,6 +284,9 @@ TEST(WindowsDizini, ConfigurationFolderFromTheEnvironment)
         {nullptr, "", ""},
         {nullptr, nullptr, ""},
         {"", nullptr, ""},
+        {"/cfg//sub/", "/home/u", "/cfg/sub"},
+        {nullptr, "/home/u/", "/home/u/.config"},
+        {nullptr, "/", "/.config"},
     };
     for (const Case& c : cases) {
         if (c.xdg)
