@@ -181,7 +181,9 @@ void frmDovizTanim::DataGrid1_DblClick()
     if (!rs_ || rs_->bof() || rs_->eof())
         return;
     txtTarih->setText(ui::isoDate(rs_->value(QStringLiteral("Tarih"))).toString(QStringLiteral("dd/MM/yyyy")));
-    cmbDoviz->setCurrentIndex(cmbDoviz->findText(rs_->value(QStringLiteral("Doviz")).toString()));
+    // A code stored in small letters names the same currency (codes compare without case).
+    cmbDoviz->setCurrentIndex(
+        cmbDoviz->findText(rs_->value(QStringLiteral("Doviz")).toString(), Qt::MatchFixedString));
     txtKur->setText(ui::formatGeneral(rs_->value(QStringLiteral("Kur"))));
     txtCaprazKur->setText(ui::formatGeneral(rs_->value(QStringLiteral("CaprazKur"))));
     cmdSave->setVisible(true);

@@ -12,6 +12,7 @@
 #include <QAbstractListModel>
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -107,6 +108,12 @@ std::vector<int> turkceSirala(const std::vector<QString>& adlar)
 
 QString metin(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
+SerbestFaturaPenceresi& serbestFatura()
+{
+    static SerbestFaturaPenceresi yap;
+    return yap;
+}
+
 QLineEdit* kutu(QWidget* ebeveyn, const char* ad, int uzunluk)
 {
     auto* t = new QLineEdit(ebeveyn);
@@ -148,10 +155,17 @@ frmMusteri::frmMusteri(QWidget* parent) : QWidget(parent)
     } catch (const db::Error& e) {
         ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("HATA"));
     }
+    // Nothing is shown before a customer is: no province, nationality or representative.
+    cmbIl->setCurrentIndex(-1);
+    cmbUyruk->setCurrentIndex(-1);
+    cmbVekilDurum->setCurrentIndex(-1);
+    Frame1->hide();
     ComboDoldur();
     Kontrol(false);
     Goster();
 }
+
+void SerbestFaturaPenceresiKaydet(SerbestFaturaPenceresi yap) { serbestFatura() = std::move(yap); }
 
 long frmMusteri::KayitSayisi() const { return defter_ ? defter_->size() : 0; }
 
@@ -382,7 +396,7 @@ void frmMusteri::kur()
     connect(cmbAd->lineEdit(), &QLineEdit::textEdited, this, [this] { adSecili_ = -1; });
 
     // The free invoice window belongs to the invoices; until it exists the command waits.
-    mnuFaturaEk->setEnabled(ui::hasWindow(QStringLiteral("frmFaturaEk")));
+    mnuFaturaEk->setEnabled(static_cast<bool>(serbestFatura()));
 }
 
 void frmMusteri::showEvent(QShowEvent* event)
@@ -392,7 +406,7 @@ void frmMusteri::showEvent(QShowEvent* event)
         ilkGosterim_ = false;
         FormOrtala(this, 7635, 8190);
     }
-    mnuFaturaEk->setEnabled(ui::hasWindow(QStringLiteral("frmFaturaEk")));
+    mnuFaturaEk->setEnabled(static_cast<bool>(serbestFatura()));
 }
 
 void frmMusteri::referanslariDoldur()
@@ -432,6 +446,13 @@ void frmMusteri::hukukiYapiDoldur()
 void frmMusteri::vekilCerceve()
 {
     Frame1->setVisible(cmbVekilDurum->currentText() != QLatin1String("Yok"));
+}
+
+// Setting the kind from code moves the frame too, also when the entry does not change.
+void frmMusteri::vekilSec(int sira)
+{
+    cmbVekilDurum->setCurrentIndex(sira);
+    vekilCerceve();
 }
 
 void frmMusteri::ComboDoldur()
@@ -507,8 +528,7 @@ void frmMusteri::Goster()
     cmbUyruk->setCurrentIndex(uyruk > 0 ? (uyruk <= cmbUyruk->count() ? uyruk - 1 : -1) : 0);
     const QVariant vekil = kayitli("VekilDurum");
     const int vekilKod = vekil.isNull() ? -1 : vekil.toInt();
-    cmbVekilDurum->setCurrentIndex(vekilKod >= 0 && vekilKod < cmbVekilDurum->count() ? vekilKod : -1);
-    vekilCerceve();
+    vekilSec(vekilKod >= 0 && vekilKod < cmbVekilDurum->count() ? vekilKod : -1);
     txtVekilVergiKimlikNo->setText(v("VekilVergiKimlik"));
     txtVekilSoyad->setText(v("VekilSoyadi"));
     txtVekilad->setText(v("VekilAdi"));
@@ -553,7 +573,7 @@ void frmMusteri::Kontrol(bool etkin)
     } else {
         cmbIl->setCurrentIndex(33 < cmbIl->count() ? 33 : -1);
         cmbUyruk->setCurrentIndex(0);
-        cmbVekilDurum->setCurrentIndex(0);
+        vekilSec(0);
         ui::setLocked(txtMusteriNo, false);
     }
 }
@@ -596,7 +616,7 @@ void frmMusteri::bosalt()
     txtUlkeKod->setText(QStringLiteral("TR"));
     cmbIl->setCurrentIndex(33 < cmbIl->count() ? 33 : -1);
     cmbUyruk->setCurrentIndex(0);
-    cmbVekilDurum->setCurrentIndex(0);
+    vekilSec(0);
     cmbHukukiBolum->setCurrentIndex(-1);
     cmbHukukiYapi->clear();
 }
@@ -914,7 +934,9 @@ void frmMusteri::cmdEtiket_Click()
 
 void frmMusteri::mnuFaturaEk_Click()
 {
-    if (txtMusteriNo->text().isEmpty() || !ui::hasWindow(QStringLiteral("frmFaturaEk")))
+    if (txtMusteriNo->text().isEmpty() || !serbestFatura())
         return;
-    ui::showChild(QStringLiteral("frmFaturaEk"));
+    std::unique_ptr<QDialog> fatura(serbestFatura()(this));
+    if (fatura)
+        ui::showModal(fatura.get());
 }

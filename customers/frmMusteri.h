@@ -3,12 +3,14 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/Database.h"
 
 class QComboBox;
+class QDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -94,6 +96,7 @@ private:
     void referanslariDoldur();
     void hukukiYapiDoldur();
     void vekilCerceve();
+    void vekilSec(int sira);
     void numaraBul();
     void adBul();
     bool aramaDuzenlemedeReddet(const QString& hedefNo);
@@ -133,3 +136,9 @@ private:
     int adSecili_ = -1;   // the name entry chosen from the list, -1 when the text was typed
     bool ilkGosterim_ = true;
 };
+
+// The free invoice window behind "Sözleşmesiz Fatura Basımı", made for the register window
+// that asks for it and shown modally over it. The invoices set it when they start; until
+// then the command stays disabled. An empty function unsets it.
+using SerbestFaturaPenceresi = std::function<QDialog*(frmMusteri* kayit)>;
+void SerbestFaturaPenceresiKaydet(SerbestFaturaPenceresi yap);

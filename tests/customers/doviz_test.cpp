@@ -245,4 +245,18 @@ TEST_F(DovizTest, UpdateWithoutAChosenRowChangesNothing)
     EXPECT_EQ(kurlar(), beklenen);
 }
 
+TEST_F(DovizTest, CodeStoredInSmallLettersIsChosenAndUpdated)
+{
+    sozlesme(1, "2005-05-12", "TRL");
+    belge(1, "2005-05-12", "2005-05-12", "usd");
+    frmDovizTanim* w = ac();
+    ASSERT_NE(w, nullptr);
+    surucu::ciftTikla(w->DataGrid1, 0);
+    EXPECT_EQ(w->cmbDoviz->currentText(), "USD");
+    surucu::ustuneYaz(w->txtKur, "1,5");
+    surucu::tikla(w->cmdSave);
+    EXPECT_TRUE(seam.shown().empty());
+    EXPECT_EQ(kurlar(), (std::set<Satir>{{"2005-05-12", "usd", 1.5, 0}}));
+}
+
 } // namespace

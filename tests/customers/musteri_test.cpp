@@ -11,12 +11,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -120,33 +123,68 @@ struct DurumDurumu {
     std::function<void(Musteri&)> yap;
     // One letter per control of kDugmeler: 1 enabled, 0 disabled.
     const char* etkin;
-    bool veriEtkin, noKilitli, aramaGorunur;
+    bool veriEtkin, noKilitli, aramaGorunur, vekilGorunur;
+    size_t mesajlar = 0;
 };
 
 TEST_F(Musteri, StateTable)
 {
+    auto yeni = [](const char* no) {
+        return [no](Musteri& t) {
+            t.yeniKayit(no, "Yeni");
+            t.bas("cmdSave");
+        };
+    };
+    auto sil = [](int kez) {
+        return [kez](Musteri& t) {
+            for (int i = 0; i < kez; ++i) {
+                t.seam.answer(ui::Answer::Yes);
+                t.bas("cmdSil");
+            }
+        };
+    };
+    auto basilir = [](std::vector<const char*> dugmeler) {
+        return [dugmeler](Musteri& t) {
+            for (const char* d : dugmeler)
+                t.bas(d);
+        };
+    };
+    // The second customer has a representative; the first has none.
     const std::vector<DurumDurumu> durumlar = {
-        //                                                          New Edit Sil F P N L Save Canc ? Ara Et No Ad Exit
-        {"Bos on an empty table", false, [](Musteri&) {},            "100000000000001", false, true, true},
-        {"Normal on load", true, [](Musteri&) {},                    "111111100011111", false, true, true},
-        {"Edit of a new customer from Normal", true,
-         [](Musteri& t) { t.bas("cmdNew"); },                        "000000011111111", true, false, false},
-        {"Edit of a change", true, [](Musteri& t) { t.bas("cmdEdit"); },
-                                                                     "000000011011111", true, true, true},
-        {"Edit of a new customer from Bos", false,
-         [](Musteri& t) { t.bas("cmdNew"); },                        "000000011100001", true, false, false},
-        {"Vazgeç from a change", true,
-         [](Musteri& t) { t.bas("cmdEdit"); t.bas("cmdCancel"); },   "111111100011111", false, true, true},
+        //                                                             New Edit Sil F P N L Save Canc ? Ara Et No Ad Exit
+        {"Bos on an empty table", false, basilir({}),                     "100000000000001", false, true, true, false},
+        {"Normal on load", true, basilir({}),                             "111111100011111", false, true, true, false},
+        {"Normal on a customer with a representative", true,
+         basilir({"cmdLast"}),                                            "111111100011111", false, true, true, true},
+        {"Edit of a new customer from Normal", true, basilir({"cmdNew"}), "000000011111111", true, false, false, false},
+        {"Edit of a new customer after a representative", true,
+         basilir({"cmdLast", "cmdNew"}),                                  "000000011111111", true, false, false, false},
+        {"Edit of a new customer from Bos", false, basilir({"cmdNew"}),   "000000011100001", true, false, false, false},
+        {"Edit of a change", true, basilir({"cmdEdit"}),                  "000000011011111", true, true, true, false},
+        {"Edit of a change of a customer with a representative", true,
+         basilir({"cmdLast", "cmdEdit"}),                                 "000000011011111", true, true, true, true},
+        {"Vazgeç from a change", true, basilir({"cmdEdit", "cmdCancel"}), "111111100011111", false, true, true, false},
+        {"Vazgeç from a new customer", true, basilir({"cmdNew", "cmdCancel"}),
+                                                                          "111111100011111", false, true, true, false},
         {"Vazgeç from a new customer on an empty table", false,
-         [](Musteri& t) { t.bas("cmdNew"); t.bas("cmdCancel"); },    "100000000000001", false, true, true},
+         basilir({"cmdNew", "cmdCancel"}),                                "100000000000001", false, true, true, false},
+        {"Kaydet of a change", true, basilir({"cmdEdit", "cmdSave"}),     "111111100011111", false, true, true, false},
+        {"Kaydet of a new customer", true, yeni("9"),                     "111111100011111", false, true, true, false},
+        {"Kaydet of a new customer on an empty table", false, yeni("9"),  "111111100011111", false, true, true, false},
+        {"Kaydet of a new customer whose number is taken", true, yeni("2"),
+                                                                          "000000011111111", true, false, false, false, 1},
+        {"Sil of a customer", true, sil(1),                               "111111100011111", false, true, true, true, 1},
+        // Nothing is left to show: the boxes keep the deleted customer's values.
+        {"Sil of the last customer", true, sil(2),                        "100000000000001", false, true, true, true, 2},
     };
     for (const DurumDurumu& d : durumlar) {
         SCOPED_TRACE(d.ad);
         db::Baglanti().exec("DELETE FROM Musteri");
         if (d.musteriVar) {
             ekle({1, "Kaya", "Ali", "", 1});
-            ekle({2, "Deniz", "Ticaret", "", 6});
+            ekle({2, "Deniz", "Ticaret", "", 6, "", 34, 1, 2});
         }
+        seam.clear();
         ac();
         d.yap(*this);
         for (size_t i = 0; i < std::size(kDugmeler); ++i)
@@ -156,9 +194,51 @@ TEST_F(Musteri, StateTable)
             EXPECT_EQ(c(v)->isEnabled(), d.veriEtkin) << v;
         EXPECT_EQ(ui::isLocked(kutu("txtMusteriNo")), d.noKilitli);
         EXPECT_EQ(c("frmSearch")->isVisible(), d.aramaGorunur);
-        EXPECT_EQ(seam.shown().size(), 0u);
+        // The representative frame follows the kind shown ("Yok" hides it).
+        EXPECT_EQ(c("Frame1")->isVisible(), d.vekilGorunur) << liste("cmbVekilDurum")->currentText().toStdString();
+        EXPECT_EQ(seam.shown().size(), d.mesajlar);
         w.reset();
     }
+}
+
+TEST_F(Musteri, EntryOrderFollowsTheFieldTable)
+{
+    ac();
+    bas("cmdNew");
+    ui::setListIndex(liste("cmbVekilDurum"), 4);   // the representative's boxes shown
+    const std::vector<QString> sira = {
+        "txtMusteriNo", "cmdKodBelirle", "txtSoyadi", "txtAdi", "txtBabaAdi", "txtVergiDairesi", "txtVergiKimlikNo",
+        "txtAdres", "txtIlce", "txtPostaKod", "cmbIl", "txtUlkeKod", "txtTCKimlikNo", "cmbUyruk", "cmbHukukiBolum",
+        "cmbHukukiYapi", "cmbVekilDurum", "txtVekilVergiKimlikNo", "txtVekilSoyad", "txtVekilad"};
+    std::vector<QString> gorulen;
+    QWidget* x = c(sira.front().toLatin1().constData());
+    do {
+        if (std::find(sira.begin(), sira.end(), x->objectName()) != sira.end())
+            gorulen.push_back(x->objectName());
+        x = x->nextInFocusChain();
+    } while (x && x->objectName() != sira.front());
+    EXPECT_EQ(gorulen, sira);
+}
+
+TEST_F(Musteri, TheseBoxesSelectTheirWholeTextOnFocus)
+{
+    ac();
+    bas("cmdNew");
+    ui::setListIndex(liste("cmbVekilDurum"), 1);
+    struct Durum { const char* ad; bool secer; };
+    const std::vector<Durum> kutular = {
+        {"txtMusteriNo", false}, {"txtAdi", true}, {"txtAdres", true}, {"txtBabaAdi", true}, {"txtIlce", true},
+        {"txtPostaKod", true}, {"txtSoyadi", true}, {"txtTCKimlikNo", true}, {"txtUlkeKod", true},
+        {"txtVergiDairesi", true}, {"txtVergiKimlikNo", true}, {"txtVekilVergiKimlikNo", false},
+        {"txtVekilSoyad", false}, {"txtVekilad", false},
+    };
+    for (const Durum& d : kutular) {
+        SCOPED_TRACE(d.ad);
+        kutu(d.ad)->setText("12");
+        bas(d.ad);   // a click, which alone would leave the text unselected
+        EXPECT_EQ(kutu(d.ad)->selectedText(), d.secer ? "12" : "");
+    }
+    EXPECT_TRUE(seam.shown().empty());
 }
 
 TEST_F(Musteri, EmptyRegisterOpensEmptyAndFreeInvoiceWaits)
@@ -171,6 +251,39 @@ TEST_F(Musteri, EmptyRegisterOpensEmptyAndFreeInvoiceWaits)
     ASSERT_NE(fatura, nullptr);
     EXPECT_EQ(fatura->text(), "Sözleşmesiz Fatura Basımı");
     EXPECT_FALSE(fatura->isEnabled());   // no free invoice window registered
+}
+
+TEST_F(Musteri, FreeInvoiceOpensModallyForTheCustomerShown)
+{
+    QString okunan;
+    int yapilan = 0;
+    SerbestFaturaPenceresiKaydet([&](frmMusteri* kayit) {
+        ++yapilan;
+        okunan = kayit->cmbNo->currentText();   // what the invoice window reads at its load
+        return new QDialog;
+    });
+    struct Birak {
+        ~Birak() { SerbestFaturaPenceresiKaydet({}); }
+    } birak;
+    struct Durum { const char* ad; bool musteriVar; int pencere; QString no; };
+    for (const Durum& d : std::vector<Durum>{{"empty number box", false, 0, ""}, {"a customer shown", true, 1, "7"}}) {
+        SCOPED_TRACE(d.ad);
+        db::Baglanti().exec("DELETE FROM Musteri");
+        if (d.musteriVar)
+            ekle({7, "Kaya"});
+        seam.clear();
+        yapilan = 0;
+        okunan.clear();
+        ac();
+        QAction* fatura = w->findChild<QAction*>("mnuFaturaEk");
+        ASSERT_NE(fatura, nullptr);
+        EXPECT_TRUE(fatura->isEnabled());
+        fatura->trigger();
+        EXPECT_EQ(yapilan, d.pencere);
+        EXPECT_EQ(seam.modalsShown(), d.pencere);
+        EXPECT_EQ(okunan, d.no);
+        w.reset();
+    }
 }
 
 // ---- showing and browsing ----
@@ -236,6 +349,9 @@ TEST_F(Musteri, ListsHoldEveryCustomerBeyondThirtyThousand)
     adSec("S30004 ");   // a customer the old 16-bit index could not list
     EXPECT_EQ(kutu("txtMusteriNo")->text(), "30004");
     EXPECT_EQ(durum(), "Kayıt: 30004/30005");
+    bas("cmdLast");
+    EXPECT_EQ(kutu("txtMusteriNo")->text(), "30005");
+    EXPECT_EQ(durum(), "Kayıt: 30005/30005");
 }
 
 TEST_F(Musteri, SameDisplayNameFindsEachCustomerThroughThePairedIndex)
