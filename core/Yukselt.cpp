@@ -100,6 +100,22 @@ QStringList TabloKolonlari(const QString& tablo)
     return adlar;
 }
 
+bool HesapTabloOlustur()
+{
+    db::Connection& c = db::Baglanti();
+    bool yapildi = false;
+    // Each worksheet table on its own, so a database holding only one of them gets the other.
+    if (!nesneVar(c, QStringLiteral("table"), QStringLiteral("Hesap"))) {
+        c.exec(HesapTabloSql());
+        yapildi = true;
+    }
+    if (!nesneVar(c, QStringLiteral("table"), QStringLiteral("HesapDetay"))) {
+        c.exec(HesapDetayTabloSql());
+        yapildi = true;
+    }
+    return yapildi;
+}
+
 void VersiyonYukselt()
 {
     KomutKilidi kilit;
@@ -117,15 +133,7 @@ void VersiyonYukselt()
         }
         c.exec(QStringLiteral("DROP VIEW SozlesmePrint"));
         c.exec(SozlesmePrintSql());
-        // Each worksheet table on its own, so a database holding only one of them gets the other.
-        if (!nesneVar(c, QStringLiteral("table"), QStringLiteral("Hesap"))) {
-            c.exec(HesapTabloSql());
-            yapildi = true;
-        }
-        if (!nesneVar(c, QStringLiteral("table"), QStringLiteral("HesapDetay"))) {
-            c.exec(HesapDetayTabloSql());
-            yapildi = true;
-        }
+        yapildi = HesapTabloOlustur();
         t.commit();
     } catch (const std::exception& e) {
         KomutHatasiGoster(hataMetni(e));

@@ -7,6 +7,10 @@ void VersiyonYukselt();        // "Versiyon Yükselt"
 void YTLDonusturme();          // "YTL Dönüştürme İşlemi" (hidden item)
 void PulBedeliGuncelle();      // "Pul Bedeli Güncelleştirmesi" (hidden item)
 
+// Creates Hesap, then HesapDetay, each when it is missing, on the shared connection; true when
+// one was made. db::Error when a creation fails.
+bool HesapTabloOlustur();
+
 // True while one of the maintenance or upgrade commands runs; a second one does not start.
 bool KomutCalisiyor();
 

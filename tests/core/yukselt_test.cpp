@@ -127,14 +127,30 @@ TEST_F(Yukselt, VersiyonEskiVeriTabanindaIkiKez)
 
 TEST_F(Yukselt, VersiyonEksikTabloyuTekBasinaYapar)
 {
-    const QString hesapDetay = nesneSql("HesapDetay");
-    exec("DROP TABLE HesapDetay");
-    exec("INSERT INTO Hesap (SozlesmeID, SozlesmeNo) VALUES (1, 1)");
+    struct Durum {
+        const char* eksik;     // the table dropped
+        const char* kalan;     // the table kept, with a row that must survive
+        const char* satir;
+    };
+    const Durum durumlar[] = {
+        {"HesapDetay", "Hesap", "INSERT INTO Hesap (SozlesmeID, SozlesmeNo) VALUES (1, 1)"},
+        {"Hesap", "HesapDetay", "INSERT INTO HesapDetay (SozlesmeID, Tip) VALUES (1, 'Çek')"},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.eksik);
+        db::Baglanti().close();   // a fresh database for each case
+        test::TeslimVeritabani(env.dbPath());
+        db::Baglanti().open(env.dbPath());
+        seam.clear();
+        const QString tanim = nesneSql(d.eksik);
+        exec(QString("DROP TABLE ") + d.eksik);
+        exec(d.satir);
 
-    VersiyonYukselt();
-    EXPECT_EQ(seam.last().text, "Versiyon Güncellemesi Yapıldı");
-    EXPECT_EQ(nesneSql("HesapDetay"), hesapDetay);
-    EXPECT_EQ(deger("SELECT COUNT(*) FROM Hesap").toInt(), 1);
+        VersiyonYukselt();
+        EXPECT_EQ(seam.texts(), std::vector<QString>{"Versiyon Güncellemesi Yapıldı"});
+        EXPECT_EQ(nesneSql(d.eksik), tanim);
+        EXPECT_EQ(deger(QString("SELECT COUNT(*) FROM ") + d.kalan).toInt(), 1);
+    }
 }
 
 TEST_F(Yukselt, VersiyonTeslimVeriTabanindaYapilmisBulur)
