@@ -154,7 +154,11 @@ QWidget* openWindow(const QString& name)
 QWidget* showChild(const QString& name)
 {
     if (ChildFrame* f = openFrame(name)) {
-        f->showNormal();
+        // Only a minimised window is restored; a maximised one stays as the operator left it.
+        if (f->isMinimized())
+            f->showNormal();
+        else
+            f->show();
         f->raise();
         if (reg().area)
             reg().area->setActiveSubWindow(f);

@@ -62,6 +62,12 @@ TEST_F(Frame, OneInstancePerNameBroughtForward)
     EXPECT_EQ(area->activeSubWindow()->widget(), a);
     EXPECT_FALSE(area->activeSubWindow()->isMinimized());
     EXPECT_EQ(ui::openWindow("frmA"), a);
+
+    // A maximised window brought forward again stays maximised.
+    qobject_cast<QMdiSubWindow*>(a->parentWidget())->showMaximized();
+    ui::showChild("frmB");
+    ui::showChild("frmA");
+    EXPECT_TRUE(area->activeSubWindow()->isMaximized());
 }
 
 TEST_F(Frame, ClosingForgetsTheWindowAtOnce)
