@@ -193,6 +193,7 @@ bool frmDovizTanim::kurKutusuDogrula(QLineEdit* kutu)
 {
     try {
         kutu->setText(KurBicim(kutu->text()));
+        kutu->setCursorPosition(0);   // a long rate shows its leading digits in the narrow box
         return true;
     } catch (const DonusumHatasi&) {
         ui::MsgBox(QStringLiteral("Bir Miktar Girmelisiniz"), ui::Buttons::Ok, ui::Icon::Critical,

@@ -155,6 +155,7 @@ TEST_F(DovizTest, ChosenRowIsUpdatedAndTheOtherCurrencyKept)
     surucu::ustuneYaz(w->txtKur, "1234,5");
     surucu::ustuneYaz(w->txtCaprazKur, "0,7");
     EXPECT_EQ(w->txtKur->text(), "1.234,50000");
+    EXPECT_EQ(w->txtKur->cursorPosition(), 0);   // the leading digits stay in sight
     surucu::tikla(w->cmdSave);
 
     EXPECT_TRUE(seam.shown().empty());
