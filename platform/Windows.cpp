@@ -132,8 +132,12 @@ void setFrame(QMainWindow* frame, QMdiArea* area)
     reg().area = area;
     reg().lastActive = nullptr;
     reg().open.clear();
-    if (area)
+    if (area) {
+        // A closed window hands the focus back to the one used before it, as the
+        // operator expects, never to the background window made first.
+        area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
         reg().activation = QObject::connect(area, &QMdiArea::subWindowActivated, area, &childActivated);
+    }
 }
 
 QMainWindow* frame() { return reg().frame; }

@@ -70,6 +70,22 @@ TEST_F(Frame, OneInstancePerNameBroughtForward)
     EXPECT_TRUE(area->activeSubWindow()->isMaximized());
 }
 
+// Closing a window brings forward the one used before it, not the first one made
+// (the background window is made first and must stay behind the working windows).
+TEST_F(Frame, ClosingActivatesTheWindowUsedBefore)
+{
+    ui::registerWindow("frmC", [this] { return new Child(&closesB); });
+    QWidget* a = ui::showChild("frmA");
+    QWidget* b = ui::showChild("frmB");
+    QWidget* c = ui::showChild("frmC");
+    ASSERT_TRUE(a && b && c);
+    c->parentWidget()->close();
+    QApplication::processEvents();
+    ASSERT_NE(area->activeSubWindow(), nullptr);
+    EXPECT_EQ(area->activeSubWindow()->widget(), b);
+    ui::unregisterWindow("frmC");
+}
+
 TEST_F(Frame, ClosingForgetsTheWindowAtOnce)
 {
     struct Case {
