@@ -3,8 +3,6 @@
 #include "core/Genel.h"
 #include "platform/Database.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <limits>
 
@@ -63,29 +61,18 @@ long MusteriDefteri::bul(qint32 musteriNo) const
 
 MusteriDefteri MusteriDefteriOku(db::Connection& c)
 {
-    // The list name by the rule of ListeAdi, made by the database in the same pass.
-    static const char* const kSql =
-        "SELECT MusteriNo, CASE WHEN HukukiDurum = 1 THEN ifnull(Adi, '') || ' ' || ifnull(Soyadi, '') "
-        "ELSE ifnull(Soyadi, '') || ' ' || ifnull(Adi, '') END FROM Musteri ORDER BY MusteriNo";
-    sqlite3* h = c.handle();
-    if (!h)
-        throw db::Error(QStringLiteral("Veri tabanı açık değil"));
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, kSql, -1, &st, nullptr) != SQLITE_OK)
-        throw db::Error(QString::fromUtf8(sqlite3_errmsg(h)), sqlite3_errcode(h));
+    // MusteriQry's display name is the lists' name by the rule of ListeAdi, kept by the
+    // database beside the customer, so the whole register is one narrow read.
+    const db::RecordsetPtr rs =
+        c.query(QStringLiteral("SELECT MusteriNo, Bulunacak FROM MusteriQry ORDER BY MusteriNo"));
     MusteriDefteri d;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        d.no.push_back(static_cast<qint32>(sqlite3_column_int64(st, 0)));
-        const auto* metin = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-        d.ad.push_back(QString::fromUtf8(metin, sqlite3_column_bytes(st, 1)));
+    const long n = rs->recordCount();
+    d.no.reserve(size_t(n));
+    d.ad.reserve(size_t(n));
+    for (long r = 0; r < n; ++r) {
+        d.no.push_back(static_cast<qint32>(rs->valueAt(r, 0).toLongLong()));
+        d.ad.push_back(rs->valueAt(r, 1).toString());
     }
-    if (rc != SQLITE_DONE) {
-        const QString hata = QString::fromUtf8(sqlite3_errmsg(h));
-        sqlite3_finalize(st);
-        throw db::Error(hata, rc);
-    }
-    sqlite3_finalize(st);
     return d;
 }
 

@@ -29,8 +29,8 @@ QString MusteriNoBaslik();   // "Nümerik Değer Hatası"
 QString ListeAdi(const QString& hukukiDurum, const QString& adi, const QString& soyadi);
 
 // The register: every customer's number, ascending, with the display name of the lookup
-// lists beside it. Read in one pass without a value object per cell, so that a large book
-// opens at once; the window reads a customer's other columns when it shows him.
+// lists beside it (MusteriQry's Bulunacak). Only these two columns are read, so that a large
+// book opens at once; the window reads a customer's other columns when it shows him.
 struct MusteriDefteri {
     std::vector<qint32> no;
     std::vector<QString> ad;

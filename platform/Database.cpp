@@ -35,12 +35,6 @@ sqlite3* requireOpen(sqlite3* h)
     return h;
 }
 
-// Finalizes on every path out.
-struct Statement {
-    sqlite3_stmt* s = nullptr;
-    ~Statement() { sqlite3_finalize(s); }
-};
-
 bool onlyBlanksOrSemicolons(const char* p)
 {
     for (; *p; ++p)
@@ -49,17 +43,23 @@ bool onlyBlanksOrSemicolons(const char* p)
     return true;
 }
 
-void prepare(sqlite3* h, const QString& sql, Statement& st)
+sqlite3_stmt* prepare(sqlite3* h, const QString& sql)
 {
     const QByteArray u = sql.toUtf8();
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(h, u.constData(), int(u.size()), &st.s, &tail) != SQLITE_OK)
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(h, u.constData(), int(u.size()), &s, &tail) != SQLITE_OK)
         fail(h);
-    if (!st.s)
+    if (!s)
         throw Error(QStringLiteral("Boş SQL deyimi."), SQLITE_MISUSE);
-    if (tail && !onlyBlanksOrSemicolons(tail))
+    if (tail && !onlyBlanksOrSemicolons(tail)) {
+        sqlite3_finalize(s);
         throw Error(QStringLiteral("Tek deyim bekleniyordu: %1").arg(sql), SQLITE_MISUSE);
+    }
+    return s;
 }
+
+constexpr size_t kKeptStatements = 32;
 
 void bindText(sqlite3* h, sqlite3_stmt* s, int i, const QString& text)
 {
@@ -229,31 +229,31 @@ QString asText(const QVariant& v)
     return v.toString();
 }
 
-bool findMatches(const QVariant& cell, Kind wantKind, const QVariant& want, const QString& wantText)
-{
-    const Kind k = kindOf(cell);
-    if (k != wantKind)
-        return false;
-    switch (k) {
-    case KNull:
-        return true;
-    case KNumber:
-        return compareNumbers(cell, want) == 0;
-    case KText:
-        return tr::equalNoCase(cell.toString(), wantText);
-    case KBlob:
-        return cell.toByteArray() == want.toByteArray();
-    default:
-        return false;
-    }
-}
-
 Error noCurrentRow()
 {
     return Error(QStringLiteral("Geçerli kayıt yok (BOF veya EOF)."), SQLITE_RANGE);
 }
 
 } // namespace
+
+// A statement lent by the connection: given back for the next run when this one ended
+// well, finalized on every other path out.
+struct Connection::Lent {
+    Connection& c;
+    const QString& sql;
+    sqlite3_stmt* s;
+    bool done = false;
+    Lent(Connection& conn, const QString& text) : c(conn), sql(text), s(conn.takeStatement(text)) {}
+    ~Lent()
+    {
+        if (done)
+            c.keepStatement(sql, s);
+        else
+            sqlite3_finalize(s);
+    }
+    Lent(const Lent&) = delete;
+    Lent& operator=(const Lent&) = delete;
+};
 
 // ---- Error ----
 
@@ -274,13 +274,98 @@ void Recordset::load()
 {
     if (!conn_)
         throw Error(QStringLiteral("Veri tabanı bağlantısı açık değil."), SQLITE_MISUSE);
+    sqlite3* h = requireOpen(conn_->handle());
+    Connection::Lent st(*conn_, sql_);
+    bind(h, st.s, params_);
+    // The columns after the first step: a kept statement is prepared anew there when the
+    // schema changed since its last run.
+    int rc = sqlite3_step(st.s);
+    const int cols = sqlite3_column_count(st.s);
     QStringList fields;
-    std::vector<QVariant> cells;
-    conn_->fetchCells(sql_, params_, fields, cells);
+    fields.reserve(cols);
+    for (int c = 0; c < cols; ++c)
+        fields.append(QString::fromUtf8(sqlite3_column_name(st.s, c)));
+    CellBlocks cells;
+    size_t cellCount = 0;
+    std::vector<std::shared_ptr<const char[]>> blocks;
+    constexpr size_t kBlockBytes = 65536;
+    char* free = nullptr; // the rest of the last byte block
+    size_t freeBytes = 0;
+    auto store = [&](const void* p, size_t n) -> const char* {
+        if (n > freeBytes) {
+            const size_t size = std::max(n, kBlockBytes);
+            char* b = new char[size];
+            blocks.emplace_back(b);
+            free = b;
+            freeBytes = size;
+        }
+        char* at = free;
+        std::memcpy(at, p, n);
+        free += n;
+        freeBytes -= n;
+        return at;
+    };
+    for (;; rc = sqlite3_step(st.s)) {
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            fail(h);
+        for (int c = 0; c < cols; ++c) {
+            if (cellCount % kBlockCells == 0) {
+                cells.emplace_back();
+                cells.back().reserve(kBlockCells);
+            }
+            Cell cell;
+            cell.type = uint8_t(sqlite3_column_type(st.s, c));
+            cell.length = 0;
+            switch (cell.type) {
+            case SQLITE_INTEGER:
+                cell.i = sqlite3_column_int64(st.s, c);
+                break;
+            case SQLITE_FLOAT:
+                cell.d = sqlite3_column_double(st.s, c);
+                break;
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                const void* p = cell.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st.s, c))
+                                                         : sqlite3_column_blob(st.s, c);
+                const int n = sqlite3_column_bytes(st.s, c);
+                if (n > 0 && !p)
+                    fail(h); // out of memory inside SQLite
+                cell.bytes = n > 0 ? store(p, size_t(n)) : "";
+                cell.length = uint32_t(n);
+                break;
+            }
+            default:
+                cell.type = SQLITE_NULL;
+                cell.i = 0;
+            }
+            cells.back().push_back(cell);
+            ++cellCount;
+        }
+    }
+    st.done = true;
     fields_ = std::move(fields);
     cells_ = std::move(cells);
-    count_ = fields_.isEmpty() ? 0 : long(cells_.size() / size_t(fields_.size()));
+    bytes_ = std::move(blocks);
+    count_ = fields_.isEmpty() ? 0 : long(cellCount / size_t(fields_.size()));
     pos_ = count_ == 0 ? -1 : 0;
+}
+
+QVariant Recordset::cellValue(const Cell& c) const
+{
+    switch (c.type) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(c.i));
+    case SQLITE_FLOAT:
+        return QVariant(c.d);
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(c.bytes, qsizetype(c.length)));
+    case SQLITE_BLOB:
+        return QVariant(c.length ? QByteArray(c.bytes, qsizetype(c.length)) : QByteArray(""));
+    default:
+        return QVariant();
+    }
 }
 
 int Recordset::fieldCount() const { return int(fields_.size()); }
@@ -370,7 +455,7 @@ QVariant Recordset::valueAt(long row, int col) const
         throw Error(QStringLiteral("Kayıt numarası geçersiz: %1").arg(row), SQLITE_RANGE);
     if (col < 0 || col >= fields_.size())
         throw Error(QStringLiteral("Alan numarası geçersiz: %1").arg(col), SQLITE_RANGE);
-    return cells_[size_t(row) * size_t(fields_.size()) + size_t(col)];
+    return cellValue(cell(row, col));
 }
 
 bool Recordset::isNull(const QString& field) const { return value(field).isNull(); }
@@ -385,8 +470,31 @@ bool Recordset::find(const QString& field, const QVariant& value)
         return false;
     const Kind kind = kindOf(value);
     const QString text = kind == KText ? asText(value) : QString();
+    const QByteArray blob = kind == KBlob ? value.toByteArray() : QByteArray();
     for (long r = std::max(pos_, 0L); r < n; ++r) {
-        if (findMatches(cells_[size_t(r) * size_t(fields_.size()) + size_t(c)], kind, value, text)) {
+        const Cell& x = cell(r, c);
+        bool hit = false;
+        switch (kind) {
+        case KNull:
+            hit = x.type == SQLITE_NULL;
+            break;
+        case KNumber:
+            hit = (x.type == SQLITE_INTEGER || x.type == SQLITE_FLOAT) && compareNumbers(cellValue(x), value) == 0;
+            break;
+        case KText:
+            // Folding keeps the UTF-16 length, and each unit takes 1 to 3 bytes of UTF-8
+            // (a malformed sequence up to 4).
+            hit = x.type == SQLITE_TEXT && x.length >= size_t(text.size()) && x.length <= 4 * size_t(text.size())
+                  && tr::equalNoCase(QString::fromUtf8(x.bytes, qsizetype(x.length)), text);
+            break;
+        case KBlob:
+            hit = x.type == SQLITE_BLOB && x.length == size_t(blob.size())
+                  && std::memcmp(x.bytes, blob.constData(), x.length) == 0;
+            break;
+        default:
+            break;
+        }
+        if (hit) {
             pos_ = r;
             notifyMove();
             return true;
@@ -404,30 +512,49 @@ void Recordset::sort(const QString& field, bool ascending)
         throw Error(QStringLiteral("Alan bulunamadı: %1").arg(field), SQLITE_RANGE);
     const size_t n = size_t(count_);
     const size_t w = size_t(fields_.size());
-    auto cell = [&](size_t row) -> const QVariant& { return cells_[row * w + size_t(c)]; };
+    auto at = [&](size_t row) -> const Cell& { return cell(long(row), c); };
+    auto kindAt = [&](size_t row) {
+        switch (at(row).type) {
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            return KNumber;
+        case SQLITE_TEXT:
+            return KText;
+        case SQLITE_BLOB:
+            return KBlob;
+        default:
+            return KNull;
+        }
+    };
+    // The texts' keys are made together: most are short keys of their own.
     std::vector<Kind> kinds(n);
-    std::vector<QByteArray> keys(n);
+    std::vector<uint32_t> textIndex(n, 0);
+    std::vector<std::string_view> texts;
     for (size_t i = 0; i < n; ++i) {
-        const QVariant& v = cell(i);
-        kinds[i] = kindOf(v);
-        if (kinds[i] == KText)
-            keys[i] = tr::sortKey(v.toString());
-        else if (kinds[i] == KBlob)
-            keys[i] = v.toByteArray();
+        kinds[i] = kindAt(i);
+        if (kinds[i] == KText) {
+            textIndex[i] = uint32_t(texts.size());
+            texts.emplace_back(at(i).bytes, at(i).length);
+        }
     }
+    const tr::SortKeys keys(texts);
     auto cmp = [&](size_t a, size_t b) {
         if (kinds[a] != kinds[b])
             return int(kinds[a]) < int(kinds[b]) ? -1 : 1;
+        const Cell& x = at(a);
+        const Cell& y = at(b);
         switch (kinds[a]) {
         case KNumber:
-            return compareNumbers(cell(a), cell(b));
+            if (x.type == SQLITE_INTEGER && y.type == SQLITE_INTEGER)
+                return (x.i > y.i) - (x.i < y.i);
+            return compareNumbers(cellValue(x), cellValue(y));
         case KText:
+            return keys.compare(textIndex[a], textIndex[b]);
         case KBlob: {
-            const QByteArray &x = keys[a], &y = keys[b];
-            const int r = std::memcmp(x.constData(), y.constData(), size_t(std::min(x.size(), y.size())));
+            const int r = std::memcmp(x.bytes, y.bytes, std::min(x.length, y.length));
             if (r)
                 return r < 0 ? -1 : 1;
-            return (x.size() > y.size()) - (x.size() < y.size());
+            return (x.length > y.length) - (x.length < y.length);
         }
         default:
             return 0;
@@ -439,11 +566,15 @@ void Recordset::sort(const QString& field, bool ascending)
         const int r = cmp(a, b);
         return ascending ? r < 0 : r > 0;
     });
-    std::vector<QVariant> sorted;
-    sorted.reserve(cells_.size());
+    CellBlocks sorted(cells_.size());
+    size_t k = 0;
     for (size_t i : order)
-        for (size_t k = 0; k < w; ++k)
-            sorted.push_back(std::move(cells_[i * w + k]));
+        for (int col = 0; col < int(w); ++col, ++k) {
+            std::vector<Cell>& block = sorted[k / kBlockCells];
+            if (block.empty())
+                block.reserve(kBlockCells);
+            block.push_back(cell(long(i), col));
+        }
     cells_ = std::move(sorted);
     pos_ = count_ == 0 ? -1 : 0;
     notifyReset();
@@ -511,6 +642,13 @@ void Connection::open(const QString& path)
     // An absolute path is never read as a URI or as ":memory:".
     const QString absolute = fi.absoluteFilePath();
 
+    // Before SQLite's first use: no memory statistics, whose lock every allocation takes.
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); // refused harmlessly when SQLite already runs
+        return true;
+    }();
+    (void)configured;
+
     sqlite3* h = nullptr;
     const int rc = sqlite3_open_v2(absolute.toUtf8().constData(), &h,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -542,6 +680,9 @@ void Connection::open(const QString& path)
     if (sqlite3_db_readonly(h, "main") == 1)
         refuse(QStringLiteral("Veri tabanı dosyasına yazılamıyor"), SQLITE_READONLY);
 
+    // The customers and the recent contracts stay in memory between statements.
+    sqlite3_exec(h, "PRAGMA cache_size = -65536", nullptr, nullptr, nullptr);
+
     db_ = h;
     path_ = path;
 }
@@ -550,6 +691,7 @@ void Connection::close()
 {
     if (!db_)
         return;
+    dropStatements();
     sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -558,17 +700,16 @@ void Connection::fetchCells(const QString& sql, const QVariantList& params, QStr
                             std::vector<QVariant>& cells)
 {
     sqlite3* h = requireOpen(db_);
-    Statement st;
-    prepare(h, sql, st);
+    Lent st(*this, sql);
     bind(h, st.s, params);
+    int rc = sqlite3_step(st.s); // the columns after it, as for a recordset
     const int cols = sqlite3_column_count(st.s);
     fields.clear();
     fields.reserve(cols);
     for (int c = 0; c < cols; ++c)
         fields.append(QString::fromUtf8(sqlite3_column_name(st.s, c)));
     cells.clear();
-    for (;;) {
-        const int rc = sqlite3_step(st.s);
+    for (;; rc = sqlite3_step(st.s)) {
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
@@ -576,6 +717,7 @@ void Connection::fetchCells(const QString& sql, const QVariantList& params, QStr
         for (int c = 0; c < cols; ++c)
             cells.push_back(column(st.s, c));
     }
+    st.done = true;
 }
 
 void Connection::fetch(const QString& sql, const QVariantList& params, QStringList& fields,
@@ -601,8 +743,7 @@ RecordsetPtr Connection::query(const QString& sql, const QVariantList& params)
 long long Connection::exec(const QString& sql, const QVariantList& params)
 {
     sqlite3* h = requireOpen(db_);
-    Statement st;
-    prepare(h, sql, st);
+    Lent st(*this, sql);
     bind(h, st.s, params);
     for (;;) {
         const int rc = sqlite3_step(st.s);
@@ -611,7 +752,47 @@ long long Connection::exec(const QString& sql, const QVariantList& params)
         if (rc != SQLITE_ROW)
             fail(h);
     }
+    st.done = true;
     return sqlite3_changes64(h);
+}
+
+sqlite3_stmt* Connection::takeStatement(const QString& sql)
+{
+    sqlite3* h = requireOpen(db_);
+    for (auto it = kept_.rbegin(); it != kept_.rend(); ++it)
+        if (it->sql == sql) {
+            sqlite3_stmt* s = it->stmt;
+            kept_.erase(std::next(it).base());
+            return s;
+        }
+    return prepare(h, sql);
+}
+
+void Connection::keepStatement(const QString& sql, sqlite3_stmt* stmt)
+{
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (!db_ || sqlite3_db_handle(stmt) != db_) { // the connection was closed or reopened meanwhile
+        sqlite3_finalize(stmt);
+        return;
+    }
+    for (const Kept& k : kept_)
+        if (k.sql == sql) { // a nested run of the same text prepared its own
+            sqlite3_finalize(stmt);
+            return;
+        }
+    if (kept_.size() >= kKeptStatements) {
+        sqlite3_finalize(kept_.front().stmt);
+        kept_.erase(kept_.begin());
+    }
+    kept_.push_back({sql, stmt});
+}
+
+void Connection::dropStatements()
+{
+    for (const Kept& k : kept_)
+        sqlite3_finalize(k.stmt);
+    kept_.clear();
 }
 
 void Connection::execScript(const QString& sql)

@@ -9,10 +9,13 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
 
@@ -75,11 +78,33 @@ private:
     void notifyReset();
     void notifyMove();
 
+    // A cell as SQLite gave it; texts (UTF-8) and blobs point into byte blocks that never
+    // move or change. A value is made only when asked for, so a large result loads without
+    // an object per cell, and in blocks, so it is never copied while it grows.
+    struct Cell {
+        union {
+            qint64 i;
+            double d;
+            const char* bytes;
+        };
+        uint32_t length;
+        uint8_t type; // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL
+    };
+    static constexpr size_t kBlockCells = 4096;
+    using CellBlocks = std::vector<std::vector<Cell>>;
+    QVariant cellValue(const Cell& c) const;
+    const Cell& cell(long row, int col) const
+    {
+        const size_t i = size_t(row) * size_t(fields_.size()) + size_t(col);
+        return cells_[i / kBlockCells][i % kBlockCells];
+    }
+
     Connection* conn_;
     QString sql_;
     QVariantList params_;
     QStringList fields_;
-    std::vector<QVariant> cells_; // row after row, fieldCount() cells each
+    CellBlocks cells_; // row after row, fieldCount() cells each
+    std::vector<std::shared_ptr<const char[]>> bytes_;
     long count_ = 0;
     long pos_ = -1;
     int nextListener_ = 1;
@@ -114,7 +139,7 @@ public:
 
     sqlite3* handle() const { return db_; }
 
-    // Reads rows for a recordset; used by Recordset::requery.
+    // Every row as values at once (a recordset keeps its rows in a compact form of its own).
     void fetch(const QString& sql, const QVariantList& params, QStringList& fields,
                std::vector<QVariantList>& rows);
     // The same, every cell in one array, row after row.
@@ -122,8 +147,21 @@ public:
                     std::vector<QVariant>& cells);
 
 private:
+    friend class Recordset;
+    // Statements are prepared once and kept for the next run of the same text: preparing
+    // one over a large saved query costs more than running it for one row.
+    struct Lent;
+    struct Kept {
+        QString sql;
+        sqlite3_stmt* stmt;
+    };
+    sqlite3_stmt* takeStatement(const QString& sql);
+    void keepStatement(const QString& sql, sqlite3_stmt* stmt);
+    void dropStatements();
+
     sqlite3* db_ = nullptr;
     QString path_;
+    std::vector<Kept> kept_; // the most recently used last
 };
 
 // Rolls back unless committed.

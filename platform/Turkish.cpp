@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -140,10 +141,162 @@ int collate16(const char16_t* a, int na, const char16_t* b, int nb)
     return sign(na - nb);
 }
 
+// ---- the common characters ----
+
+// Printable ASCII and the Turkish letters: each is one collation element of the Turkish
+// collator, so a text of them orders by its primary weights, then its secondary, then its
+// tertiary ones. The weights are read from the collator once (as ranks), so the short
+// keys follow whatever collation data is installed.
+constexpr char32_t kRankLimit = 0x160;
+
+struct Ranks {
+    bool usable = false;
+    bool secondary = false;          // some character differs from another at the 2nd level only
+    uint8_t p[kRankLimit] = {};      // primary rank from 1; 0: not a common character
+    uint8_t s[kRankLimit] = {};
+    uint8_t t[kRankLimit] = {};
+};
+
+Ranks readRanks()
+{
+    Ranks r;
+    UCollator* full = collator();
+    if (!full)
+        return r;
+    UErrorCode e = U_ZERO_ERROR;
+    UCollator* first = ucol_open("tr", &e);
+    UCollator* second = ucol_open("tr", &e);
+    if (U_FAILURE(e)) {
+        ucol_close(first);
+        ucol_close(second);
+        return r;
+    }
+    ucol_setStrength(first, UCOL_PRIMARY);
+    ucol_setStrength(second, UCOL_SECONDARY);
+    std::vector<char16_t> chars;
+    for (char16_t c = 0x20; c < 0x7F; ++c)
+        chars.push_back(c);
+    for (char16_t c : {u'Ç', u'ç', u'Ğ', u'ğ', u'İ', u'ı', u'Ö', u'ö', u'Ş', u'ş', u'Ü', u'ü'})
+        chars.push_back(c);
+    auto coll = [](UCollator* c, char16_t a, char16_t b) {
+        return ucol_strcoll(c, reinterpret_cast<const UChar*>(&a), 1, reinterpret_cast<const UChar*>(&b), 1);
+    };
+    // A character the collator ignores at the first level has no place in a short key.
+    chars.erase(std::remove_if(chars.begin(), chars.end(),
+                               [&](char16_t c) {
+                                   return ucol_strcoll(first, reinterpret_cast<const UChar*>(&c), 1, nullptr, 0)
+                                          != UCOL_GREATER;
+                               }),
+                chars.end());
+    std::stable_sort(chars.begin(), chars.end(), [&](char16_t a, char16_t b) { return coll(full, a, b) < 0; });
+    int p = 1, s = 0, t = 0;
+    bool fits = true;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        if (i > 0) {
+            const char16_t a = chars[i - 1], b = chars[i];
+            if (coll(first, a, b) != UCOL_EQUAL) {
+                ++p;
+                s = t = 0;
+            } else if (coll(second, a, b) != UCOL_EQUAL) {
+                ++s;
+                t = 0;
+                r.secondary = true;
+            } else if (coll(full, a, b) != UCOL_EQUAL) {
+                ++t;
+            }
+        }
+        if (p > 255 || s > 255 || t > 255)
+            fits = false;
+        r.p[chars[i]] = uint8_t(p);
+        r.s[chars[i]] = uint8_t(s);
+        r.t[chars[i]] = uint8_t(t);
+    }
+    ucol_close(first);
+    ucol_close(second);
+    r.usable = fits && !chars.empty();
+    return r;
+}
+
+const Ranks& ranks()
+{
+    static const Ranks r = readRanks();
+    return r;
+}
+
+template <typename Ch>
+bool allCommon(const Ranks& r, const Ch* s, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        if (char32_t(s[i]) >= kRankLimit || r.p[s[i]] == 0)
+            return false;
+    return true;
+}
+
+// Both texts of common characters only; the collator's order.
+template <typename Ch>
+int compareCommon(const Ranks& r, const Ch* a, qsizetype na, const Ch* b, qsizetype nb)
+{
+    const qsizetype n = std::min(na, nb);
+    for (qsizetype i = 0; i < n; ++i)
+        if (r.p[a[i]] != r.p[b[i]])
+            return r.p[a[i]] < r.p[b[i]] ? -1 : 1;
+    if (na != nb)
+        return na < nb ? -1 : 1;
+    if (r.secondary)
+        for (qsizetype i = 0; i < n; ++i)
+            if (r.s[a[i]] != r.s[b[i]])
+                return r.s[a[i]] < r.s[b[i]] ? -1 : 1;
+    for (qsizetype i = 0; i < n; ++i)
+        if (r.t[a[i]] != r.t[b[i]])
+            return r.t[a[i]] < r.t[b[i]] ? -1 : 1;
+    return 0;
+}
+
+// Code points of UTF-8 text into a reusable buffer, their count; -1 when one is not
+// common (malformed bytes never are).
+qsizetype commonUtf8(const Ranks& r, const unsigned char* p, int n, std::u32string& out)
+{
+    if (out.size() < size_t(n)) // never more code points than bytes
+        out.resize(size_t(n) * 2);
+    char32_t* o = out.data();
+    const unsigned char* end = p + n;
+    while (p < end) {
+        const char32_t c = *p < 0x80 ? char32_t(*p++) : nextUtf8(p, end);
+        if (c >= kRankLimit || r.p[c] == 0)
+            return -1;
+        *o++ = c;
+    }
+    return qsizetype(o - out.data());
+}
+
+// The short key: primary ranks, 0, (secondary ranks, 0,) tertiary ranks.
+template <typename Ch>
+void appendKey(const Ranks& r, const Ch* s, qsizetype n, std::string& out)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        out.push_back(char(r.p[s[i]]));
+    out.push_back('\0');
+    if (r.secondary) {
+        for (qsizetype i = 0; i < n; ++i)
+            out.push_back(char(r.s[s[i]]));
+        out.push_back('\0');
+    }
+    for (qsizetype i = 0; i < n; ++i)
+        out.push_back(char(r.t[s[i]]));
+}
+
 // ---- SQL ----
 
 int turkceCollation(void*, int n1, const void* p1, int n2, const void* p2)
 {
+    const Ranks& rk = ranks();
+    if (rk.usable) {
+        thread_local std::u32string a, b;
+        const qsizetype na = commonUtf8(rk, static_cast<const unsigned char*>(p1), n1, a);
+        const qsizetype nb = na < 0 ? -1 : commonUtf8(rk, static_cast<const unsigned char*>(p2), n2, b);
+        if (nb >= 0)
+            return compareCommon(rk, a.data(), na, b.data(), nb);
+    }
     if (UCollator* c = collator()) {
         UErrorCode e = U_ZERO_ERROR;
         UCollationResult r = ucol_strcollUTF8(c, static_cast<const char*>(p1), n1,
@@ -390,6 +543,9 @@ int compare(const QString& a, const QString& b)
 {
     if (a == b)
         return 0;
+    const Ranks& r = ranks();
+    if (r.usable && allCommon(r, u16(a), a.size()) && allCommon(r, u16(b), b.size()))
+        return compareCommon(r, u16(a), a.size(), u16(b), b.size());
     return sign(collate16(u16(a), int(a.size()), u16(b), int(b.size())));
 }
 
@@ -426,6 +582,104 @@ QByteArray sortKey(const QString& s)
     }
     key.resize(len > 0 ? len - 1 : 0); // without the terminating zero
     return key;
+}
+
+namespace {
+
+uint64_t keyHead(const char* k, size_t n)
+{
+    unsigned char b[8] = {};
+    std::memcpy(b, k, std::min<size_t>(n, 8));
+    uint64_t h = 0;
+    for (unsigned char c : b)
+        h = (h << 8) | c;
+    return h;
+}
+
+} // namespace
+
+SortKeys::SortKeys(const std::vector<QString>& texts) : texts16_(&texts)
+{
+    const Ranks& r = ranks();
+    entries_.reserve(texts.size());
+    size_t total = 0;
+    for (const QString& t : texts)
+        total += size_t(t.size()) * 2 + 2;
+    bytes_.reserve(total);
+    for (const QString& t : texts) {
+        const char16_t* s = u16(t);
+        if (r.usable && allCommon(r, s, t.size())) {
+            const size_t at = bytes_.size();
+            appendKey(r, s, t.size(), bytes_);
+            const size_t n = bytes_.size() - at;
+            entries_.push_back({keyHead(bytes_.data() + at, n), at, uint32_t(n), false});
+        } else {
+            entries_.push_back({0, 0, 0, true});
+        }
+    }
+}
+
+SortKeys::SortKeys(const std::vector<std::string_view>& utf8Texts) : texts8_(&utf8Texts)
+{
+    const Ranks& r = ranks();
+    entries_.reserve(utf8Texts.size());
+    size_t total = 0;
+    for (std::string_view t : utf8Texts)
+        total += t.size() * 2 + 2;
+    bytes_.reserve(total);
+    std::u32string cps;
+    for (std::string_view t : utf8Texts) {
+        const qsizetype n = r.usable ? commonUtf8(r, reinterpret_cast<const unsigned char*>(t.data()),
+                                                  int(t.size()), cps)
+                                     : -1;
+        if (n >= 0) {
+            const size_t at = bytes_.size();
+            appendKey(r, cps.data(), n, bytes_);
+            const size_t len = bytes_.size() - at;
+            entries_.push_back({keyHead(bytes_.data() + at, len), at, uint32_t(len), false});
+        } else {
+            entries_.push_back({0, others_.size(), 0, true});
+            others_.push_back(QString::fromUtf8(t.data(), qsizetype(t.size())));
+        }
+    }
+}
+
+QString SortKeys::text(size_t i) const
+{
+    if (texts16_)
+        return (*texts16_)[i];
+    const Entry& e = entries_[i];
+    if (e.other)
+        return others_[e.offset];
+    const std::string_view t = (*texts8_)[i];
+    return QString::fromUtf8(t.data(), qsizetype(t.size()));
+}
+
+int SortKeys::compare(size_t a, size_t b) const
+{
+    const Entry& x = entries_[a];
+    const Entry& y = entries_[b];
+    if (x.other || y.other) // rare: the collator itself
+        return tr::compare(text(a), text(b));
+    if (x.head != y.head)
+        return x.head < y.head ? -1 : 1;
+    const size_t n = std::min(x.length, y.length);
+    if (n > 8) {
+        const int r = std::memcmp(bytes_.data() + x.offset + 8, bytes_.data() + y.offset + 8, n - 8);
+        if (r)
+            return r < 0 ? -1 : 1;
+    }
+    return (x.length > y.length) - (x.length < y.length);
+}
+
+std::vector<int> sortOrder(const std::vector<QString>& texts)
+{
+    const SortKeys keys(texts);
+    std::vector<int> order(texts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return keys.compare(size_t(a), size_t(b)) < 0; });
+    return order;
 }
 
 } // namespace tr

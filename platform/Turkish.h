@@ -10,6 +10,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace tr {
 
 QString upper(const QString& s);     // i -> İ, ı -> I, then the usual rules
@@ -17,7 +22,37 @@ QString lower(const QString& s);     // İ -> i, I -> ı
 QString fold(const QString& s);      // the key that case-insensitive comparisons use
 int compare(const QString& a, const QString& b); // Turkish collation, <0, 0, >0
 bool equalNoCase(const QString& a, const QString& b);
-// A byte key whose memcmp order is compare()'s order; for sorting many rows.
+// A byte key whose memcmp order is compare()'s order (ICU's key, comparable with any other).
 QByteArray sortKey(const QString& s);
+
+// Keys for sorting many texts at once, in compare()'s order. A text of the common
+// characters (printable ASCII and the Turkish letters) gets a short key built from the
+// collator's own weights; any other text is compared through the collator itself. Keys
+// compare only within one SortKeys.
+class SortKeys {
+public:
+    // The texts must outlive the keys.
+    explicit SortKeys(const std::vector<QString>& texts);
+    explicit SortKeys(const std::vector<std::string_view>& utf8Texts);
+    size_t size() const { return entries_.size(); }
+    int compare(size_t a, size_t b) const; // <0, 0, >0
+
+private:
+    struct Entry {
+        uint64_t head;  // the key's first 8 bytes, big-endian: most comparisons end here
+        size_t offset;  // into bytes_; into others_ for a text without a short key
+        uint32_t length;
+        bool other;
+    };
+    QString text(size_t i) const;
+    std::string bytes_;
+    std::vector<Entry> entries_;
+    std::vector<QString> others_;
+    const std::vector<QString>* texts16_ = nullptr;
+    const std::vector<std::string_view>* texts8_ = nullptr;
+};
+
+// The positions of texts in compare()'s order; equal texts keep their order.
+std::vector<int> sortOrder(const std::vector<QString>& texts);
 
 } // namespace tr
