@@ -512,63 +512,62 @@ void Recordset::sort(const QString& field, bool ascending)
         throw Error(QStringLiteral("Alan bulunamadı: %1").arg(field), SQLITE_RANGE);
     const size_t n = size_t(count_);
     const size_t w = size_t(fields_.size());
-    auto at = [&](size_t row) -> const Cell& { return cell(long(row), c); };
-    auto kindAt = [&](size_t row) {
-        switch (at(row).type) {
+    // Nulls, numbers, texts, blobs (the other way round descending), each kind sorted apart.
+    std::vector<uint32_t> nulls, numbers, texts, blobs, textRows;
+    std::vector<std::string_view> textBytes;
+    for (size_t i = 0; i < n; ++i) {
+        const Cell& x = cell(long(i), c);
+        switch (x.type) {
         case SQLITE_INTEGER:
         case SQLITE_FLOAT:
-            return KNumber;
+            numbers.push_back(uint32_t(i));
+            break;
         case SQLITE_TEXT:
-            return KText;
+            texts.push_back(uint32_t(textBytes.size()));
+            textRows.push_back(uint32_t(i));
+            textBytes.emplace_back(x.bytes, x.length);
+            break;
         case SQLITE_BLOB:
-            return KBlob;
+            blobs.push_back(uint32_t(i));
+            break;
         default:
-            return KNull;
-        }
-    };
-    // The texts' keys are made together: most are short keys of their own.
-    std::vector<Kind> kinds(n);
-    std::vector<uint32_t> textIndex(n, 0);
-    std::vector<std::string_view> texts;
-    for (size_t i = 0; i < n; ++i) {
-        kinds[i] = kindAt(i);
-        if (kinds[i] == KText) {
-            textIndex[i] = uint32_t(texts.size());
-            texts.emplace_back(at(i).bytes, at(i).length);
+            nulls.push_back(uint32_t(i));
         }
     }
-    const tr::SortKeys keys(texts);
-    auto cmp = [&](size_t a, size_t b) {
-        if (kinds[a] != kinds[b])
-            return int(kinds[a]) < int(kinds[b]) ? -1 : 1;
-        const Cell& x = at(a);
-        const Cell& y = at(b);
-        switch (kinds[a]) {
-        case KNumber:
-            if (x.type == SQLITE_INTEGER && y.type == SQLITE_INTEGER)
-                return (x.i > y.i) - (x.i < y.i);
-            return compareNumbers(cellValue(x), cellValue(y));
-        case KText:
-            return keys.compare(textIndex[a], textIndex[b]);
-        case KBlob: {
-            const int r = std::memcmp(x.bytes, y.bytes, std::min(x.length, y.length));
-            if (r)
-                return r < 0 ? -1 : 1;
-            return (x.length > y.length) - (x.length < y.length);
-        }
-        default:
-            return 0;
-        }
-    };
-    std::vector<size_t> order(n);
-    std::iota(order.begin(), order.end(), size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        const int r = cmp(a, b);
+    tr::SortKeys(textBytes).sort(texts, !ascending);
+    for (uint32_t& t : texts)
+        t = textRows[t];
+
+    auto number = [&](uint32_t row) -> const Cell& { return cell(long(row), c); };
+    std::stable_sort(numbers.begin(), numbers.end(), [&](uint32_t a, uint32_t b) {
+        const Cell& x = number(a);
+        const Cell& y = number(b);
+        int r;
+        if (x.type == SQLITE_INTEGER && y.type == SQLITE_INTEGER)
+            r = (x.i > y.i) - (x.i < y.i);
+        else
+            r = compareNumbers(cellValue(x), cellValue(y));
         return ascending ? r < 0 : r > 0;
     });
+    std::stable_sort(blobs.begin(), blobs.end(), [&](uint32_t a, uint32_t b) {
+        const Cell& x = cell(long(a), c);
+        const Cell& y = cell(long(b), c);
+        int r = std::memcmp(x.bytes, y.bytes, std::min(x.length, y.length));
+        if (r == 0)
+            r = (x.length > y.length) - (x.length < y.length);
+        return ascending ? r < 0 : r > 0;
+    });
+    std::vector<uint32_t> order;
+    order.reserve(n);
+    const std::vector<uint32_t>* groups[] = {&nulls, &numbers, &texts, &blobs};
+    if (!ascending)
+        std::reverse(std::begin(groups), std::end(groups));
+    for (const auto* group : groups)
+        order.insert(order.end(), group->begin(), group->end());
+
     CellBlocks sorted(cells_.size());
     size_t k = 0;
-    for (size_t i : order)
+    for (uint32_t i : order)
         for (int col = 0; col < int(w); ++col, ++k) {
             std::vector<Cell>& block = sorted[k / kBlockCells];
             if (block.empty())

@@ -271,18 +271,18 @@ qsizetype commonUtf8(const Ranks& r, const unsigned char* p, int n, std::u32stri
 
 // The short key: primary ranks, 0, (secondary ranks, 0,) tertiary ranks.
 template <typename Ch>
-void appendKey(const Ranks& r, const Ch* s, qsizetype n, std::string& out)
+void writeKey(const Ranks& r, const Ch* s, qsizetype n, char* o)
 {
     for (qsizetype i = 0; i < n; ++i)
-        out.push_back(char(r.p[s[i]]));
-    out.push_back('\0');
+        *o++ = char(r.p[s[i]]);
+    *o++ = '\0';
     if (r.secondary) {
         for (qsizetype i = 0; i < n; ++i)
-            out.push_back(char(r.s[s[i]]));
-        out.push_back('\0');
+            *o++ = char(r.s[s[i]]);
+        *o++ = '\0';
     }
     for (qsizetype i = 0; i < n; ++i)
-        out.push_back(char(r.t[s[i]]));
+        *o++ = char(r.t[s[i]]);
 }
 
 // ---- SQL ----
@@ -586,14 +586,21 @@ QByteArray sortKey(const QString& s)
 
 namespace {
 
-uint64_t keyHead(const char* k, size_t n)
+// Bytes from..from+8 of a key, big-endian, zeros past its end.
+inline uint64_t keyWord(const char* k, size_t n, size_t from)
 {
     unsigned char b[8] = {};
-    std::memcpy(b, k, std::min<size_t>(n, 8));
+    if (n > from)
+        std::memcpy(b, k + from, std::min<size_t>(n - from, 8));
     uint64_t h = 0;
     for (unsigned char c : b)
         h = (h << 8) | c;
     return h;
+}
+
+size_t keyLength(const Ranks& r, qsizetype n)
+{
+    return size_t(n) * (r.secondary ? 3 : 2) + (r.secondary ? 2 : 1);
 }
 
 } // namespace
@@ -603,19 +610,20 @@ SortKeys::SortKeys(const std::vector<QString>& texts) : texts16_(&texts)
     const Ranks& r = ranks();
     entries_.reserve(texts.size());
     size_t total = 0;
-    for (const QString& t : texts)
-        total += size_t(t.size()) * 2 + 2;
-    bytes_.reserve(total);
     for (const QString& t : texts) {
-        const char16_t* s = u16(t);
-        if (r.usable && allCommon(r, s, t.size())) {
-            const size_t at = bytes_.size();
-            appendKey(r, s, t.size(), bytes_);
-            const size_t n = bytes_.size() - at;
-            entries_.push_back({keyHead(bytes_.data() + at, n), at, uint32_t(n), false});
-        } else {
-            entries_.push_back({0, 0, 0, true});
-        }
+        const bool common = r.usable && allCommon(r, u16(t), t.size());
+        entries_.push_back({0, common ? uint32_t(keyLength(r, t.size())) : 0, !common});
+        total += entries_.back().length;
+    }
+    bytes_.resize(total);
+    size_t at = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        Entry& e = entries_[i];
+        if (e.other)
+            continue;
+        e.offset = at;
+        writeKey(r, u16(texts[i]), texts[i].size(), bytes_.data() + at);
+        at += e.length;
     }
 }
 
@@ -625,23 +633,24 @@ SortKeys::SortKeys(const std::vector<std::string_view>& utf8Texts) : texts8_(&ut
     entries_.reserve(utf8Texts.size());
     size_t total = 0;
     for (std::string_view t : utf8Texts)
-        total += t.size() * 2 + 2;
-    bytes_.reserve(total);
+        total += t.size() * 3 + 2; // at least every key's length
+    bytes_.resize(total);
     std::u32string cps;
+    size_t at = 0;
     for (std::string_view t : utf8Texts) {
-        const qsizetype n = r.usable ? commonUtf8(r, reinterpret_cast<const unsigned char*>(t.data()),
-                                                  int(t.size()), cps)
-                                     : -1;
+        const qsizetype n =
+            r.usable ? commonUtf8(r, reinterpret_cast<const unsigned char*>(t.data()), int(t.size()), cps) : -1;
         if (n >= 0) {
-            const size_t at = bytes_.size();
-            appendKey(r, cps.data(), n, bytes_);
-            const size_t len = bytes_.size() - at;
-            entries_.push_back({keyHead(bytes_.data() + at, len), at, uint32_t(len), false});
+            const size_t len = keyLength(r, n);
+            writeKey(r, cps.data(), n, bytes_.data() + at);
+            entries_.push_back({at, uint32_t(len), false});
+            at += len;
         } else {
-            entries_.push_back({0, others_.size(), 0, true});
+            entries_.push_back({others_.size(), 0, true});
             others_.push_back(QString::fromUtf8(t.data(), qsizetype(t.size())));
         }
     }
+    bytes_.resize(at);
 }
 
 QString SortKeys::text(size_t i) const
@@ -661,25 +670,57 @@ int SortKeys::compare(size_t a, size_t b) const
     const Entry& y = entries_[b];
     if (x.other || y.other) // rare: the collator itself
         return tr::compare(text(a), text(b));
-    if (x.head != y.head)
-        return x.head < y.head ? -1 : 1;
-    const size_t n = std::min(x.length, y.length);
-    if (n > 8) {
-        const int r = std::memcmp(bytes_.data() + x.offset + 8, bytes_.data() + y.offset + 8, n - 8);
-        if (r)
-            return r < 0 ? -1 : 1;
-    }
+    const int r = std::memcmp(bytes_.data() + x.offset, bytes_.data() + y.offset, std::min(x.length, y.length));
+    if (r)
+        return r < 0 ? -1 : 1;
     return (x.length > y.length) - (x.length < y.length);
+}
+
+void SortKeys::sort(std::vector<uint32_t>& positions, bool descending) const
+{
+    // The keys' first 16 bytes side by side (a name's first letters): most comparisons
+    // read nothing else.
+    constexpr uint32_t kOther = 0xFFFFFFFF;
+    struct Item {
+        uint64_t head[2];
+        uint32_t pos;
+        uint32_t length; // kOther: a text without a short key
+    };
+    std::vector<Item> items;
+    items.reserve(positions.size());
+    for (uint32_t p : positions) {
+        const Entry& e = entries_[p];
+        if (e.other) {
+            items.push_back({{0, 0}, p, kOther});
+        } else {
+            const char* k = bytes_.data() + e.offset;
+            items.push_back({{keyWord(k, e.length, 0), keyWord(k, e.length, 8)}, p, e.length});
+        }
+    }
+    auto less = [&](const Item& x, const Item& y) {
+        int r;
+        if (x.length != kOther && y.length != kOther && x.head[0] != y.head[0])
+            r = x.head[0] < y.head[0] ? -1 : 1;
+        else if (x.length != kOther && y.length != kOther && x.head[1] != y.head[1])
+            r = x.head[1] < y.head[1] ? -1 : 1;
+        else if (x.length <= 16 && y.length <= 16) // equal heads of whole keys: the shorter first
+            r = (x.length > y.length) - (x.length < y.length);
+        else
+            r = compare(x.pos, y.pos);
+        return descending ? r > 0 : r < 0;
+    };
+    std::stable_sort(items.begin(), items.end(), less);
+    for (size_t i = 0; i < items.size(); ++i)
+        positions[i] = items[i].pos;
 }
 
 std::vector<int> sortOrder(const std::vector<QString>& texts)
 {
     const SortKeys keys(texts);
-    std::vector<int> order(texts.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return keys.compare(size_t(a), size_t(b)) < 0; });
-    return order;
+    std::vector<uint32_t> order(texts.size());
+    std::iota(order.begin(), order.end(), 0u);
+    keys.sort(order);
+    return std::vector<int>(order.begin(), order.end());
 }
 
 } // namespace tr

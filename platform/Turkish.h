@@ -36,11 +36,12 @@ public:
     explicit SortKeys(const std::vector<std::string_view>& utf8Texts);
     size_t size() const { return entries_.size(); }
     int compare(size_t a, size_t b) const; // <0, 0, >0
+    // Sorts positions of these texts (stable; descending keeps equal texts in their order too).
+    void sort(std::vector<uint32_t>& positions, bool descending = false) const;
 
 private:
     struct Entry {
-        uint64_t head;  // the key's first 8 bytes, big-endian: most comparisons end here
-        size_t offset;  // into bytes_; into others_ for a text without a short key
+        size_t offset; // into bytes_; into others_ for a text without a short key
         uint32_t length;
         bool other;
     };

@@ -66,24 +66,29 @@ TEST_F(VeriOkuma, LargeResultKeepsEveryValue)
     check("read");
     rs->sort("x");
     check("sorted");
-    // Nulls, then numbers by value, then texts in Turkish order, then blobs.
+    // Nulls, then numbers by value, then texts in Turkish order, then blobs; descending the
+    // other way round.
     auto rank = [](const QString& storage) {
         return storage == "null" ? 0 : storage == "integer" || storage == "real" ? 1 : storage == "text" ? 2 : 3;
     };
-    for (long r = 1; r < rs->recordCount(); ++r) {
-        const int was = rank(rs->valueAt(r - 1, 2).toString()), is = rank(rs->valueAt(r, 2).toString());
-        ASSERT_LE(was, is) << "row " << r;
-        if (was != is)
-            continue;
-        const QVariant a = rs->valueAt(r - 1, 1), b = rs->valueAt(r, 1);
-        if (is == 1) {
-            ASSERT_LE(a.toDouble(), b.toDouble()) << "row " << r;
-        } else if (is == 2) {
-            ASSERT_LE(tr::compare(a.toString(), b.toString()), 0) << "row " << r;
+    auto checkOrder = [&](int dir) {
+        for (long r = 1; r < rs->recordCount(); ++r) {
+            const int was = rank(rs->valueAt(r - 1, 2).toString()), is = rank(rs->valueAt(r, 2).toString());
+            ASSERT_LE(dir * was, dir * is) << "row " << r;
+            if (was != is)
+                continue;
+            const QVariant a = rs->valueAt(r - 1, 1), b = rs->valueAt(r, 1);
+            if (is == 1) {
+                ASSERT_LE(dir * a.toDouble(), dir * b.toDouble()) << "row " << r;
+            } else if (is == 2) {
+                ASSERT_LE(dir * tr::compare(a.toString(), b.toString()), 0) << "row " << r;
+            }
         }
-    }
+    };
+    checkOrder(1);
     rs->sort("x", false);
     check("sorted down");
+    checkOrder(-1);
     EXPECT_TRUE(rs->find("x", longText)) << "a text longer than a block is found";
     EXPECT_EQ(rs->value("id").toInt(), 5);
     rs->requery();
