@@ -229,6 +229,32 @@ QString asText(const QVariant& v)
     return v.toString();
 }
 
+// UTF-8 to QString; short texts of ASCII and two-byte letters (all of Turkish) decoded here,
+// the rest by Qt. Both give the same text.
+QString textOf(const char* p, uint32_t n)
+{
+    constexpr uint32_t kShort = 64;
+    if (n == 0 || n > kShort)
+        return QString::fromUtf8(p, qsizetype(n));
+    char16_t buf[kShort];
+    char16_t* o = buf;
+    const auto* s = reinterpret_cast<const unsigned char*>(p);
+    const unsigned char* end = s + n;
+    while (s < end) {
+        const unsigned char b = *s;
+        if (b < 0x80) {
+            *o++ = b;
+            ++s;
+        } else if (b >= 0xC2 && b <= 0xDF && end - s >= 2 && (s[1] & 0xC0) == 0x80) {
+            *o++ = char16_t(((b & 0x1F) << 6) | (s[1] & 0x3F));
+            s += 2;
+        } else {
+            return QString::fromUtf8(p, qsizetype(n));
+        }
+    }
+    return QString(reinterpret_cast<const QChar*>(buf), qsizetype(o - buf));
+}
+
 Error noCurrentRow()
 {
     return Error(QStringLiteral("Geçerli kayıt yok (BOF veya EOF)."), SQLITE_RANGE);
@@ -360,7 +386,7 @@ QVariant Recordset::cellValue(const Cell& c) const
     case SQLITE_FLOAT:
         return QVariant(c.d);
     case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(c.bytes, qsizetype(c.length)));
+        return QVariant(textOf(c.bytes, c.length));
     case SQLITE_BLOB:
         return QVariant(c.length ? QByteArray(c.bytes, qsizetype(c.length)) : QByteArray(""));
     default:
@@ -485,7 +511,7 @@ bool Recordset::find(const QString& field, const QVariant& value)
             // Folding keeps the UTF-16 length, and each unit takes 1 to 3 bytes of UTF-8
             // (a malformed sequence up to 4).
             hit = x.type == SQLITE_TEXT && x.length >= size_t(text.size()) && x.length <= 4 * size_t(text.size())
-                  && tr::equalNoCase(QString::fromUtf8(x.bytes, qsizetype(x.length)), text);
+                  && tr::equalNoCase(textOf(x.bytes, x.length), text);
             break;
         case KBlob:
             hit = x.type == SQLITE_BLOB && x.length == size_t(blob.size())

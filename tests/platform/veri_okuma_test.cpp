@@ -96,6 +96,17 @@ TEST_F(VeriOkuma, LargeResultKeepsEveryValue)
     EXPECT_EQ(rs->valueAt(0, 0).toInt(), 0);
 }
 
+// Stored bytes that are not UTF-8 read as Qt decodes them, short or long.
+TEST_F(VeriOkuma, MalformedTextReadsAsQtDecodesIt)
+{
+    const QByteArray cases[] = {"\xc3", "a\xc3(b", "\xc0\x80", "\xed\xa0\x80", "\xef\xbb\xbf" "BOM", "\xf4\x90\x80\x80",
+                                "\xc5\x9f\xc4\xb1", QByteArray(100, 'x') + "\xff", "\xe2\x82\xac"};
+    for (const QByteArray& b : cases) {
+        auto rs = conn.query("SELECT CAST(? AS TEXT)", {b});
+        EXPECT_EQ(rs->value(0).toString(), QString::fromUtf8(b)) << b.toHex().toStdString();
+    }
+}
+
 // A kept statement runs again with its new parameters only, follows schema changes, and
 // holds no lock between runs.
 TEST_F(VeriOkuma, KeptStatementsRunAsNew)
