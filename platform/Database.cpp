@@ -48,7 +48,8 @@ sqlite3_stmt* prepare(sqlite3* h, const QString& sql)
     const QByteArray u = sql.toUtf8();
     const char* tail = nullptr;
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(h, u.constData(), int(u.size()), &s, &tail) != SQLITE_OK)
+    // Persistent: the statement is kept for later runs, so not in the small lookaside memory.
+    if (sqlite3_prepare_v3(h, u.constData(), int(u.size()), SQLITE_PREPARE_PERSISTENT, &s, &tail) != SQLITE_OK)
         fail(h);
     if (!s)
         throw Error(QStringLiteral("Boş SQL deyimi."), SQLITE_MISUSE);
@@ -315,19 +316,19 @@ void Recordset::load()
     size_t cellCount = 0;
     std::vector<std::shared_ptr<const char[]>> blocks;
     constexpr size_t kBlockBytes = 65536;
-    char* free = nullptr; // the rest of the last byte block
+    char* spare = nullptr; // the rest of the last byte block
     size_t freeBytes = 0;
     auto store = [&](const void* p, size_t n) -> const char* {
         if (n > freeBytes) {
             const size_t size = std::max(n, kBlockBytes);
             char* b = new char[size];
             blocks.emplace_back(b);
-            free = b;
+            spare = b;
             freeBytes = size;
         }
-        char* at = free;
+        char* at = spare;
         std::memcpy(at, p, n);
-        free += n;
+        spare += n;
         freeBytes -= n;
         return at;
     };

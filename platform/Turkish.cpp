@@ -232,24 +232,22 @@ bool allCommon(const Ranks& r, const Ch* s, qsizetype n)
     return true;
 }
 
-// Both texts of common characters only; the collator's order.
-template <typename Ch>
-int compareCommon(const Ranks& r, const Ch* a, qsizetype na, const Ch* b, qsizetype nb)
+// The next character of UTF-8 text when it is a common one (all of them take one or two
+// bytes), else 0 (never common).
+inline char32_t nextCommon(const Ranks& r, const unsigned char*& p, const unsigned char* end)
 {
-    const qsizetype n = std::min(na, nb);
-    for (qsizetype i = 0; i < n; ++i)
-        if (r.p[a[i]] != r.p[b[i]])
-            return r.p[a[i]] < r.p[b[i]] ? -1 : 1;
-    if (na != nb)
-        return na < nb ? -1 : 1;
-    if (r.secondary)
-        for (qsizetype i = 0; i < n; ++i)
-            if (r.s[a[i]] != r.s[b[i]])
-                return r.s[a[i]] < r.s[b[i]] ? -1 : 1;
-    for (qsizetype i = 0; i < n; ++i)
-        if (r.t[a[i]] != r.t[b[i]])
-            return r.t[a[i]] < r.t[b[i]] ? -1 : 1;
-    return 0;
+    const unsigned char b = *p;
+    char32_t c;
+    if (b < 0x80) {
+        c = b;
+        ++p;
+    } else if (b >= 0xC2 && b <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+        c = (char32_t(b & 0x1F) << 6) | (p[1] & 0x3F);
+        p += 2;
+    } else {
+        return 0;
+    }
+    return c < kRankLimit && r.p[c] ? c : 0;
 }
 
 // Code points of UTF-8 text into a reusable buffer, their count; -1 when one is not
@@ -261,12 +259,59 @@ qsizetype commonUtf8(const Ranks& r, const unsigned char* p, int n, std::u32stri
     char32_t* o = out.data();
     const unsigned char* end = p + n;
     while (p < end) {
-        const char32_t c = *p < 0x80 ? char32_t(*p++) : nextUtf8(p, end);
-        if (c >= kRankLimit || r.p[c] == 0)
+        const char32_t c = nextCommon(r, p, end);
+        if (!c)
             return -1;
         *o++ = c;
     }
     return qsizetype(o - out.data());
+}
+
+// The next character of UTF-16 text when it is a common one, else 0.
+inline char32_t nextCommon(const Ranks& r, const char16_t*& p, const char16_t*)
+{
+    const char16_t c = *p++;
+    return c < kRankLimit && r.p[c] ? c : 0;
+}
+
+// Two texts in one pass: the collator's order when it is certain from their common
+// characters, else kNotCommon (the collator decides). The first letters whose primary
+// weights differ decide, provided the character after each is common too (or the text ends
+// there): no contraction or combining mark then changes either letter's weight. Texts equal
+// at the first level are read to their ends.
+constexpr int kNotCommon = 2;
+template <typename Ch>
+int compareCommonStream(const Ranks& r, const Ch* a, const Ch* ae, const Ch* b, const Ch* be)
+{
+    int secondary = 0, tertiary = 0;
+    while (a < ae && b < be) {
+        const char32_t x = nextCommon(r, a, ae);
+        const char32_t y = nextCommon(r, b, be);
+        if (!x || !y)
+            return kNotCommon;
+        if (r.p[x] != r.p[y]) {
+            const Ch* na = a;
+            const Ch* nb = b;
+            if ((na < ae && !nextCommon(r, na, ae)) || (nb < be && !nextCommon(r, nb, be)))
+                return kNotCommon;
+            return r.p[x] < r.p[y] ? -1 : 1;
+        }
+        if (!secondary && r.s[x] != r.s[y])
+            secondary = r.s[x] < r.s[y] ? -1 : 1;
+        else if (!tertiary && r.t[x] != r.t[y])
+            tertiary = r.t[x] < r.t[y] ? -1 : 1;
+    }
+    // Equal so far: the shorter text first, when the longer one's rest is common.
+    const bool aLonger = a < ae, bLonger = b < be;
+    while (a < ae)
+        if (!nextCommon(r, a, ae))
+            return kNotCommon;
+    while (b < be)
+        if (!nextCommon(r, b, be))
+            return kNotCommon;
+    if (aLonger != bLonger)
+        return aLonger ? 1 : -1;
+    return secondary ? secondary : tertiary;
 }
 
 // The short key: primary ranks, 0, (secondary ranks, 0,) tertiary ranks.
@@ -291,11 +336,11 @@ int turkceCollation(void*, int n1, const void* p1, int n2, const void* p2)
 {
     const Ranks& rk = ranks();
     if (rk.usable) {
-        thread_local std::u32string a, b;
-        const qsizetype na = commonUtf8(rk, static_cast<const unsigned char*>(p1), n1, a);
-        const qsizetype nb = na < 0 ? -1 : commonUtf8(rk, static_cast<const unsigned char*>(p2), n2, b);
-        if (nb >= 0)
-            return compareCommon(rk, a.data(), na, b.data(), nb);
+        const auto* a = static_cast<const unsigned char*>(p1);
+        const auto* b = static_cast<const unsigned char*>(p2);
+        const int r = compareCommonStream(rk, a, a + n1, b, b + n2);
+        if (r != kNotCommon)
+            return r;
     }
     if (UCollator* c = collator()) {
         UErrorCode e = U_ZERO_ERROR;
@@ -544,8 +589,11 @@ int compare(const QString& a, const QString& b)
     if (a == b)
         return 0;
     const Ranks& r = ranks();
-    if (r.usable && allCommon(r, u16(a), a.size()) && allCommon(r, u16(b), b.size()))
-        return compareCommon(r, u16(a), a.size(), u16(b), b.size());
+    if (r.usable) {
+        const int c = compareCommonStream(r, u16(a), u16(a) + a.size(), u16(b), u16(b) + b.size());
+        if (c != kNotCommon)
+            return c;
+    }
     return sign(collate16(u16(a), int(a.size()), u16(b), int(b.size())));
 }
 

@@ -99,6 +99,41 @@ TEST(TurkceSira, ShortKeysAndCompareOrderAsTheCollator)
     }
 }
 
+// A combining mark or another character right after the deciding letter may change that
+// letter's weight (c + cedilla is ç): the collator decides then, in the program and in SQL.
+TEST(TurkceSira, MarksAfterTheDecidingLetterAreTheCollatorsToJudge)
+{
+    const struct {
+        QString a, b;
+    } cases[] = {
+        {"db", text({u'c', 0x0327})},         {"ca", text({u'c', 0x0327})},
+        {"cz", text({u'c', 0x0327, u'a'})},   {"Ia", text({u'I', 0x0307})},
+        {"ia", text({0x0131, 0x0307})},       {"ha", text({u'g', 0x0306})},
+        {"sa", text({u's', 0x0327, u'a'})},   {"b", text({u'a', 0x00E2})},
+        {"ab", text({u'a', u'b', 0x0301})},   {"u", text({u'u', 0x0308})},
+        {"Ua", text({u'U', 0x0308, u'a'})},   {"a", text({u'a', u'\t'})},
+    };
+    QTemporaryDir dir;
+    const QString path = test::makeDatabase(dir, "CREATE TABLE P (a TEXT, b TEXT);");
+    ASSERT_FALSE(path.isEmpty());
+    db::Connection c;
+    c.open(path);
+    for (const auto& k : cases) {
+        for (const auto& [x, y] : {std::pair{k.a, k.b}, std::pair{k.b, k.a}}) {
+            const int want = icuOrder(tr::sortKey(x), tr::sortKey(y));
+            EXPECT_EQ(sign(tr::compare(x, y)), want) << x.toStdString() << " / " << y.toStdString();
+            c.exec("DELETE FROM P");
+            c.exec("INSERT INTO P VALUES (?, ?)", {x, y});
+            const int sql = c.query("SELECT CASE WHEN a < b COLLATE TURKCE THEN -1 WHEN a > b COLLATE TURKCE "
+                                    "THEN 1 ELSE 0 END FROM P")->value(0).toInt();
+            EXPECT_EQ(sql, want) << "SQL " << x.toStdString() << " / " << y.toStdString();
+            std::vector<QString> pair = {x, y};
+            const tr::SortKeys keys(pair);
+            EXPECT_EQ(sign(keys.compare(0, 1)), want) << "keys " << x.toStdString() << " / " << y.toStdString();
+        }
+    }
+}
+
 // Every text of up to two common characters, in one sort: each neighbour pair as the collator has it.
 TEST(TurkceSira, EveryShortTextSortsAsTheCollator)
 {
