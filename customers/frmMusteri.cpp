@@ -28,8 +28,6 @@
 
 
 #include <algorithm>
-#include <cstring>
-#include <thread>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -79,33 +77,6 @@ const QString kNormal = QStringLiteral("Normal");
 
 // Sorts names as the database's TURKCE collation orders them, through sort keys made once.
 // The keys of a large register are made on a few threads: they are most of the cost.
-std::vector<int> turkceSirala(const std::vector<QString>& adlar)
-{
-    const size_t n = adlar.size();
-    std::vector<QByteArray> anahtar(n);
-    auto hesapla = [&](size_t bas, size_t son) {
-        for (size_t i = bas; i < son; ++i)
-            anahtar[i] = tr::sortKey(adlar[i]);
-    };
-    const size_t parca = n < 8192 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-    std::vector<std::thread> isciler;
-    for (size_t k = 1; k < parca; ++k)
-        isciler.emplace_back(hesapla, k * n / parca, (k + 1) * n / parca);
-    hesapla(0, n / parca);
-    for (std::thread& t : isciler)
-        t.join();
-
-    std::vector<int> sira(n);
-    std::iota(sira.begin(), sira.end(), 0);
-    std::stable_sort(sira.begin(), sira.end(), [&](int a, int b) {
-        const QByteArray& x = anahtar[size_t(a)];
-        const QByteArray& y = anahtar[size_t(b)];
-        const int r = std::memcmp(x.constData(), y.constData(), size_t(std::min(x.size(), y.size())));
-        return r != 0 ? r < 0 : x.size() < y.size();
-    });
-    return sira;
-}
-
 QString metin(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 SerbestFaturaPenceresi& serbestFatura()
@@ -468,7 +439,7 @@ void frmMusteri::ComboDoldur()
     }
     std::vector<int> noVeri(numaralar.size());
     std::iota(noVeri.begin(), noVeri.end(), 0);
-    const std::vector<int> sira = turkceSirala(adlar);
+    const std::vector<int> sira = tr::sortOrder(adlar);
     std::vector<QString> siraliAd;
     siraliAd.reserve(adlar.size());
     for (int i : sira)
