@@ -47,8 +47,7 @@ int tamsayi(const QString& s) { return int(std::nearbyint(std::clamp(sayiBasi(s)
 
 QLineEdit* kutu(QWidget* sahip, const char* ad, int uzunluk = 0)
 {
-    auto* k = new QLineEdit(sahip);
-    k->setObjectName(QString::fromLatin1(ad));
+    auto* k = ui::named<QLineEdit>(sahip, ad);
     if (uzunluk > 0) {
         ui::setTypingLimit(k, uzunluk);
         k->setMaximumWidth(36);
@@ -60,9 +59,7 @@ QLineEdit* kutu(QWidget* sahip, const char* ad, int uzunluk = 0)
 
 QCheckBox* secim(QWidget* sahip, const char* ad, const QString& baslik)
 {
-    auto* c = new QCheckBox(baslik, sahip);
-    c->setObjectName(QString::fromLatin1(ad));
-    return c;
+    return ui::named<QCheckBox>(sahip, ad, baslik);
 }
 
 QComboBox* yaziciListesi(QWidget* sahip, const char* ad)

@@ -19,14 +19,6 @@ namespace {
 // An input's text as a stored value: the empty text, never Null, so start-up reads it back.
 QVariant metin(const QString& s) { return QVariant(s.isNull() ? QString(QLatin1String("")) : s); }
 
-QLineEdit* kutu(QWidget* parent, const char* name, int maxLen)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLen);
-    return e;
-}
-
 } // namespace
 
 void FirmaKaydet(db::Connection& c, const FirmaBilgisi& f)
@@ -69,23 +61,23 @@ void frmFirma::kur()
     lblNot = new QLabel(QStringLiteral("(Doruvalçılar için bu alan 11 olmalıdır.)"), this);
     lblNot->setObjectName(QStringLiteral("lblNot"));
 
-    txtKurulusKod = kutu(this, "txtKurulusKod", 2);
-    txtVergiKimlikNo = kutu(this, "txtVergiKimlikNo", 10);
+    txtKurulusKod = ui::textBox(this, "txtKurulusKod", 2);
+    txtVergiKimlikNo = ui::textBox(this, "txtVergiKimlikNo", 10);
     cmbTur = new QComboBox(this);
     cmbTur->setObjectName(QStringLiteral("cmbTur"));
     cmbTur->addItem(QStringLiteral("Kişi"), 1);
     cmbTur->addItem(QStringLiteral("Kuruluş"), 2);
-    txtSoyadi = kutu(this, "txtSoyadi", 20);
-    txtAdi = kutu(this, "txtAdi", 16);
-    txtBabaAdi = kutu(this, "txtBabaAdi", 16);
-    txtAdres = kutu(this, "txtAdres", 50);
-    txtIlce = kutu(this, "txtIlce", 15);
-    txtPostaKod = kutu(this, "txtPostaKod", 5);
+    txtSoyadi = ui::textBox(this, "txtSoyadi", 20);
+    txtAdi = ui::textBox(this, "txtAdi", 16);
+    txtBabaAdi = ui::textBox(this, "txtBabaAdi", 16);
+    txtAdres = ui::textBox(this, "txtAdres", 50);
+    txtIlce = ui::textBox(this, "txtIlce", 15);
+    txtPostaKod = ui::textBox(this, "txtPostaKod", 5);
     cmbIl = new QComboBox(this);
     cmbIl->setObjectName(QStringLiteral("cmbIl"));
     cmbIl->setMaxVisibleItems(20);
-    txtFaturaSeri = kutu(this, "txtFaturaSeri", 2);
-    txtSozlesmeSeri = kutu(this, "txtSozlesmeSeri", 2);
+    txtFaturaSeri = ui::textBox(this, "txtFaturaSeri", 2);
+    txtSozlesmeSeri = ui::textBox(this, "txtSozlesmeSeri", 2);
 
     cmdUpdate = new QPushButton(QStringLiteral("Kaydet"), this);
     cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));

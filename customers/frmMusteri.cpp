@@ -85,18 +85,9 @@ SerbestFaturaPenceresi& serbestFatura()
     return yap;
 }
 
-QLineEdit* kutu(QWidget* ebeveyn, const char* ad, int uzunluk)
-{
-    auto* t = new QLineEdit(ebeveyn);
-    t->setObjectName(QString::fromLatin1(ad));
-    t->setMaxLength(uzunluk);
-    return t;
-}
-
 QComboBox* liste(QWidget* ebeveyn, const char* ad)
 {
-    auto* c = new QComboBox(ebeveyn);
-    c->setObjectName(QString::fromLatin1(ad));
+    auto* c = ui::named<QComboBox>(ebeveyn, ad);
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     c->setMinimumContentsLength(8);
     return c;
@@ -104,8 +95,7 @@ QComboBox* liste(QWidget* ebeveyn, const char* ad)
 
 QPushButton* dugme(QWidget* ebeveyn, const char* ad, const QString& yazi)
 {
-    auto* b = new QPushButton(yazi, ebeveyn);
-    b->setObjectName(QString::fromLatin1(ad));
+    auto* b = ui::named<QPushButton>(ebeveyn, ad, yazi);
     b->setAutoDefault(false);
     return b;
 }
@@ -184,29 +174,29 @@ void frmMusteri::kur()
     auto etiket = [this](const QString& yazi) { return new QLabel(yazi, this); };
 
     // Entry order is creation order, so the tab order follows the field table.
-    txtMusteriNo = kutu(this, "txtMusteriNo", 20);
+    txtMusteriNo = ui::textBox(this, "txtMusteriNo", 20);
     cmdKodBelirle = dugme(this, "cmdKodBelirle", QStringLiteral("?"));
     cmdKodBelirle->setFixedWidth(28);
-    txtSoyadi = kutu(this, "txtSoyadi", 20);
-    txtAdi = kutu(this, "txtAdi", 16);
-    txtBabaAdi = kutu(this, "txtBabaAdi", 16);
-    txtVergiDairesi = kutu(this, "txtVergiDairesi", 20);
-    txtVergiKimlikNo = kutu(this, "txtVergiKimlikNo", 10);
-    txtAdres = kutu(this, "txtAdres", 50);
-    txtIlce = kutu(this, "txtIlce", 15);
-    txtPostaKod = kutu(this, "txtPostaKod", 5);
+    txtSoyadi = ui::textBox(this, "txtSoyadi", 20);
+    txtAdi = ui::textBox(this, "txtAdi", 16);
+    txtBabaAdi = ui::textBox(this, "txtBabaAdi", 16);
+    txtVergiDairesi = ui::textBox(this, "txtVergiDairesi", 20);
+    txtVergiKimlikNo = ui::textBox(this, "txtVergiKimlikNo", 10);
+    txtAdres = ui::textBox(this, "txtAdres", 50);
+    txtIlce = ui::textBox(this, "txtIlce", 15);
+    txtPostaKod = ui::textBox(this, "txtPostaKod", 5);
     cmbIl = liste(this, "cmbIl");
-    txtUlkeKod = kutu(this, "txtUlkeKod", 3);
-    txtTCKimlikNo = kutu(this, "txtTCKimlikNo", 11);
+    txtUlkeKod = ui::textBox(this, "txtUlkeKod", 3);
+    txtTCKimlikNo = ui::textBox(this, "txtTCKimlikNo", 11);
     cmbUyruk = liste(this, "cmbUyruk");
     cmbHukukiBolum = liste(this, "cmbHukukiBolum");
     cmbHukukiYapi = liste(this, "cmbHukukiYapi");
     cmbVekilDurum = liste(this, "cmbVekilDurum");
     Frame1 = new QGroupBox(QStringLiteral("Vekil "), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    txtVekilVergiKimlikNo = kutu(Frame1, "txtVekilVergiKimlikNo", 10);
-    txtVekilSoyad = kutu(Frame1, "txtVekilSoyad", 20);
-    txtVekilad = kutu(Frame1, "txtVekilad", 16);
+    txtVekilVergiKimlikNo = ui::textBox(Frame1, "txtVekilVergiKimlikNo", 10);
+    txtVekilSoyad = ui::textBox(Frame1, "txtVekilSoyad", 20);
+    txtVekilad = ui::textBox(Frame1, "txtVekilad", 16);
 
     auto* noSatiri = new QHBoxLayout;
     noSatiri->addWidget(txtMusteriNo, 1);

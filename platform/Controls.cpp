@@ -342,6 +342,13 @@ void setKeyFilter(QComboBox* box, KeyFilter filter)
     installKeyFilter(box, std::move(filter));
 }
 
+QLineEdit* textBox(QWidget* parent, const char* name, int maxLength)
+{
+    auto* box = named<QLineEdit>(parent, name);
+    box->setMaxLength(maxLength);
+    return box;
+}
+
 void setTypingLimit(QLineEdit* box, int maxLength)
 {
     if (auto* old = helperOf<TypingLimit>(box)) {

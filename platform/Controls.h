@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 class QAbstractButton;
 class QComboBox;
@@ -11,6 +12,19 @@ class QLineEdit;
 class QWidget;
 
 namespace ui {
+
+// A control of kind T with its objectName, by which tests and other windows find it;
+// args are T's constructor arguments before the parent.
+template <class T, class... Args>
+T* named(QWidget* parent, const char* name, Args&&... args)
+{
+    auto* w = new T(std::forward<Args>(args)..., parent);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+// A named text box that holds at most maxLength characters.
+QLineEdit* textBox(QWidget* parent, const char* name, int maxLength);
 
 // The check on leaving a box (Validate). When the focus is about to go from the box to a
 // control of the same window that causes validation (every control, unless exempted with
