@@ -74,6 +74,19 @@ public:
     std::function<void()> soruda;
 };
 
+// The command's Yes/No question, then "İşlem Tamamlandı", both titled "DİKKAT".
+void soruVeTamam(const Seam& seam, const QString& soru)
+{
+    ASSERT_EQ(seam.shown().size(), 2u);
+    EXPECT_EQ(seam.shown()[0].text, soru);
+    EXPECT_EQ(seam.shown()[0].title, "DİKKAT");
+    EXPECT_EQ(seam.shown()[0].icon, ui::Icon::Question);
+    EXPECT_EQ(seam.shown()[0].buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(seam.shown()[1].text, "İşlem Tamamlandı");
+    EXPECT_EQ(seam.shown()[1].title, "DİKKAT");
+    EXPECT_EQ(seam.shown()[1].icon, ui::Icon::Information);
+}
+
 class Yukselt : public ::testing::Test {
 protected:
     void SetUp() override
@@ -217,14 +230,9 @@ TEST_F(Yukselt, PulBedeliEskiVeriTabanindaIkiKez)
     seam.answer(ui::Answer::Yes);
     PulBedeliGuncelle();
 
-    ASSERT_EQ(seam.shown().size(), 2u);
-    EXPECT_EQ(seam.shown()[0].text, "Pul Bedeli düzenlemesi yapılacaktır. Emin misiniz?");
-    EXPECT_EQ(seam.shown()[0].title, "DİKKAT");
-    EXPECT_EQ(seam.shown()[0].icon, ui::Icon::Question);
-    EXPECT_EQ(seam.shown()[0].buttons, ui::Buttons::YesNo);
-    EXPECT_EQ(seam.shown()[1].text, "İşlem Tamamlandı");
-    EXPECT_EQ(seam.shown()[1].title, "DİKKAT");
-    EXPECT_EQ(seam.shown()[1].icon, ui::Icon::Information);
+    soruVeTamam(seam, "Pul Bedeli düzenlemesi yapılacaktır. Emin misiniz?");
+    if (::testing::Test::HasFatalFailure())
+        return;
     EXPECT_EQ(seam.basliklar[1], kBaslik);
     EXPECT_EQ(basliklar, (QStringList{"Fatura Tablosu Tanımlanıyor", "Fatura Tablosu Ayarlanıyor", kBaslik}));
     EXPECT_EQ(deger("SELECT COUNT(*) FROM Fatura WHERE PulBedeli = 0").toInt(), 2);
@@ -303,14 +311,9 @@ TEST_F(YTL, EskiVeriTabanindaIkiKez)
     seam.answer(ui::Answer::Yes);
     YTLDonusturme();
 
-    ASSERT_EQ(seam.shown().size(), 2u);
-    EXPECT_EQ(seam.shown()[0].text, "YTL ile ilgili Tablo Dönüştürmeleri Çalışacaktır. Emin misiniz?");
-    EXPECT_EQ(seam.shown()[0].title, "DİKKAT");
-    EXPECT_EQ(seam.shown()[0].icon, ui::Icon::Question);
-    EXPECT_EQ(seam.shown()[0].buttons, ui::Buttons::YesNo);
-    EXPECT_EQ(seam.shown()[1].text, "İşlem Tamamlandı");
-    EXPECT_EQ(seam.shown()[1].title, "DİKKAT");
-    EXPECT_EQ(seam.shown()[1].icon, ui::Icon::Information);
+    soruVeTamam(seam, "YTL ile ilgili Tablo Dönüştürmeleri Çalışacaktır. Emin misiniz?");
+    if (::testing::Test::HasFatalFailure())
+        return;
     EXPECT_EQ(seam.basliklar[1], kBaslik);
     EXPECT_EQ(basliklar, (QStringList{"Fatura Tablosu Tanımlanıyor", "Sözleşme Tablosu Tanımlanıyor",
                                       "Çek Bilgileri Tanımlanıyor", "Fatura Tablosu Ayarlanıyor",
