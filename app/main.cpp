@@ -1,5 +1,8 @@
 #include "core/frmMain.h"
+#include "contracts/Pencereler.h"
 #include "customers/Pencereler.h"
+#include "invoices/Pencereler.h"
+#include "reports/Pencereler.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -10,6 +13,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Doruval"));
 
     MusteriPencereleriniKaydet();
+    SozlesmePencereleriniKaydet();
+    FaturaPencereleriniKaydet();
+    RaporPencereleriniKaydet();
 
     frmMain ana;
     if (ana.sonlandi())

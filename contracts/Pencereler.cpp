@@ -1,0 +1,7 @@
+#include "contracts/Pencereler.h"
+
+#include "platform/Windows.h"
+
+void SozlesmePencereleriniKaydet()
+{
+}

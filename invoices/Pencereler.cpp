@@ -1,0 +1,7 @@
+#include "invoices/Pencereler.h"
+
+#include "platform/Windows.h"
+
+void FaturaPencereleriniKaydet()
+{
+}

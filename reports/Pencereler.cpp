@@ -1,0 +1,7 @@
+#include "reports/Pencereler.h"
+
+#include "platform/Windows.h"
+
+void RaporPencereleriniKaydet()
+{
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Registers this folder's windows with the frame.
+void RaporPencereleriniKaydet();
