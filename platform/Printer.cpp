@@ -106,32 +106,14 @@ std::function<void()>& bekleme()
     return f;
 }
 
-// The same file as far as the file system can tell (links followed).
-bool ayniDosya(const QString& a, const QString& b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    struct stat sa, sb;
-    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 ||
-        ::stat(QFile::encodeName(b).constData(), &sb) != 0)
-        return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 QString sistemHatasi(int e)
 {
     switch (e) {
     case ENOENT: return QStringLiteral("Klasör bulunamadı");
-    case EACCES:
-    case EPERM: return QStringLiteral("Yazma izni yok");
-    case ENOSPC: return QStringLiteral("Diskte yer kalmadı");
-    case EROFS: return QStringLiteral("Salt okunur dosya sistemi");
     case ENXIO:
     case ENODEV: return QStringLiteral("Yazıcı aygıtı bağlı değil");
     case EBUSY: return QStringLiteral("Yazıcı meşgul");
-    case EIO: return QStringLiteral("Giriş/çıkış hatası");
-    case EISDIR: return QStringLiteral("Bir klasör");
-    default: return QString::fromLocal8Bit(std::strerror(e));
+    default: return ui::sistemHatasi(e);
     }
 }
 
@@ -161,7 +143,7 @@ Hedef HedefCoz(const QString& ad)
     if (db::Baglanti().isOpen())
         yasak.prepend(db::Baglanti().path());
     for (const QString& y : yasak)
-        if (ayniDosya(h.yol, y)) {
+        if (ui::ayniDosya(h.yol, y)) {
             h.hata = QStringLiteral("\"%1\" programın kendi dosyası (%2); yazıcı olarak kullanılamaz").arg(ad2, y);
             return h;
         }
