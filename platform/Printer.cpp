@@ -106,6 +106,24 @@ std::function<void()>& bekleme()
     return f;
 }
 
+// Where a path leads once every link on the way is followed, also when the last one
+// points at a file that does not exist yet (a settings file not yet written).
+QString cozulmus(const QString& yol)
+{
+    QString p = QDir::cleanPath(QFileInfo(yol).absoluteFilePath());
+    for (int i = 0; i < 40; ++i) {
+        const QFileInfo fi(p);
+        if (fi.exists())
+            return fi.canonicalFilePath();
+        if (!fi.isSymLink())
+            break;
+        p = QDir::cleanPath(fi.absoluteDir().absoluteFilePath(fi.symLinkTarget()));
+    }
+    const QFileInfo fi(p);
+    const QString klasor = QFileInfo(fi.absolutePath()).canonicalFilePath();
+    return klasor.isEmpty() ? p : klasor + QLatin1Char('/') + fi.fileName();
+}
+
 QString sistemHatasi(int e)
 {
     switch (e) {
@@ -143,7 +161,7 @@ Hedef HedefCoz(const QString& ad)
     if (db::Baglanti().isOpen())
         yasak.prepend(db::Baglanti().path());
     for (const QString& y : yasak)
-        if (ui::ayniDosya(h.yol, y)) {
+        if (ui::ayniDosya(h.yol, y) || cozulmus(h.yol) == cozulmus(y)) {
             h.hata = QStringLiteral("\"%1\" programın kendi dosyası (%2); yazıcı olarak kullanılamaz").arg(ad2, y);
             return h;
         }
