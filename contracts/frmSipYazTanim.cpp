@@ -68,10 +68,16 @@ void frmSipYazTanim::kur()
             c->addItem(QString::fromUtf8(g));
         return c;
     };
+    // A typing limit only: a stored value set from the grid stays whole.
+    auto sayiKutusu = [this](const char* ad, int sinir) {
+        auto* k = ui::named<QLineEdit>(this, ad);
+        ui::setTypingLimit(k, sinir);
+        return k;
+    };
     lblSira = etiket("lblSira", "Sıra");
-    txtSira = ui::textBox(this, "txtSira", 4);
+    txtSira = sayiKutusu("txtSira", 4);
     lblSutun = etiket("lblSutun", "Sütun");
-    txtSutun = ui::textBox(this, "txtSutun", 4);
+    txtSutun = sayiKutusu("txtSutun", 4);
     lblTip = etiket("lblTip", "Tip");
     cmbTip = liste("cmbTip", kTipler);
     lblAlan = etiket("lblAlan", "Alan");
@@ -80,9 +86,9 @@ void frmSipYazTanim::kur()
     lblFormat = etiket("lblFormat", "Format");
     cmbFormat = liste("cmbFormat", kFormatlar);
     lblBoy = etiket("lblBoy", "Boy");
-    txtBoy = ui::textBox(this, "txtBoy", 3);
+    txtBoy = sayiKutusu("txtBoy", 3);
     lblDecimal = etiket("lblDecimal", "Decimal");
-    txtDecimal = ui::textBox(this, "txtDecimal", 1);
+    txtDecimal = sayiKutusu("txtDecimal", 1);
     DataGrid1 = ui::named<ui::DataGrid>(this, "DataGrid1");
     cmdEkle = ui::named<QPushButton>(this, "cmdEkle", QStringLiteral("Ekle"));
     cmdsil = ui::named<QPushButton>(this, "cmdsil", QStringLiteral("Sil"));
