@@ -1,6 +1,7 @@
 #include "contracts/SozlesmeBaski.h"
 
 #include "contracts/SozlesmeYazdir.h"
+#include "contracts/frmSozles.h"
 #include "core/Ayarlar.h"
 #include "core/Genel.h"
 #include "platform/Database.h"
@@ -68,3 +69,15 @@ bool SozlesmeBas(const SozlesmeBaskiIstegi& istek, bool sabit)
     }
     return prn::Yazdir(ProgramAyarlari.SozlesmeYazici, cikti, istek.bekle);
 }
+
+namespace {
+
+SozlesmeBaskiIstegi istek(frmSozles* w)
+{
+    return {w->AktifSozlesmeID, w->OdenecekTutar, w->GunYazisi, [w] { w->Bekle(2); }};
+}
+
+} // namespace
+
+void SozlesmeYazdir(frmSozles* w) { SozlesmeBas(istek(w), false); }
+void SozlesmeYazdirSabit(frmSozles* w) { SozlesmeBas(istek(w), true); }
