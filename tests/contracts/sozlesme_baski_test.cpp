@@ -2,11 +2,19 @@
 // written back before the printer prompt, and the printout reaching the port whole or not at all.
 #include "contracts/SozlesmeBaski.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include "baski_ortak.h"
+#include "contracts/Pencereler.h"
 #include "contracts/SozlesmeYazdir.h"
+#include "contracts/frmSozles.h"
+#include "core/Uygulama.h"
+#include "platform/Codepage.h"
+#include "platform/Windows.h"
+#include "support/Frame.h"
 #include "core/Ayarlar.h"
 #include "core/Genel.h"
 #include "support/Seam.h"
@@ -168,6 +176,48 @@ TEST_F(Baski, PortFailureIsReportedNotSuccess)
     EXPECT_EQ(seam.last().text, "Yazıcıya yazılamadı: yok/cikti.prn\nKlasör bulunamadı");
     EXPECT_EQ(seam.last().title, "HATA");
     EXPECT_EQ(seam.last().icon, ui::Icon::Critical);
+}
+
+TEST_F(Baski, ContractWindowPrintsEitherLayoutToTheFile)
+{
+    baski::ucBelge();
+    baski::tanim({{1, 1, "T", "No:"}, {1, 2, "B", "SozlesmeNo"}, {1, 3, "S", {}, 1}, {1, 4, "B", "Gun"},
+                  {2, 1, "D", "K10", 0, 0}});
+    const bool eskiMod = MusteriModu;
+    MusteriModu = false;
+    frmSozles::BekleAdimiAyarla(0);
+    test::Frame frame;
+    SozlesmePencereleriniKaydet();
+    auto* w = qobject_cast<frmSozles*>(ui::showChild(QStringLiteral("frmSozles")));
+    QApplication::processEvents();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->AktifSozlesmeID, baski::kSozlesme);
+    ASSERT_TRUE(w->cmdYazdir->isEnabled());
+
+    ProgramAyarlari.SabitDuzen = false;
+    w->cmdYazdir->click();
+    EXPECT_EQ(seam.last().title, "YAZICI SEÇİMİ");
+    const QByteArray cizgi(18, char(0xC4)), ciftCizgi(18, char(0xCD));
+    EXPECT_EQ(oku(dosya()), "No:12 " + cp::toWindows1254(w->GunYazisi) + "\r\n\x0F\r\nAli Veli " + sp(13) +
+                                "250,50\r\n\x9E" "ahin Ltd" + sp(11) + "1.500,00\r\n" + sp(25) + ",75\r\n" + sp(10) +
+                                cizgi + "\r\n" + sp(20) + "1.751,25\r\n" + sp(10) + ciftCizgi + "\r\n\x12\r\n");
+    EXPECT_EQ(deger("SELECT Yaziyla FROM Sozlesme WHERE SozlesmeID = 7"), YaziylaTutar(w->OdenecekTutar - 61.73));
+    EXPECT_EQ(deger("SELECT Gun FROM Sozlesme WHERE SozlesmeID = 7"), w->GunYazisi);
+
+    ProgramAyarlari.SabitDuzen = true;
+    w->cmdYazdir->click();
+    const QList<QByteArray> satirlar = oku(dosya()).split('\n');
+    ASSERT_EQ(satirlar.size(), 60 + 18 + 3 + 56 + 65 + 1);
+    EXPECT_EQ(satirlar[0], "\x1B%9\x05\r");
+    EXPECT_EQ(satirlar[38], sp(25) + YaziciKarakter(YaziylaTutar(w->OdenecekTutar - 61.73)) + "\r");
+    EXPECT_EQ(satirlar[60 + 14], "Ali Veli G\x8D" "da Pazarlama" + sp(5) + sp(14) + sp(14) + sp(19) + sp(15) + "15.06.2005  " +
+                                     sp(12) + "250,50\r");
+    EXPECT_TRUE(w->isEnabled());
+    frame.close();
+    ui::unregisterWindow(QStringLiteral("frmSozles"));
+    ui::unregisterWindow(QStringLiteral("frmSipYazTanim"));
+    SozlesmeYaziciKaydet({});
+    MusteriModu = eskiMod;
 }
 
 } // namespace
