@@ -175,7 +175,7 @@ Hedef HedefCoz(const QString& ad)
     return h;
 }
 
-bool Yazdir(const QString& ad, const Cikti& cikti)
+bool Yazdir(const QString& ad, const Cikti& cikti, const std::function<void()>& bekle)
 {
     auto hata = [&](const QString& neden) {
         ui::MsgBox(QStringLiteral("Yazıcıya yazılamadı: ") + ad + QStringLiteral("\n") + neden, ui::Buttons::Ok,
@@ -198,7 +198,7 @@ bool Yazdir(const QString& ad, const Cikti& cikti)
     const QList<QByteArray>& parcalar = cikti.parcalar();
     for (qsizetype i = 0; i < parcalar.size(); ++i) {
         if (i > 0)
-            bekleme()();
+            (bekle ? bekle : bekleme())();
         const QByteArray& p = parcalar[i];
         qsizetype yazilan = 0;
         while (yazilan < p.size()) {
