@@ -11,21 +11,13 @@
 
 double BasSayi(const QVariant& metin)
 {
-    switch (metin.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return metin.toDouble();
-    default:
-        break;
-    }
     if (metin.isNull())
         return 0;
+    if (metin.typeId() != QMetaType::QString) {
+        bool ok = false;
+        const double v = metin.toDouble(&ok);
+        return ok && std::isfinite(v) ? v : 0;
+    }
     const QString s = metin.toString();
     const QLocale yerel = ui::userLocale();
     const QString ondalik = yerel.decimalPoint();
