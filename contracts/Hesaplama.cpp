@@ -169,6 +169,39 @@ TutarHesapSonucu TutarHesapla(const TutarHesapGirdisi& g)
     return s;
 }
 
+HesapTutarSonucu HesapTutarHesapla(const TutarHesapGirdisi& g, const QString& provizyon)
+{
+    HesapTutarSonucu s;
+    const QString sifir = QStringLiteral("0");
+    if (g.belgeler.empty()) {
+        s.txtFaizTutar = sifir;
+        s.txtTutar = sifir;
+        s.txtOdenecek = sifir;
+        return s;
+    }
+    const BelgeToplami t = BelgeleriTopla(g);
+    s.GunYazisi = t.gunYazisi;
+    s.BelgeSayisi = t.belgeSayisi;
+    s.SonOrtalamaGun = t.sonOrtalamaGun;
+    s.txtTutar = HesapTutari(t.toplam);
+    if (g.hesapla) {
+        s.txtFaizTutar = t.faiz == 0 ? sifir : HesapTutari(t.faiz);
+        s.MasrafToplami = SayiCevir(provizyon) * t.belgeSayisi;
+        s.VergiTutari = t.faiz * 0.05;
+        const double vergiProv = *s.VergiTutari + *s.MasrafToplami;
+        s.txtVergiProv = HesapTutari(vergiProv);
+        s.OdenecekTutar = YuvarlaCift(t.toplam - t.faiz - vergiProv, g.ytlModu ? 2 : 0);
+        s.txtOdenecek = HesapTutari(*s.OdenecekTutar);
+    }
+    s.lblFaizGun = t.gunYazisi + QStringLiteral(" Gün");
+    return s;
+}
+
+QString OdenecekYaziyla(double odenecek)
+{
+    return odenecek > 0 ? YaziylaTutar(odenecek) : QStringLiteral("Sıfır");
+}
+
 std::optional<QString> TutarKurali(const QString& metin, bool yazildi)
 {
     if (metin.trimmed().isEmpty())
