@@ -104,6 +104,23 @@ QVariantList GunuParametreleri(const QDate& tarih, int ilaveGun, bool haftaSonu)
 
 QString HesapTutari(double v) { return SayiBicim(v, 2); }
 
+namespace {
+// What both computations set alike, for an empty list and from the loop.
+template <class Sonuc>
+void bosListe(Sonuc& s)
+{
+    s.txtFaizTutar = s.txtTutar = s.txtOdenecek = QStringLiteral("0");
+}
+template <class Sonuc>
+void toplamlar(Sonuc& s, const BelgeToplami& t)
+{
+    s.GunYazisi = t.gunYazisi;
+    s.BelgeSayisi = t.belgeSayisi;
+    s.SonOrtalamaGun = t.sonOrtalamaGun;
+}
+QString faizKutusu(double faiz) { return faiz == 0 ? QStringLiteral("0") : HesapTutari(faiz); }
+}
+
 BelgeToplami BelgeleriTopla(const TutarHesapGirdisi& g)
 {
     BelgeToplami t;
@@ -142,11 +159,8 @@ BelgeToplami BelgeleriTopla(const TutarHesapGirdisi& g)
 TutarHesapSonucu TutarHesapla(const TutarHesapGirdisi& g)
 {
     TutarHesapSonucu s;
-    const QString sifir = QStringLiteral("0");
     if (g.belgeler.empty()) {
-        s.txtFaizTutar = sifir;
-        s.txtTutar = sifir;
-        s.txtOdenecek = sifir;
+        bosListe(s);
         // No other contract's day text and words may be stored with this one.
         s.lblFaizGun = QString();
         if (g.hesapla)
@@ -154,14 +168,12 @@ TutarHesapSonucu TutarHesapla(const TutarHesapGirdisi& g)
         return s;
     }
     const BelgeToplami t = BelgeleriTopla(g);
-    s.GunYazisi = t.gunYazisi;
-    s.BelgeSayisi = t.belgeSayisi;
-    s.SonOrtalamaGun = t.sonOrtalamaGun;
+    toplamlar(s, t);
     if (t.kutulariKoru)
         return s;
     s.txtTutar = HesapTutari(t.toplam);
     if (g.hesapla) {
-        s.txtFaizTutar = t.faiz == 0 ? sifir : HesapTutari(t.faiz);
+        s.txtFaizTutar = faizKutusu(t.faiz);
         s.OdenecekTutar = YuvarlaCift(t.toplam - t.faiz, g.ytlModu ? 2 : 0);
         s.txtOdenecek = HesapTutari(*s.OdenecekTutar);
     }
@@ -172,20 +184,15 @@ TutarHesapSonucu TutarHesapla(const TutarHesapGirdisi& g)
 HesapTutarSonucu HesapTutarHesapla(const TutarHesapGirdisi& g, const QString& provizyon)
 {
     HesapTutarSonucu s;
-    const QString sifir = QStringLiteral("0");
     if (g.belgeler.empty()) {
-        s.txtFaizTutar = sifir;
-        s.txtTutar = sifir;
-        s.txtOdenecek = sifir;
+        bosListe(s);
         return s;
     }
     const BelgeToplami t = BelgeleriTopla(g);
-    s.GunYazisi = t.gunYazisi;
-    s.BelgeSayisi = t.belgeSayisi;
-    s.SonOrtalamaGun = t.sonOrtalamaGun;
+    toplamlar(s, t);
     s.txtTutar = HesapTutari(t.toplam);
     if (g.hesapla) {
-        s.txtFaizTutar = t.faiz == 0 ? sifir : HesapTutari(t.faiz);
+        s.txtFaizTutar = faizKutusu(t.faiz);
         s.MasrafToplami = SayiCevir(provizyon) * t.belgeSayisi;
         s.VergiTutari = t.faiz * 0.05;
         const double vergiProv = *s.VergiTutari + *s.MasrafToplami;
