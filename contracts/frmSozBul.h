@@ -1,0 +1,27 @@
+#pragma once
+// "Sözleşme Ara": a contract found by its series and number; the one chosen goes back to
+// the opener's BulunanSozlesmeID (0 without a choice).
+#include <QDialog>
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+class frmSozBul : public QDialog {
+    Q_OBJECT
+public:
+    frmSozBul(long* bulunanSozlesmeID, QWidget* parent = nullptr);
+
+    QLineEdit* txtSeri;
+    QLineEdit* txtSozlesmeNo;
+    QPushButton* OKButton;
+    QPushButton* CancelButton;
+    QListWidget* lstSonuc;
+
+    void OKButton_Click();
+    void lstSonuc_DblClick();
+    void reject() override;   // "Vazgeç" and the close box
+
+private:
+    long* bulunan_;
+};
