@@ -1,6 +1,7 @@
 #include "contracts/Bordro.h"
 
 #include "contracts/Hesaplama.h"
+#include "contracts/frmSozles.h"
 #include "core/Ayarlar.h"
 #include "core/Uygulama.h"
 #include "core/Yuvarlama.h"
@@ -235,6 +236,16 @@ void SozlesmeBordrosuGoster(qlonglong sozlesmeId, const BordroEtiketleri& e)
     } catch (const db::Error& x) {
         SozlesmeHatasiGoster(x.description());
     }
+}
+
+void SozlesmeBordrosu(frmSozles* f)
+{
+    BordroEtiketleri e;
+    e.musteri = f->cmbAd->currentText();
+    e.faizOran = f->txtFaizOran->text();
+    e.sozlesmeNo = f->AktifSeri + QStringLiteral(" ") + f->txtSozlesmeNo->text();
+    e.tarih = f->txtTarih->text();
+    SozlesmeBordrosuGoster(f->AktifSozlesmeID, e);
 }
 
 void HesapBordrosuBos()

@@ -7,6 +7,7 @@
 #include <QString>
 
 class QWidget;
+class frmSozles;
 
 // The captions the calling window gives the statement's labels.
 struct BordroEtiketleri {
@@ -28,6 +29,9 @@ rpt::Report rptHesap(const db::RecordsetPtr& veri, const BordroEtiketleri& e);
 
 // The contract window's "Bordro": the contract's statement in the one shared preview.
 void SozlesmeBordrosuGoster(qlonglong sozlesmeId, const BordroEtiketleri& e);
+
+// The same for the contract the window shows: its customer, rate, series, number and date.
+void SozlesmeBordrosu(frmSozles* f);
 
 // The worksheet's statement of the stored calculation (Hesap/HesapDetay), rows by Vadesi.
 // The worksheet saves its header first. With no rows it shows "Bordro Dökebilmek için

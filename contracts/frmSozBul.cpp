@@ -2,6 +2,7 @@
 
 #include "contracts/Bordro.h"
 #include "contracts/SozlesmeNo.h"
+#include "contracts/frmSozles.h"
 #include "core/Uygulama.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -14,7 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-frmSozBul::frmSozBul(long* bulunanSozlesmeID, QWidget* parent) : QDialog(parent), bulunan_(bulunanSozlesmeID)
+frmSozBul::frmSozBul(qint32* bulunanSozlesmeID, QWidget* parent) : QDialog(parent), bulunan_(bulunanSozlesmeID)
 {
     setObjectName(QStringLiteral("frmSozBul"));
     setWindowTitle(QStringLiteral("Sözleşme Ara"));
@@ -80,7 +81,7 @@ void frmSozBul::lstSonuc_DblClick()
     if (!item || !item->isSelected())
         return;
     if (bulunan_)
-        *bulunan_ = long(item->data(Qt::UserRole).toLongLong());
+        *bulunan_ = qint32(item->data(Qt::UserRole).toLongLong());
     accept();
 }
 
@@ -89,4 +90,17 @@ void frmSozBul::reject()
     if (bulunan_)
         *bulunan_ = 0;
     QDialog::reject();
+}
+
+void SozlesmeAraVeGoster(frmSozles* f)
+{
+    {
+        frmSozBul d(&f->BulunanSozlesmeID, f);
+        ui::showModal(&d);
+    }
+    if (f->BulunanSozlesmeID == 0)
+        return;
+    if (!f->SozlesmeIDBul(f->BulunanSozlesmeID))
+        ui::MsgBox(QStringLiteral("Kayit Yok"), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Arama Sonucu"));
+    f->Goster();
 }

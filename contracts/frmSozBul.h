@@ -6,11 +6,12 @@
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class frmSozles;
 
 class frmSozBul : public QDialog {
     Q_OBJECT
 public:
-    frmSozBul(long* bulunanSozlesmeID, QWidget* parent = nullptr);
+    frmSozBul(qint32* bulunanSozlesmeID, QWidget* parent = nullptr);
 
     QLineEdit* txtSeri;
     QLineEdit* txtSozlesmeNo;
@@ -23,5 +24,9 @@ public:
     void reject() override;   // "Vazgeç" and the close box
 
 private:
-    long* bulunan_;
+    qint32* bulunan_;
 };
+
+// The contract window's "Sözleşme Ara": the dialog, then the window moves to the chosen
+// contract; one missing from its list gives "Kayit Yok" ("Arama Sonucu") and it stays put.
+void SozlesmeAraVeGoster(frmSozles* f);
