@@ -3,6 +3,10 @@
 #include "contracts/SozlesmeBaski.h"
 #include "contracts/frmSipYazTanim.h"
 #include "contracts/frmSozles.h"
+#include "contracts/Bordro.h"
+#include "contracts/frmNoDegis.h"
+#include "contracts/frmSozBul.h"
+#include "contracts/frmTahsilat.h"
 #include "platform/Windows.h"
 
 void SozlesmePencereleriniKaydet()
@@ -15,4 +19,8 @@ void SozlesmePencereleriniKaydet()
         else
             SozlesmeYazdir(w);
     });
+    SozlesmeBulKaydet(SozlesmeAraVeGoster);
+    SozlesmeBordroKaydet(SozlesmeBordrosu);
+    ui::registerWindow(QStringLiteral("frmTahsilat"), [] { return new frmTahsilat; });
+    ui::registerWindow(QStringLiteral("frmNoDegis"), [] { return new frmNoDegis; });
 }

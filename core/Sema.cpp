@@ -354,6 +354,8 @@ const char* const kIndexler[] = {
     "CREATE INDEX Fatura_SozlesmeSeriNo ON Fatura (SozlesmeSeri, SozlesmeNo)",
     "CREATE INDEX Fatura_Tarih ON Fatura (Tarih)",
     "CREATE INDEX Kur_TarihDoviz ON Kur (Tarih, Doviz)",
+    "CREATE INDEX SozlesmeDetay_Banka ON SozlesmeDetay (Banka)",
+    "CREATE INDEX Sozlesme_No ON Sozlesme (SozlesmeNo)",
 };
 
 // ---- delivered rows ----
