@@ -1,7 +1,9 @@
 #include "contracts/Pencereler.h"
 
+#include "contracts/frmSozles.h"
 #include "platform/Windows.h"
 
 void SozlesmePencereleriniKaydet()
 {
+    ui::registerWindow(QStringLiteral("frmSozles"), [] { return new frmSozles; });
 }

@@ -2,14 +2,13 @@
 
 #include "core/Genel.h"
 #include "customers/MusteriKayit.h"
+#include "customers/MusteriListeModeli.h"
 #include "customers/frmBul.h"
 #include "customers/rptEtiket.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
-#include "platform/Turkish.h"
 #include "platform/Windows.h"
 
-#include <QAbstractListModel>
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -32,51 +31,12 @@
 #include <string>
 #include <vector>
 
-// The entries of a lookup list: the text and the running register index as item data.
-// A model instead of items one by one, so tens of thousands of customers fill at once.
-class MusteriListeModeli : public QAbstractListModel {
-public:
-    using QAbstractListModel::QAbstractListModel;
-
-    void doldur(std::vector<QString> metin, std::vector<int> veri)
-    {
-        beginResetModel();
-        metin_ = std::move(metin);
-        veri_ = std::move(veri);
-        endResetModel();
-    }
-    const QString& metin(int satir) const { return metin_[size_t(satir)]; }
-    int veri(int satir) const { return veri_[size_t(satir)]; }
-    int satirSayisi() const { return int(metin_.size()); }
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : int(metin_.size());
-    }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!index.isValid() || index.row() >= int(metin_.size()))
-            return {};
-        if (role == Qt::DisplayRole || role == Qt::EditRole)
-            return metin_[size_t(index.row())];
-        if (role == Qt::UserRole)
-            return veri_[size_t(index.row())];
-        return {};
-    }
-
-private:
-    std::vector<QString> metin_;
-    std::vector<int> veri_;
-};
-
 namespace {
 
 const QString kBos = QStringLiteral("Bos");
 const QString kEdit = QStringLiteral("Edit");
 const QString kNormal = QStringLiteral("Normal");
 
-// Sorts names as the database's TURKCE collation orders them, through sort keys made once.
-// The keys of a large register are made on a few threads: they are most of the cost.
 QString metin(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 SerbestFaturaPenceresi& serbestFatura()
@@ -429,15 +389,10 @@ void frmMusteri::ComboDoldur()
     }
     std::vector<int> noVeri(numaralar.size());
     std::iota(noVeri.begin(), noVeri.end(), 0);
-    const std::vector<int> sira = tr::sortOrder(adlar);
-    std::vector<QString> siraliAd;
-    siraliAd.reserve(adlar.size());
-    for (int i : sira)
-        siraliAd.push_back(std::move(adlar[size_t(i)]));
 
     AramaAktif = false;   // the reset sets the boxes' texts: no lookup from that
+    adModel_->doldurSirali(std::move(adlar), noVeri);
     noModel_->doldur(std::move(numaralar), std::move(noVeri));
-    adModel_->doldur(std::move(siraliAd), sira);
     cmbNo->setCurrentIndex(-1);
     cmbAd->setCurrentIndex(-1);
     adSecili_ = -1;
