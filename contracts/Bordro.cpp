@@ -1,0 +1,6 @@
+#include "contracts/Bordro.h"
+
+void HesapBordrosuGoster(QWidget* acan)
+{
+    (void)acan;
+}
