@@ -2,6 +2,7 @@
 
 #include "contracts/SozlesmeBaski.h"
 #include "contracts/frmSipYazTanim.h"
+#include "contracts/frmHesap.h"
 #include "contracts/frmSozles.h"
 #include "contracts/Bordro.h"
 #include "contracts/frmNoDegis.h"
@@ -23,4 +24,5 @@ void SozlesmePencereleriniKaydet()
     SozlesmeBordroKaydet(SozlesmeBordrosu);
     ui::registerWindow(QStringLiteral("frmTahsilat"), [] { return new frmTahsilat; });
     ui::registerWindow(QStringLiteral("frmNoDegis"), [] { return new frmNoDegis; });
+    ui::registerWindow(QStringLiteral("frmHesap"), [] { return new frmHesap; });
 }

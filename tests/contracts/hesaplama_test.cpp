@@ -10,10 +10,29 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <string>
 #include <optional>
+#include <ostream>
 
 namespace {
+
+// A case's name as a test name: its words run together.
+template <class Vaka>
+std::string adi(const ::testing::TestParamInfo<Vaka>& i)
+{
+    std::string s;
+    bool buyuk = true;
+    for (const char* c = i.param.ad; *c; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c))) {
+            s += buyuk ? char(std::toupper(static_cast<unsigned char>(*c))) : *c;
+            buyuk = false;
+        } else
+            buyuk = true;
+    }
+    return s;
+}
 
 const QDate kTarih(2005, 3, 1);   // a Tuesday
 
@@ -63,6 +82,8 @@ const GunVakasi gunVakalari[] = {
     {"beyond 16 bits", 0, QDate(2100, 3, 1), 0, false, 34698},
 };
 
+void PrintTo(const GunVakasi& v, std::ostream* os) { *os << v.ad; }
+
 class GunSayisiTest : public TurkceBicim, public ::testing::WithParamInterface<GunVakasi> {};
 
 TEST_P(GunSayisiTest, CAndSqlAgree)
@@ -80,7 +101,7 @@ TEST_P(GunSayisiTest, CAndSqlAgree)
     EXPECT_EQ(rs->value(0).toLongLong(), v.beklenen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Vakalar, GunSayisiTest, ::testing::ValuesIn(gunVakalari));
+INSTANTIATE_TEST_SUITE_P(Vakalar, GunSayisiTest, ::testing::ValuesIn(gunVakalari), adi<GunVakasi>);
 
 TEST_F(TurkceBicim, GunuFromHeaderColumnsCountsNullExtraDaysAsZero)
 {
@@ -164,6 +185,8 @@ const HesapVakasi hesapVakalari[] = {
      "1.000,12", "31 Gün", "31", 1000.12, 1, 31},
 };
 
+void PrintTo(const HesapVakasi& v, std::ostream* os) { *os << v.ad; }
+
 class TutarHesaplaTest : public TurkceBicim, public ::testing::WithParamInterface<HesapVakasi> {};
 
 void kutu(const std::optional<QString>& gercek, const char* beklenen, const char* ad)
@@ -204,7 +227,7 @@ TEST_P(TutarHesaplaTest, Outputs)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Vakalar, TutarHesaplaTest, ::testing::ValuesIn(hesapVakalari));
+INSTANTIATE_TEST_SUITE_P(Vakalar, TutarHesaplaTest, ::testing::ValuesIn(hesapVakalari), adi<HesapVakasi>);
 
 TEST_F(TurkceBicim, RateThatIsNoNumberFailsOnlyWhenADocumentNeedsIt)
 {
@@ -272,6 +295,8 @@ const CalismaVakasi calismaVakalari[] = {
      "33 Gün", 1000, 0, 0, 1, 33},
 };
 
+void PrintTo(const CalismaVakasi& v, std::ostream* os) { *os << v.ad; }
+
 class CalismaTest : public TurkceBicim, public ::testing::WithParamInterface<CalismaVakasi> {};
 
 void deger(const std::optional<double>& gercek, const std::optional<double>& beklenen, const char* ad)
@@ -308,7 +333,7 @@ TEST_P(CalismaTest, Outputs)
     deger(s.SonOrtalamaGun, v.ortalama, "SonOrtalamaGun");
 }
 
-INSTANTIATE_TEST_SUITE_P(Vakalar, CalismaTest, ::testing::ValuesIn(calismaVakalari));
+INSTANTIATE_TEST_SUITE_P(Vakalar, CalismaTest, ::testing::ValuesIn(calismaVakalari), adi<CalismaVakasi>);
 
 TEST_F(TurkceBicim, WorksheetExpenseThatIsNoNumberAndTheWords)
 {
