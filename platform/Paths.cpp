@@ -1,10 +1,16 @@
 #include "platform/Paths.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace ui {
 namespace {
 QString& overrideDir()
+{
+    static QString dir;
+    return dir;
+}
+QString& overrideHome()
 {
     static QString dir;
     return dir;
@@ -19,4 +25,19 @@ QString programDir()
 }
 
 void setProgramDir(const QString& dir) { overrideDir() = dir; }
+
+QString homeDir()
+{
+    if (!overrideHome().isEmpty())
+        return overrideHome();
+    const QString home = qEnvironmentVariable("HOME");
+    return home.isEmpty() ? QDir::homePath() : home;
+}
+
+void setHomeDir(const QString& dir) { overrideHome() = dir; }
+
+QString homeFile(const char* name)
+{
+    return QDir(homeDir()).filePath(QString::fromLatin1(name));
+}
 }
