@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
+#include <QPlainTextEdit>
 #include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -39,8 +39,11 @@ bool tallerThanScreen(const QString& text)
     if (!screen)
         return false;
     const QFontMetrics fm(QApplication::font());
-    const QRect r = fm.boundingRect(QRect(0, 0, 600, 1 << 24), Qt::TextWordWrap, text);
-    return r.height() > screen->availableGeometry().height() * 3 / 4;
+    const int limit = screen->availableGeometry().height() * 3 / 4;
+    // Counting the lines settles a long list at once; wrapping is measured only for the rest.
+    if ((text.count(QLatin1Char('\n')) + 1) * fm.lineSpacing() > limit)
+        return true;
+    return fm.boundingRect(QRect(0, 0, 600, 1 << 24), Qt::TextWordWrap, text).height() > limit;
 }
 
 // The same box with its text in a scrolling area; returns the button pressed (nullptr when
@@ -50,12 +53,12 @@ QAbstractButton* scrollingBox(const Shown& box, QMessageBox::Icon icon, AddButto
 {
     QDialog dlg(QApplication::activeWindow());
     dlg.setWindowTitle(box.title);
-    auto* label = new QLabel(box.text);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setWordWrap(true);
-    auto* area = new QScrollArea;
-    area->setWidget(label);
-    area->setWidgetResizable(true);
+    // A read-only text view lays out thousands of lines at once, where a label would not.
+    auto* area = new QPlainTextEdit;
+    area->setReadOnly(true);
+    area->setPlainText(box.text);
+    area->setFrameShape(QFrame::NoFrame);
+    area->viewport()->setAutoFillBackground(false);
     auto* top = new QHBoxLayout;
     if (icon != QMessageBox::NoIcon) {
         auto* pic = new QLabel;
