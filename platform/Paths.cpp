@@ -6,10 +6,16 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <QDir>
 
 namespace ui {
 namespace {
 QString& overrideDir()
+{
+    static QString dir;
+    return dir;
+}
+QString& overrideHome()
 {
     static QString dir;
     return dir;
@@ -49,5 +55,20 @@ QString sistemHatasi(int e)
     case EXDEV: return QStringLiteral("Dosyalar ayrı disklerde");
     default: return QString::fromLocal8Bit(std::strerror(e));
     }
+}
+
+QString homeDir()
+{
+    if (!overrideHome().isEmpty())
+        return overrideHome();
+    const QString home = qEnvironmentVariable("HOME");
+    return home.isEmpty() ? QDir::homePath() : home;
+}
+
+void setHomeDir(const QString& dir) { overrideHome() = dir; }
+
+QString homeFile(const char* name)
+{
+    return QDir(homeDir()).filePath(QString::fromLatin1(name));
 }
 }

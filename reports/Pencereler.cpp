@@ -2,6 +2,7 @@
 
 #include "platform/Windows.h"
 #include "reports/frmKesideciBilgi.h"
+#include "reports/frmMaliye.h"
 #include "reports/frmMusteriBilgi.h"
 #include "reports/frmMusteriDurum.h"
 #include "reports/frmRapor.h"
@@ -12,4 +13,5 @@ void RaporPencereleriniKaydet()
     ui::registerWindow(QStringLiteral("frmKesideciBilgi"), [] { return new frmKesideciBilgi; });
     ui::registerWindow(QStringLiteral("frmRapor"), [] { return new frmRapor; });
     ui::registerWindow(QStringLiteral("frmMusteriDurum"), [] { return new frmMusteriDurum; });
+    ui::registerWindow(QStringLiteral("frmMaliye"), [] { return new frmMaliye; });
 }
