@@ -6,6 +6,7 @@
 #include "platform/Format.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -30,11 +31,22 @@ int sayi(const QVariant& v) { return v.isNull() ? 0 : v.toInt(); }
 
 QString metin(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
-// A text right-aligned in genislik characters; a wider text stands whole.
-QString sagaYasla(const QString& s, int genislik)
+// Printer bytes right-aligned in genislik columns; wider ones stand whole.
+QByteArray sagaYasla(const QByteArray& b, int genislik)
 {
-    return s.size() >= genislik ? s : QString(genislik - s.size(), u' ') + s;
+    return b.size() >= genislik ? b : QByteArray(genislik - b.size(), ' ') + b;
 }
+
+// The line cut or blank-padded to n columns (SabitUzunluk on printer bytes, a byte a character).
+void sutunaKes(QByteArray& satir, int n)
+{
+    if (satir.size() > n)
+        satir.truncate(n);
+    else
+        satir.append(n - satir.size(), ' ');
+}
+
+QByteArray tutarBayti(const QVariant& v) { return cp::toWindows1254(BaskiSayisi(v, 2)); }
 
 // A field's value as text without a pattern: numbers in the user's format without grouping,
 // dates as dd.MM.yyyy.
@@ -110,22 +122,22 @@ void belgeBlogu(prn::Cikti& out, const SozlesmeBaskiVerisi& v, const SozlesmeBas
 
     double toplam = 0;
     for (const BaskiBelgesi& b : v.belgeler) {
-        QString satir;
+        QByteArray satir = girinti;
         int onceki = 1;
         for (const Sutun& s : sutunlar) {
-            satir += belgeAlani(b, s.harf).left(s.bitis - onceki);
-            satir = SabitUzunluk(satir, int16_t(s.bitis));
+            satir += YaziciKarakter(belgeAlani(b, s.harf).left(s.bitis - onceki));
+            sutunaKes(satir, girinti.size() + s.bitis);
             onceki = s.bitis;
         }
         if (!tutarSutunu)
-            satir += sagaYasla(BaskiSayisi(b.Meblag, 2), kTutarGenislik);
-        out.ham(girinti).ham(YaziciKarakter(satir)).satir();
+            satir += sagaYasla(tutarBayti(b.Meblag), kTutarGenislik);
+        out.ham(satir).satir();
         toplam += b.Meblag.toDouble();
         --bos;
     }
     out.ham(girinti).bosluk(genislik).ham(QByteArray(kTutarGenislik, char(196))).satir();
     if (ayar.DetayToplamYaz) {
-        out.ham(girinti).bosluk(genislik).metin(sagaYasla(BaskiSayisi(toplam, 2), kTutarGenislik)).satir();
+        out.ham(girinti).bosluk(genislik).ham(sagaYasla(tutarBayti(toplam), kTutarGenislik)).satir();
         out.ham(girinti).bosluk(genislik).ham(QByteArray(kTutarGenislik, char(205))).satir();
     }
     for (; bos > 0; --bos)
@@ -170,30 +182,28 @@ QString BaskiSayisi(const QVariant& deger, int ondalik)
 SozlesmeBaskiVerisi SozlesmeBaskiOku(db::Connection& c, qlonglong sozlesmeID, bool tanimIle)
 {
     SozlesmeBaskiVerisi v;
-    std::vector<QVariantList> satirlar;
-    c.fetch(QStringLiteral("SELECT * FROM SozlesmePrint WHERE SozlesmeID = ?"), {sozlesmeID}, v.alanlar, satirlar);
-    if (!satirlar.empty())
-        v.satir = std::move(satirlar.front());
+    std::vector<QVariant> h;   // every cell, row after row
+    c.fetchCells(QStringLiteral("SELECT * FROM SozlesmePrint WHERE SozlesmeID = ?"), {sozlesmeID}, v.alanlar, h);
+    if (!h.empty())
+        v.satir = QVariantList(h.begin(), h.begin() + v.alanlar.size());
 
     QStringList alanlar;
-    satirlar.clear();
-    c.fetch(QStringLiteral("SELECT Kesideci, Banka, Sube, HesapNo, CekNo, Vadesi, Doviz, Tip, Meblag"
-                           " FROM SozlesmeDetay WHERE SozlesmeID = ? ORDER BY Vadesi, GirisNo"),
-            {sozlesmeID}, alanlar, satirlar);
-    v.belgeler.reserve(satirlar.size());
-    for (const QVariantList& s : satirlar)
-        v.belgeler.push_back({metin(s[0]), metin(s[1]), metin(s[2]), metin(s[3]), metin(s[4]), s[5], metin(s[6]),
-                              metin(s[7]), s[8]});
+    c.fetchCells(QStringLiteral("SELECT Kesideci, Banka, Sube, HesapNo, CekNo, Vadesi, Doviz, Tip, Meblag"
+                                " FROM SozlesmeDetay WHERE SozlesmeID = ? ORDER BY Vadesi, GirisNo"),
+                 {sozlesmeID}, alanlar, h);
+    v.belgeler.reserve(h.size() / 9);
+    for (size_t i = 0; i + 9 <= h.size(); i += 9)
+        v.belgeler.push_back({metin(h[i]), metin(h[i + 1]), metin(h[i + 2]), metin(h[i + 3]), metin(h[i + 4]),
+                              h[i + 5], metin(h[i + 6]), metin(h[i + 7]), h[i + 8]});
 
     if (tanimIle) {
-        satirlar.clear();
-        c.fetch(QStringLiteral("SELECT ID, SIRA, SUTUN, TIP, ALAN, BOY, [DECIMAL], FORMAT"
-                               " FROM SozlesmeTanim ORDER BY SIRA, SUTUN, ID"),
-                {}, alanlar, satirlar);
-        v.tanim.reserve(satirlar.size());
-        for (const QVariantList& s : satirlar)
-            v.tanim.push_back({s[0].toLongLong(), sayi(s[1]), sayi(s[2]), metin(s[3]), metin(s[4]), s[5], s[6],
-                               metin(s[7])});
+        c.fetchCells(QStringLiteral("SELECT ID, SIRA, SUTUN, TIP, ALAN, BOY, [DECIMAL], FORMAT"
+                                    " FROM SozlesmeTanim ORDER BY SIRA, SUTUN, ID"),
+                     {}, alanlar, h);
+        v.tanim.reserve(h.size() / 8);
+        for (size_t i = 0; i + 8 <= h.size(); i += 8)
+            v.tanim.push_back({h[i].toLongLong(), sayi(h[i + 1]), sayi(h[i + 2]), metin(h[i + 3]), metin(h[i + 4]),
+                               h[i + 5], h[i + 6], metin(h[i + 7])});
     }
     return v;
 }
@@ -234,11 +244,7 @@ prn::Cikti SozlesmeCiktisi(const SozlesmeBaskiVerisi& v, const SozlesmeBaskiAyar
             const int boy = sayi(r.BOY);
             if (boy < 0)
                 throw TanimHatasi{r.ID};
-            // One byte a character: cutting the bytes cuts the characters.
-            if (acik.size() > boy)
-                acik.truncate(boy);
-            else
-                acik.append(bosluklar(boy - int(acik.size())));
+            sutunaKes(acik, boy);
             break;
         }
         case u'T':
@@ -257,7 +263,7 @@ prn::Cikti SozlesmeCiktisi(const SozlesmeBaskiVerisi& v, const SozlesmeBaskiAyar
                 break;   // an empty value prints nothing, not even its padding
             const QString s = BaskiSayisi(deger, ondalik);
             if (r.FORMAT == u"NUMR")
-                acik.append(cp::toWindows1254(sagaYasla(s, sayi(r.BOY))));
+                acik.append(sagaYasla(cp::toWindows1254(s), sayi(r.BOY)));
             else
                 acik.append(cp::toWindows1254(s));
             break;
@@ -298,14 +304,16 @@ prn::Cikti SozlesmeSabitCiktisi(const SozlesmeBaskiVerisi& v)
         out.satir();
     };
     auto yazi = [&](const char* alan) { return YaziciKarakter(metin(v.alan(QString::fromLatin1(alan)))); };
-    auto tutar = [&](const char* alan) { return cp::toWindows1254(BaskiSayisi(v.alan(QString::fromLatin1(alan)), 2)); };
+    auto tutar = [&](const char* alan) { return tutarBayti(v.alan(QString::fromLatin1(alan))); };
     auto duz = [&](const char* alan) { return cp::toWindows1254(duzMetin(v.alan(QString::fromLatin1(alan)))); };
     auto satir = [&](int girinti, const QByteArray& b) { out.bosluk(girinti).ham(b).satir(); };
     // Postal code, district and province on one line, each from a fixed column.
     auto adres = [&](int girinti, int ilce, int il) {
-        QString s = SabitUzunluk(QString(girinti, u' ') + metin(v.alan(QStringLiteral("PostaKod"))), int16_t(ilce));
-        s = SabitUzunluk(s + boslukSil(metin(v.alan(QStringLiteral("Ilce")))), int16_t(il));
-        out.ham(YaziciKarakter(s + metin(v.alan(QStringLiteral("Il_Ad"))))).satir();
+        QByteArray s = bosluklar(girinti) + yazi("PostaKod");
+        sutunaKes(s, ilce);
+        s += YaziciKarakter(boslukSil(metin(v.alan(QStringLiteral("Ilce")))));
+        sutunaKes(s, il);
+        out.ham(s + yazi("Il_Ad")).satir();
     };
 
     // Page 1: the contract.
@@ -345,18 +353,23 @@ prn::Cikti SozlesmeSabitCiktisi(const SozlesmeBaskiVerisi& v)
     bayt({kSikistirAc});
     double toplam = 0;
     for (const BaskiBelgesi& b : v.belgeler) {
-        QString s = SabitUzunluk(b.Kesideci.left(26), 28);
-        s = SabitUzunluk(s + b.Banka.left(13), 42);
-        s = SabitUzunluk(s + b.Sube.left(15), 56);
-        s = SabitUzunluk(s + b.HesapNo.left(15), 75);
-        s = SabitUzunluk(s + b.CekNo.left(15), 90);
-        s = SabitUzunluk(s + belgeAlani(b, u'V').left(11), 102);
-        s += sagaYasla(BaskiSayisi(b.Meblag, 2), kTutarGenislik);
-        out.ham(YaziciKarakter(s)).satir();
+        // Each field from its own column: (text, characters taken, line width after it).
+        const std::tuple<const QString&, int, int> sutunlar[] = {
+            {b.Kesideci, 26, 28}, {b.Banka, 13, 42}, {b.Sube, 15, 56}, {b.HesapNo, 15, 75}, {b.CekNo, 15, 90},
+        };
+        QByteArray s;
+        s.reserve(120);
+        for (const auto& [alan, al, bitis] : sutunlar) {
+            s += YaziciKarakter(alan.left(al));
+            sutunaKes(s, bitis);
+        }
+        s += belgeAlani(b, u'V').left(11).toLatin1();
+        sutunaKes(s, 102);
+        out.ham(s + sagaYasla(tutarBayti(b.Meblag), kTutarGenislik)).satir();
         toplam += b.Meblag.toDouble();
     }
     satir(102, QByteArray(kTutarGenislik, char(196)));
-    satir(102, cp::toWindows1254(sagaYasla(BaskiSayisi(toplam, 2), kTutarGenislik)));
+    satir(102, sagaYasla(tutarBayti(toplam), kTutarGenislik));
     satir(102, QByteArray(kTutarGenislik, char(205)));
     bayt({kFormFeed});
     out.bekle();

@@ -268,6 +268,7 @@ void frmSozles::kur()
     txtVade = kutu(frmCek, "txtVade");
     txtGun = kutu(frmCek, "txtGun", 3);
     txtMeblag = kutu(frmCek, "txtMeblag");
+    txtGun->setText(QStringLiteral("0"));
     cmbDoviz = ui::named<QComboBox>(frmCek, "cmbDoviz");
     cmdDetayEkle = dugme(frmCek, "cmdDetayEkle", QStringLiteral("Ekle"));
     cmdVazgec = dugme(frmCek, "cmdVazgec", QStringLiteral("Vazgeç"));
@@ -1190,8 +1191,11 @@ bool frmSozles::tutarDogrula(QLineEdit* kutu)
         return true;
     if (kutu == txtMeblag && kutu->text().isEmpty())
         kutu->setText(QStringLiteral("0"));
-    if (TutarKurali(kutu->text(), false))
+    if (TutarKurali(kutu->text(), false)) {
+        // Leaving ran before this check: the rule again for a text the check has filled.
+        kutuAyrildi(kutu);
         return true;
+    }
     ui::MsgBox(QStringLiteral("Bir Miktar Girmelisiniz"), ui::Buttons::Ok, ui::Icon::Critical,
                QStringLiteral("UYARI"));
     return false;

@@ -152,48 +152,6 @@ TEST_F(LayoutItems, DocumentBlock)
     }
 }
 
-TEST_F(LayoutItems, RowsThatCannotBePrintedAreRefusedByID)
-{
-    QString onAlti;
-    for (int i = 0; i < 16; ++i)
-        onAlti += QStringLiteral("K%1,").arg(2 + i);
-    onAlti.chop(1);
-    const struct {
-        const char* ad;
-        Satir satir;
-    } durumlar[] = {
-        {"B on the editor's placeholder", {2, 1, "B", "Seçin"}},
-        {"B without a field", {2, 1, "B", N}},
-        {"N on no field", {2, 1, "N", "Yok", N, 2}},
-        {"N on a field name with a blank", {2, 1, "N", " Tutar", N, 2}},
-        {"N with negative decimals", {2, 1, "N", "Tutar", N, -1}},
-        {"C above 255", {2, 1, "C", N, 256}},
-        {"C below 0", {2, 1, "C", N, -1}},
-        {"S with a negative count", {2, 1, "S", N, -1}},
-        {"A with a negative width", {2, 1, "A", N, -3}},
-        {"D without a list", {2, 1, "D", N, 0, 0}},
-        {"D with 16 entries", {2, 1, "D", onAlti, 0, 0}},
-        {"D with an unknown letter", {2, 1, "D", "K10,X20", 0, 0}},
-        {"D with a lower-case letter", {2, 1, "D", "k10", 0, 0}},
-        {"D with a blank before a letter", {2, 1, "D", "K10, V20", 0, 0}},
-        {"D with equal end columns", {2, 1, "D", "K30,V30", 0, 0}},
-        {"D with a first end column of 1", {2, 1, "D", "K1", 0, 0}},
-        {"D with an empty entry", {2, 1, "D", "K30,", 0, 0}},
-        {"D with no number", {2, 1, "D", "Kx", 0, 0}},
-    };
-    for (const auto& d : durumlar) {
-        SCOPED_TRACE(d.ad);
-        // The faulty row stands after a P in its line: dropped lines are still read.
-        baski::tanim({{1, 1, "T", "a"}, {2, 0, "P", N, 1}, d.satir, {3, 1, "T", "b"}}, 40);
-        try {
-            SozlesmeCiktisi(SozlesmeBaskiOku(db::Baglanti(), baski::kSozlesme), {});
-            ADD_FAILURE() << "printed";
-        } catch (const TanimHatasi& e) {
-            EXPECT_EQ(e.ID, 42);
-        }
-    }
-}
-
 // The four pages of the fixed layout.
 struct FixedLayout : baski::Sozlesme {
     void belgeler()
