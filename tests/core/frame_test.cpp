@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <memory>
 
 namespace {
@@ -149,7 +150,17 @@ TEST_F(Baslangic, Scenarios)
          [](test::Env& e) { yaz(e.iniPath(), "[Fatura]\nBasBosluk=12\n[Hesap]\nIlaveGun=40000\n"); }, true, tasarim,
          BaslangicDurumu::AyarHatasi, false, "", "", "", "[Hesap] IlaveGun = 40000"},
     };
-    for (const Case& c : cases) {
+    std::vector<Case> hepsi = cases;
+    // A write-protected file (root writes any file, so only another user sees this one).
+    if (::geteuid() != 0)
+        hepsi.push_back({"read-only", true,
+                         [](test::Env& e) {
+                             db::Baglanti().close();
+                             QFile(e.dbPath()).setPermissions(QFileDevice::ReadOwner);
+                         },
+                         true, tasarim, BaslangicDurumu::VeritabaniHatasi, false, "", "", "",
+                         "Veri tabanı dosyasına yazılamıyor"});
+    for (const Case& c : hepsi) {
         SCOPED_TRACE(c.ad);
         sifirla();
         seam.clear();
