@@ -9,9 +9,8 @@
 //
 // Encoding: the file is read as UTF-8 when its bytes are valid UTF-8 (a BOM is allowed),
 // else as Windows-1254 (a file written by the Windows program). A new or UTF-8 file is
-// written in UTF-8; a Windows-1254 file keeps its code page as long as the written line
-// fits it, else the whole file is rewritten in UTF-8. Line ends follow the file's first
-// line (CR LF or LF; LF for a new file).
+// written in UTF-8; a Windows-1254 file keeps its code page (see write for a line that
+// does not fit it). Line ends follow the file's first line (CR LF or LF; LF for a new file).
 //
 // A file that is missing reads as empty. One larger than maxFileSize, holding a NUL byte
 // (an SQLite database among others) or that is no regular file is not a settings file: it
