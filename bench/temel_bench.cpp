@@ -4,8 +4,11 @@
 // DORUVAL_DEFTER names another file to use (made when missing).
 #include "DefterOrtak.h"
 #include "core/Ayarlar.h"
+#include "customers/MusteriKayit.h"
+#include "platform/Turkish.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -95,6 +98,62 @@ void BM_SozlesmePrintSatiri(benchmark::State& st)
     }
 }
 BENCHMARK(BM_SozlesmePrintSatiri)->Unit(benchmark::kMicrosecond);
+
+// A settings file of 1 MB (the largest that is read): other sections' lines, then every key.
+void BM_AyarOku1MB(benchmark::State& st)
+{
+    QTemporaryDir klasor;
+    const QString yol = klasor.filePath(QStringLiteral("doruval.ini"));
+    {
+        QFile f(yol);
+        if (!f.open(QIODevice::WriteOnly)) {
+            st.SkipWithError("settings file not written");
+            return;
+        }
+        QByteArray dolgu;
+        for (int i = 0; dolgu.size() < 1000 * 1024; ++i) {
+            if (i % 50 == 0)
+                dolgu += "[Bolum" + QByteArray::number(i / 50) + "]\r\n";
+            dolgu += "Anahtar" + QByteArray::number(i) + "=Şube müdürlüğü yazıcısı " + QByteArray::number(i) + "\r\n";
+        }
+        f.write(dolgu);
+        QFile ornek(QFileInfo(IniDosya).absoluteFilePath());
+        ornek.open(QIODevice::ReadOnly);
+        f.write(ornek.readAll());
+    }
+    const QString eski = IniDosya;
+    IniDosya = yol;
+    st.counters["bayt"] = double(QFileInfo(yol).size());
+    for (auto _ : st) {
+        AyarOku();
+        benchmark::DoNotOptimize(ProgramAyarlari.DetayLimit);
+    }
+    if (!AyarDosyasiNotu().isEmpty() || ProgramAyarlari.BasBosluk != 11)
+        st.SkipWithError("the file was not read as a settings file");
+    IniDosya = eski;
+}
+BENCHMARK(BM_AyarOku1MB)->Unit(benchmark::kMillisecond);
+
+// The save's duplicate-key check: keys of stored customers (found) and a key nobody has.
+void BM_CiftMusteriDenetimi(benchmark::State& st, bool bulunur)
+{
+    acik();
+    QStringList anahtarlar;
+    auto rs = db::Baglanti().query(QStringLiteral("SELECT Aranacak FROM Musteri ORDER BY MusteriNo LIMIT 200"));
+    for (; !rs->eof(); rs->moveNext())
+        anahtarlar << (bulunur ? tr::lower(rs->value(0).toString()) : rs->value(0).toString() + QStringLiteral("YOK"));
+    qsizetype i = 0;
+    for (auto _ : st) {
+        const auto sahip = AranacakSahibi(db::Baglanti(), anahtarlar[i++ % anahtarlar.size()]);
+        if (sahip.has_value() != bulunur) {
+            st.SkipWithError("unexpected result");
+            break;
+        }
+        benchmark::DoNotOptimize(sahip);
+    }
+}
+BENCHMARK_CAPTURE(BM_CiftMusteriDenetimi, Bulunan, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CiftMusteriDenetimi, Bulunmayan, false)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

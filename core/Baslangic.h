@@ -19,6 +19,10 @@ QString VeritabaniYolu(const QString& klasor);
 // until then the settings record holds zeros and must not be written back to the file.
 extern bool AyarlarYuklendi;
 
+// The company record was saved (by its window): the frame reads it again when start-up
+// failed on it.
+void FirmaKaydedildi();
+
 // How far start-up came.
 enum class BaslangicDurumu {
     Hazir,              // settings loaded, database open, firm read, title set

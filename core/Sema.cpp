@@ -487,7 +487,7 @@ const TanimSatir kTanim[] = {
 {
     const int kod = h ? sqlite3_extended_errcode(h) : SQLITE_ERROR;
     const QString mesaj = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString();
-    throw db::Error(ne + QStringLiteral(": ") + mesaj, kod);
+    throw db::Error(ne + QStringLiteral(": ") + db::engineDescription(kod, mesaj), kod);
 }
 
 void calistir(sqlite3* h, const QString& sql)

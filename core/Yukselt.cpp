@@ -232,22 +232,28 @@ void YTLDonusturme()
             c.exec(QStringLiteral("UPDATE SozlesmeTanim SET [DECIMAL] = ? WHERE TIP = ?"), {2, QStringLiteral("N")});
         }
         // The copy and the division read the same row's old values in one statement. A row whose
-        // old-lira copy is already filled was converted before and is never divided again.
+        // old-lira copy is already filled was converted before and is never divided again. Only
+        // old lira is converted: the amounts of contracts dated before the new lira's first day,
+        // their documents and invoices, and the free invoices dated before it.
+        const QVariant yeniLira = QStringLiteral("2005-01-01");
+        const QString eskiSozlesme = QStringLiteral("SELECT SozlesmeID FROM Sozlesme WHERE Tarih < ?");
         baslik.goster(QStringLiteral("Fatura Tablosu Ayarlanıyor"));
         c.exec(QStringLiteral("UPDATE Fatura SET TutarTL = Tutar, BMVergisiTL = BMVergisi, "
                               "TahsilMasrafiTL = TahsilMasrafi, ToplamMasrafTL = ToplamMasraf, "
                               "ToplamTutarTL = ToplamTutar, Tutar = Tutar / ?, BMVergisi = BMVergisi / ?, "
                               "TahsilMasrafi = TahsilMasrafi / ?, ToplamMasraf = ToplamMasraf / ?, "
-                              "ToplamTutar = ToplamTutar / ? WHERE Tutar > ? AND TutarTL IS NULL"),
-               {bolen, bolen, bolen, bolen, bolen, esik});
+                              "ToplamTutar = ToplamTutar / ? WHERE Tutar > ? AND TutarTL IS NULL "
+                              "AND (SozlesmeID IN (%1) OR (SozlesmeID IS NULL AND Tarih < ?))").arg(eskiSozlesme),
+               {bolen, bolen, bolen, bolen, bolen, esik, yeniLira, yeniLira});
         baslik.goster(QStringLiteral("Sözleşme Tablosu Ayarlanıyor"));
         c.exec(QStringLiteral("UPDATE Sozlesme SET TutarTL = Tutar, FaizTutarTL = FaizTutar, "
-                              "Tutar = Tutar / ?, FaizTutar = FaizTutar / ? WHERE Tutar > ? AND TutarTL IS NULL"),
-               {bolen, bolen, esik});
+                              "Tutar = Tutar / ?, FaizTutar = FaizTutar / ? WHERE Tutar > ? AND TutarTL IS NULL "
+                              "AND Tarih < ?"),
+               {bolen, bolen, esik, yeniLira});
         baslik.goster(QStringLiteral("Çek Bilgileri Ayarlanıyor"), false);
         c.exec(QStringLiteral("UPDATE SozlesmeDetay SET MeblagTL = Meblag, Meblag = Meblag / ? "
-                              "WHERE Meblag > ? AND MeblagTL IS NULL"),
-               {bolen, esik});
+                              "WHERE Meblag > ? AND MeblagTL IS NULL AND SozlesmeID IN (%1)").arg(eskiSozlesme),
+               {bolen, esik, yeniLira});
         t.commit();
     } catch (const std::exception& e) {
         baslik.geriVer();

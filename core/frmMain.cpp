@@ -23,8 +23,26 @@
 
 namespace {
 
-// Firma without a row, or a Null where start-up needs a value.
-struct FirmaOkunamadi {};
+// Firma without a row, or a Null where start-up needs a value; neden says which.
+struct FirmaOkunamadi {
+    QString neden;
+};
+
+// Start-up's steps on the company record: the series and the firm name, in this order.
+void FirmaOku()
+{
+    db::RecordsetPtr rs =
+        db::Baglanti().query(QStringLiteral("SELECT SozlesmeSeri, FaturaSeri, Soyadi FROM Firma LIMIT 1"));
+    if (rs->eof())
+        throw FirmaOkunamadi{QStringLiteral("Firma tablosunda kayıt yok.")};
+    for (auto [kolon, deger] : {std::pair{"SozlesmeSeri", &FirmaSozlesmeSeri},
+                                std::pair{"FaturaSeri", &FirmaFaturaSeri}, std::pair{"Soyadi", &FirmaAdi}}) {
+        const QVariant v = rs->value(QString::fromLatin1(kolon));
+        if (v.isNull())
+            throw FirmaOkunamadi{QStringLiteral("Firma kaydında %1 boş.").arg(QString::fromLatin1(kolon))};
+        *deger = v.toString();
+    }
+}
 
 // Which window each window item opens.
 struct PencereOgesi {
@@ -184,9 +202,16 @@ void frmMain::MenuKur()
     connect(mnuPulBedeli, &QAction::triggered, this, [this] { Komut(&PulBedeliGuncelle); });
 }
 
+bool frmMain::VeritabaniKullanilir() const
+{
+    // Without the company record only that record can be entered: the series and the
+    // firm name that every other window relies on are empty.
+    return db::Baglanti().isOpen() && durum_ != BaslangicDurumu::FirmaHatasi;
+}
+
 void frmMain::MenuDurumunuGuncelle()
 {
-    const bool acik = db::Baglanti().isOpen();
+    const bool acik = VeritabaniKullanilir();
     for (QAction* frmMain::*o : kVeritabaniOgeleri)
         (this->*o)->setEnabled(acik);
     for (const PencereOgesi& p : kPencereler) {
@@ -195,6 +220,27 @@ void frmMain::MenuDurumunuGuncelle()
             != std::end(kVeritabaniOgeleri);
         a->setEnabled(ui::hasWindow(QString::fromLatin1(p.pencere)) && (!veritabani || acik));
     }
+    mnuFirma->setEnabled(ui::hasWindow(QStringLiteral("frmFirma")) && db::Baglanti().isOpen());
+}
+
+void frmMain::FirmaYenidenOku()
+{
+    if (durum_ != BaslangicDurumu::FirmaHatasi || !db::Baglanti().isOpen())
+        return;
+    try {
+        FirmaOku();
+        setWindowTitle(CerceveBasligi(FirmaAdi));
+        durum_ = BaslangicDurumu::Hazir;
+    } catch (const FirmaOkunamadi&) {
+    } catch (const db::Error&) {
+    }
+    MenuDurumunuGuncelle();
+}
+
+void FirmaKaydedildi()
+{
+    if (auto* ana = qobject_cast<frmMain*>(ui::frame()))
+        ana->FirmaYenidenOku();
 }
 
 void frmMain::PencereAc(const QString& ad)
@@ -211,7 +257,7 @@ void frmMain::PencereAc(const QString& ad)
 void frmMain::Komut(void (*komut)())
 {
     MenuDurumunuGuncelle();
-    if (!db::Baglanti().isOpen())
+    if (!VeritabaniKullanilir())
         return;
     komut();
     MenuDurumunuGuncelle();
@@ -237,38 +283,40 @@ void frmMain::Baslat()
         AyarlarYuklendi = false;
         AyarOku();
         AyarlarYuklendi = true;
+        if (!AyarDosyasiNotu().isEmpty())
+            ui::MsgBox(AyarDosyasiNotu(), ui::Buttons::Ok, ui::Icon::Exclamation, QStringLiteral("UYARI"));
 
         durum_ = BaslangicDurumu::VeritabaniHatasi;
         db::Baglanti().open(VeritabaniYolu(ui::programDir()));
 
-        db::RecordsetPtr rs = db::Baglanti().query(
-            QStringLiteral("SELECT SozlesmeSeri, FaturaSeri, Soyadi FROM Firma LIMIT 1"));
-        if (rs->eof())
-            throw FirmaOkunamadi{};
-        for (auto [kolon, deger] : {std::pair{"SozlesmeSeri", &FirmaSozlesmeSeri},
-                                    std::pair{"FaturaSeri", &FirmaFaturaSeri}, std::pair{"Soyadi", &FirmaAdi}}) {
-            const QVariant v = rs->value(QString::fromLatin1(kolon));
-            if (v.isNull())
-                throw FirmaOkunamadi{};
-            *deger = v.toString();
-        }
+        durum_ = BaslangicDurumu::FirmaHatasi;
+        FirmaOku();
         setWindowTitle(CerceveBasligi(FirmaAdi));
         durum_ = BaslangicDurumu::Hazir;
-    } catch (const FirmaOkunamadi&) {
-        durum_ = BaslangicDurumu::FirmaHatasi;
-        BaslatmaHatasi();
-    } catch (...) {
-        BaslatmaHatasi();
+    } catch (const AyarHatasi& h) {
+        BaslatmaHatasi(h.mesaj);
+    } catch (const FirmaOkunamadi& f) {
+        BaslatmaHatasi(f.neden);
+    } catch (const db::Error& e) {
+        // A statement that fails on Firma is a fault of the file, not a missing record.
+        if (durum_ == BaslangicDurumu::FirmaHatasi)
+            durum_ = BaslangicDurumu::VeritabaniHatasi;
+        BaslatmaHatasi(e.description());
+    } catch (const std::exception& e) {
+        if (durum_ == BaslangicDurumu::FirmaHatasi)
+            durum_ = BaslangicDurumu::VeritabaniHatasi;
+        BaslatmaHatasi(QString::fromLocal8Bit(e.what()));
     }
 }
 
-void frmMain::BaslatmaHatasi()
+void frmMain::BaslatmaHatasi(const QString& neden)
 {
     // Only a failed read of Firma keeps the connection: the company record can then
     // be entered through "Firma Bilgileri" without which the program could never start.
     if (durum_ != BaslangicDurumu::FirmaHatasi && db::Baglanti().isOpen())
         db::Baglanti().close();
-    ui::MsgBox(QStringLiteral("Veri tabanı açılamadı. Ayarlarınızı kontrol ediniz!"), ui::Buttons::Ok,
+    // The fixed text, and on a second line what failed.
+    ui::MsgBox(QStringLiteral("Veri tabanı açılamadı. Ayarlarınızı kontrol ediniz!\n") + neden, ui::Buttons::Ok,
                ui::Icon::Critical, QStringLiteral("HATA"));
     // The window places itself on the frame when it loads, so it waits for the frame
     // to be shown at its full size.

@@ -27,6 +27,10 @@ public:
     // when a menu is about to show, and may be called after registering windows.
     void MenuDurumunuGuncelle();
 
+    // After the company record is saved: when start-up failed on it, its series and title
+    // steps run again, and on success every item is enabled.
+    void FirmaYenidenOku();
+
     QMdiArea* mdiArea;
 
     QMenu* mnuDosyaMenu;
@@ -68,7 +72,8 @@ protected:
 private:
     void MenuKur();
     void Baslat();
-    void BaslatmaHatasi();
+    void BaslatmaHatasi(const QString& neden);
+    bool VeritabaniKullanilir() const;
     void PencereAc(const QString& ad);
     void Komut(void (*komut)());
 

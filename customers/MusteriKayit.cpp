@@ -48,6 +48,15 @@ QString MusteriNoMesaji(MusteriNoDurum durum)
 
 QString MusteriNoBaslik() { return QStringLiteral("Nümerik Değer Hatası"); }
 
+QString AtlananMusteriMesaji(const std::vector<qlonglong>& numaralar)
+{
+    QStringList n;
+    for (qlonglong no : numaralar)
+        n << QString::number(no);
+    return QStringLiteral("Numarası 1 ile 2147483647 arasında olmayan müşteriler gösterilmiyor: %1")
+        .arg(n.join(QStringLiteral(", ")));
+}
+
 QString ListeAdi(const QString& hukukiDurum, const QString& adi, const QString& soyadi)
 {
     if (hukukiDurum == QLatin1String("1"))
@@ -72,7 +81,12 @@ MusteriDefteri MusteriDefteriOku(db::Connection& c)
     d.no.reserve(size_t(n));
     d.ad.reserve(size_t(n));
     for (long r = 0; r < n; ++r) {
-        d.no.push_back(static_cast<qint32>(rs->valueAt(r, 0).toLongLong()));
+        const qlonglong no = rs->valueAt(r, 0).toLongLong();
+        if (no < 1 || no > std::numeric_limits<qint32>::max()) {
+            d.atlanan.push_back(no);
+            continue;
+        }
+        d.no.push_back(static_cast<qint32>(no));
         d.ad.push_back(rs->valueAt(r, 1).toString());
     }
     return d;

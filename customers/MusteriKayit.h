@@ -23,6 +23,8 @@ MusteriNoSonuc MusteriNoCoz(const QString& metin);
 // The box's message and title for a refused text; empty for a valid one.
 QString MusteriNoMesaji(MusteriNoDurum durum);
 QString MusteriNoBaslik();   // "Nümerik Değer Hatası"
+// The register's one notice naming the customers it leaves out.
+QString AtlananMusteriMesaji(const std::vector<qlonglong>& numaralar);
 
 // Display name of the lookup lists: "Adi Soyadi" when the legal status text is "1",
 // "Soyadi Adi" otherwise.
@@ -34,6 +36,9 @@ QString ListeAdi(const QString& hukukiDurum, const QString& adi, const QString& 
 struct MusteriDefteri {
     std::vector<qint32> no;
     std::vector<QString> ad;
+    // Stored numbers outside 1..2147483647 (only an outside edit makes one): left out of the
+    // register, never wrapped onto another customer's number.
+    std::vector<qlonglong> atlanan;
     long size() const { return long(no.size()); }
     // The row of that number, or -1.
     long bul(qint32 musteriNo) const;

@@ -20,8 +20,9 @@
 
 MusteriAramaSorgusu MusteriAramaSorgusuOlustur(int kriter, const QString& aranan, bool icinde)
 {
-    // The typed text's own % and _ are letters here; LIKE folds case by Turkish rules.
-    const QString t = db::likeLiteral(aranan.trimmed());
+    // The typed text's own % and _ are letters here; LIKE folds case by Turkish rules. A text
+    // put into the box beyond its limit is searched by its first part.
+    const QString t = db::likeLiteral(aranan.trimmed().left(kAramaUzunlugu));
     const QString desen = icinde ? QStringLiteral("%") + t + QStringLiteral("%") : t + QStringLiteral("%");
     if (kriter == 1)
         return {QStringLiteral("SELECT Musteri.MusteriNo, MusteriQry.Bulunacak AS AdSoyad, Musteri.Adres, "
@@ -93,6 +94,8 @@ frmBul::frmBul(frmMusteri* acan, QWidget* parent) : QDialog(parent ? parent : ac
     cmbKriter->setCurrentIndex(0);
 
     ui::setKeyFilter(txtAranacak, [](int16_t k) { return BuyukHarf(k); });
+    // Longer than any name or address, and far inside what the pattern engine takes.
+    ui::setTypingLimit(txtAranacak, kAramaUzunlugu);
 
     connect(cmdAra, &QPushButton::clicked, this, [this] { cmdAra_Click(); });
     connect(cmdSec, &QPushButton::clicked, this, [this] { cmdSec_Click(); });

@@ -20,6 +20,8 @@ struct MusteriAramaSorgusu {
     QString sql;
     QVariantList parametreler;
 };
+// The most characters the search box takes.
+constexpr int kAramaUzunlugu = 100;
 MusteriAramaSorgusu MusteriAramaSorgusuOlustur(int kriter, const QString& aranan, bool icinde);
 
 class frmBul : public QDialog {

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "core/Baslangic.h"
 #include "core/Uygulama.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -268,6 +269,7 @@ void frmFirma::cmdUpdate_Click()
     }
     FirmaFaturaSeri = f.FaturaSeri;
     FirmaSozlesmeSeri = f.SozlesmeSeri;
+    FirmaKaydedildi();
     ui::MsgBox(QStringLiteral("Bilgiler Kaydedildi."), ui::Buttons::Ok, ui::Icon::Information,
                QStringLiteral("Bilgi"));
     close();

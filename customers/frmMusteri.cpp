@@ -16,6 +16,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +46,20 @@ SerbestFaturaPenceresi& serbestFatura()
 {
     static SerbestFaturaPenceresi yap;
     return yap;
+}
+
+QIcon buyutec()
+{
+    QPixmap p(32, 32);
+    p.fill(Qt::transparent);
+    QPainter r(&p);
+    r.setRenderHint(QPainter::Antialiasing);
+    r.setPen(QPen(QColor(40, 40, 40), 3.5, Qt::SolidLine, Qt::RoundCap));
+    r.setBrush(QColor(200, 225, 250));
+    r.drawEllipse(QPointF(13, 13), 8.5, 8.5);
+    r.setPen(QPen(QColor(40, 40, 40), 5, Qt::SolidLine, Qt::RoundCap));
+    r.drawLine(QPointF(20, 20), QPointF(28, 28));
+    return QIcon(p);
 }
 
 QComboBox* liste(QWidget* ebeveyn, const char* ad)
@@ -73,6 +90,9 @@ frmMusteri::frmMusteri(QWidget* parent) : QWidget(parent)
     try {
         referanslariDoldur();
         kayitlariOku();
+        if (!defter_->atlanan.empty())
+            ui::MsgBox(AtlananMusteriMesaji(defter_->atlanan), ui::Buttons::Ok, ui::Icon::Exclamation,
+                       QStringLiteral("Uyarı"));
     } catch (const db::Error& e) {
         ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("HATA"));
     }
@@ -236,7 +256,11 @@ void frmMusteri::kur()
     cmdPrev = dugme(this, "cmdPrev", QStringLiteral("Önceki"));
     cmdNext = dugme(this, "cmdNext", QStringLiteral("Sonraki"));
     cmdLast = dugme(this, "cmdLast", QStringLiteral("Son Kayıt"));
-    cmdAra = dugme(this, "cmdAra", QStringLiteral("Bul"));
+    // A picture button: the theme's find icon, or a magnifier drawn here where there is none.
+    cmdAra = dugme(this, "cmdAra", QString());
+    cmdAra->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"), buyutec()));
+    cmdAra->setToolTip(QStringLiteral("Bul"));
+    cmdAra->setAccessibleName(QStringLiteral("Bul"));
     cmdEtiket = dugme(this, "cmdEtiket", QStringLiteral("Etiket Yazdır"));
     cmdEdit = dugme(this, "cmdEdit", QStringLiteral("&Değiştir"));
     cmdNew = dugme(this, "cmdNew", QStringLiteral("&Yeni Kayıt"));
@@ -705,6 +729,8 @@ void frmMusteri::cmdCancel_Click()
     frmSearch->show();
     YeniKayit = 0;
     Goster();
+    // Not on "Sil", which the state change leaves next in line.
+    cmbNo->setFocus();
 }
 
 void frmMusteri::cmdKodBelirle_Click()
@@ -801,6 +827,7 @@ void frmMusteri::cmdSave_Click()
     Goster();
     if (satirVar())
         KontrolDurum(kNormal);
+    cmbNo->setFocus();
 }
 
 void frmMusteri::cmdSil_Click()

@@ -25,7 +25,26 @@ QString sqliteMessage(sqlite3* h)
 
 [[noreturn]] void fail(sqlite3* h)
 {
-    throw Error(sqliteMessage(h), h ? sqlite3_extended_errcode(h) : SQLITE_NOMEM);
+    const int code = h ? sqlite3_extended_errcode(h) : SQLITE_NOMEM;
+    throw Error(engineDescription(code, sqliteMessage(h)), code);
+}
+
+// SQLITE_ERROR covers many faults; the common ones by the start of the engine's text.
+QString errorKind(const QString& text)
+{
+    static const std::pair<const char*, const char*> kinds[] = {
+        {"no such table", "Tablo ya da görünüm bulunamadı"},
+        {"no such column", "Kolon bulunamadı"},
+        {"no such collation sequence", "Sıralama tanımı bulunamadı"},
+        {"no such function", "İşlev bulunamadı"},
+        {"LIKE or GLOB pattern too complex", "Arama metni çok uzun"},
+        {"table", "Tablo tanımı hatalı"},   // "table X already exists", "table X has no column ..."
+        {"near", "Komut yazımı hatalı"},
+    };
+    for (const auto& [prefix, turkish] : kinds)
+        if (text.startsWith(QLatin1String(prefix)))
+            return QString::fromUtf8(turkish);
+    return QStringLiteral("Veri tabanı komutu çalıştırılamadı");
 }
 
 sqlite3* requireOpen(sqlite3* h)
@@ -262,6 +281,55 @@ Error noCurrentRow()
 }
 
 } // namespace
+
+QString engineDescription(int code, const QString& text)
+{
+    QString t;
+    switch (code) {
+    case SQLITE_READONLY_DBMOVED:
+        t = QStringLiteral("Veri tabanı dosyası başka bir program tarafından yenilendi; programdan çıkıp tekrar giriniz");
+        break;
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_UNIQUE:
+        t = QStringLiteral("Aynı anahtarla bir kayıt zaten var");
+        break;
+    case SQLITE_CONSTRAINT_CHECK:
+        t = QStringLiteral("Değer kolonun türüne ya da sınırlarına uymuyor");
+        break;
+    case SQLITE_CONSTRAINT_NOTNULL:
+        t = QStringLiteral("Boş bırakılamayan bir alan boş");
+        break;
+    case SQLITE_CONSTRAINT_DATATYPE:
+        t = QStringLiteral("Değer kolonun türüne uymuyor");
+        break;
+    default:
+        switch (code & 0xff) {
+        case SQLITE_ERROR: t = errorKind(text); break;
+        case SQLITE_INTERNAL: t = QStringLiteral("Veri tabanı motorunda iç hata"); break;
+        case SQLITE_PERM: t = QStringLiteral("Veri tabanı dosyasına erişim izni yok"); break;
+        case SQLITE_ABORT: t = QStringLiteral("İşlem yarıda kaldı"); break;
+        case SQLITE_BUSY: t = QStringLiteral("Veri tabanı kilitli: başka bir program kullanıyor"); break;
+        case SQLITE_LOCKED: t = QStringLiteral("Veri tabanındaki bir tablo kullanımda"); break;
+        case SQLITE_NOMEM: t = QStringLiteral("Bellek yetmedi"); break;
+        case SQLITE_READONLY: t = QStringLiteral("Veri tabanına yazılamıyor: dosya salt okunur"); break;
+        case SQLITE_INTERRUPT: t = QStringLiteral("İşlem kesildi"); break;
+        case SQLITE_IOERR: t = QStringLiteral("Disk okuma ya da yazma hatası"); break;
+        case SQLITE_CORRUPT: t = QStringLiteral("Veri tabanı dosyası bozuk"); break;
+        case SQLITE_FULL: t = QStringLiteral("Diskte yer kalmadı"); break;
+        case SQLITE_CANTOPEN: t = QStringLiteral("Veri tabanı dosyası açılamadı"); break;
+        case SQLITE_PROTOCOL: t = QStringLiteral("Veri tabanı kilitlenemedi"); break;
+        case SQLITE_SCHEMA: t = QStringLiteral("Veri tabanının yapısı değişti"); break;
+        case SQLITE_TOOBIG: t = QStringLiteral("Değer çok büyük"); break;
+        case SQLITE_CONSTRAINT: t = QStringLiteral("Kayıt tablonun kurallarına uymuyor"); break;
+        case SQLITE_MISMATCH: t = QStringLiteral("Değerin türü uymuyor"); break;
+        case SQLITE_MISUSE: t = QStringLiteral("Veri tabanı yanlış kullanıldı"); break;
+        case SQLITE_RANGE: t = QStringLiteral("Parametre sırası geçersiz"); break;
+        case SQLITE_NOTADB: t = QStringLiteral("Dosya bir veri tabanı değil"); break;
+        default: t = QStringLiteral("Veri tabanı hatası"); break;
+        }
+    }
+    return text.isEmpty() ? t : t + QStringLiteral(" (") + text + QLatin1Char(')');
+}
 
 // A statement lent by the connection: given back for the next run when this one ended
 // well, finalized on every other path out.
@@ -679,8 +747,8 @@ void Connection::open(const QString& path)
     const int rc = sqlite3_open_v2(absolute.toUtf8().constData(), &h,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        const QString msg = sqliteMessage(h);
         const int code = h ? sqlite3_extended_errcode(h) : rc;
+        const QString msg = engineDescription(code, sqliteMessage(h));
         sqlite3_close_v2(h);
         throw Error(QStringLiteral("%1: %2").arg(msg, path), code);
     }
@@ -700,7 +768,7 @@ void Connection::open(const QString& path)
             r = sqlite3_step(s);
         sqlite3_finalize(s);
         if (r != SQLITE_ROW)
-            refuse(sqliteMessage(h), sqlite3_extended_errcode(h));
+            refuse(engineDescription(sqlite3_extended_errcode(h), sqliteMessage(h)), sqlite3_extended_errcode(h));
     }
     // SQLite falls back to read-only on a write-protected file; the program must write.
     if (sqlite3_db_readonly(h, "main") == 1)
@@ -828,7 +896,7 @@ void Connection::execScript(const QString& sql)
     if (sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : sqliteMessage(h);
         sqlite3_free(err);
-        throw Error(msg, sqlite3_extended_errcode(h));
+        throw Error(engineDescription(sqlite3_extended_errcode(h), msg), sqlite3_extended_errcode(h));
     }
 }
 

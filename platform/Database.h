@@ -178,6 +178,10 @@ private:
 // The program's one connection.
 Connection& Baglanti();
 
+// What the engine's result code means, in Turkish, followed by the engine's own text in
+// brackets ("Veri tabanı kilitli ... (database is locked)"); every engine failure is described so.
+QString engineDescription(int extendedCode, const QString& engineText);
+
 // Registers the Turkish collations, comparison and LIKE on a raw handle
 // (the connection does this on open; tools that make files use it too).
 void registerTurkish(sqlite3* handle);

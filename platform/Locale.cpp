@@ -11,10 +11,18 @@ std::optional<QLocale>& pinned()
 }
 }
 
+bool localeUnsaid(const QByteArray& lcAll, const QByteArray& lcNumeric, const QByteArray& lang)
+{
+    const QByteArray& counts = !lcAll.isEmpty() ? lcAll : !lcNumeric.isEmpty() ? lcNumeric : lang;
+    return counts.isEmpty() || counts == "C" || counts.startsWith("C.") || counts == "POSIX";
+}
+
 QLocale userLocale()
 {
     if (pinned())
         return *pinned();
+    if (localeUnsaid(qgetenv("LC_ALL"), qgetenv("LC_NUMERIC"), qgetenv("LANG")))
+        return QLocale(QLocale::Turkish, QLocale::Turkey);
     return QLocale::system();
 }
 

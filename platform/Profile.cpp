@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstring>
@@ -39,11 +38,52 @@ struct Doc {
     }
 };
 
+// Well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF), checked
+// in place: a settings file is read on every load.
 bool validUtf8(const QByteArray& bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString ignored = decoder(bytes);
-    return !decoder.hasError();
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const unsigned char* const end = p + bytes.size();
+    while (p < end) {
+        if (end - p >= 8) {
+            quint64 w;
+            std::memcpy(&w, p, 8);
+            if ((w & 0x8080808080808080ull) == 0) {
+                p += 8;
+                continue;
+            }
+        }
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int n;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF)
+            n = 1;
+        else if (c >= 0xE0 && c <= 0xEF) {
+            n = 2;
+            if (c == 0xE0)
+                lo = 0xA0;
+            else if (c == 0xED)
+                hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            n = 3;
+            if (c == 0xF0)
+                lo = 0x90;
+            else if (c == 0xF4)
+                hi = 0x8F;
+        } else
+            return false;
+        if (end - p <= n || p[1] < lo || p[1] > hi)
+            return false;
+        for (int i = 2; i <= n; ++i)
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+        p += n + 1;
+    }
+    return true;
 }
 
 QString decodeLine(const Doc& doc, const QByteArray& raw)
@@ -235,6 +275,53 @@ Found find(const Doc& doc, const QString& section, const QString& key)
 
 } // namespace
 
+namespace {
+constexpr quint64 kFnvBasis = 14695981039346656037ull;
+constexpr quint64 kFnvPrime = 1099511628211ull;
+quint64 fnv(quint64 h, const char* b, const char* e)
+{
+    for (; b < e; ++b)
+        h = (h ^ static_cast<unsigned char>(*b)) * kFnvPrime;
+    return h;
+}
+// The hash of a name's folded bytes, going on from seed; a separator keeps section and key apart.
+quint64 foldedHash(const QByteArray& foldedName, quint64 seed)
+{
+    return fnv(seed, foldedName.constData(), foldedName.constData() + foldedName.size()) * kFnvPrime;
+}
+} // namespace
+
+bool Document::utf8() const
+{
+    if (utf8_ < 0)
+        utf8_ = validUtf8(bytes_) ? 1 : 0;
+    return utf8_ == 1;
+}
+
+QByteArray Document::folded(quint32 b, quint32 e) const
+{
+    return foldName(bytes_.constData() + b, bytes_.constData() + e, utf8());
+}
+
+quint64 Document::nameHash(const char* b, const char* e, quint64 seed) const
+{
+    while (b < e && blank(*b))
+        ++b;
+    while (e > b && blank(e[-1]))
+        --e;
+    // ASCII names (all of the program's) are folded as they are hashed, without a copy.
+    quint64 h = seed;
+    for (const char* p = b; p < e; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c >= 0x80)
+            return foldedHash(foldName(b, e, utf8()), seed);
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<unsigned char>(c - 'A' + 'a');
+        h = (h ^ c) * kFnvPrime;
+    }
+    return h * kFnvPrime;
+}
+
 Document Document::load(const QString& file)
 {
     Document d;
@@ -245,14 +332,15 @@ Document Document::load(const QString& file)
         return d;
     if (r.bytes.startsWith(bom))
         r.bytes.remove(0, bom.size());
-    d.utf8_ = validUtf8(r.bytes);
     d.bytes_ = std::move(r.bytes);
 
-    // One pass: the first value of every key of every section, by its folded names.
+    // One pass over the lines, no copy of any: where each key of each section stands.
     const char* const data = d.bytes_.constData();
     const char* const end = data + d.bytes_.size();
-    QByteArray section;
+    quint64 section = 0;
+    quint32 sectionAt = 0, sectionEnd = 0;
     bool inSection = false;
+    d.entries_.reserve(size_t(d.bytes_.size() / 24));
     for (const char* p = data; p < end;) {
         const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
         const char* le = nl ? nl : end;
@@ -261,15 +349,15 @@ Document Document::load(const QString& file)
             ++a;
         if (a < le && *a == '[') {
             const char* close = static_cast<const char*>(std::memchr(a + 1, ']', size_t(le - a - 1)));
-            section = foldName(a + 1, close ? close : le, d.utf8_);
-            section += '\0';
+            const char* nameEnd = close ? close : le;
+            section = d.nameHash(a + 1, nameEnd, kFnvBasis);
+            sectionAt = quint32(a + 1 - data);
+            sectionEnd = quint32(nameEnd - data);
             inSection = true;
         } else if (inSection) {
-            if (const char* eq = static_cast<const char*>(std::memchr(a, '=', size_t(le - a)))) {
-                const QByteArray k = section + foldName(a, eq, d.utf8_);
-                if (!d.values_.contains(k))
-                    d.values_.insert(k, {qsizetype(eq + 1 - data), qsizetype(le - eq - 1)});
-            }
+            if (const char* eq = static_cast<const char*>(std::memchr(a, '=', size_t(le - a))))
+                d.entries_.push_back({d.nameHash(a, eq, section), sectionAt, sectionEnd, quint32(a - data),
+                                      quint32(eq - data), quint32(eq + 1 - data), quint32(le - data)});
         }
         p = nl ? nl + 1 : end;
     }
@@ -278,11 +366,16 @@ Document Document::load(const QString& file)
 
 QString Document::read(const QString& section, const QString& key, const QString& def) const
 {
-    const auto it = values_.constFind(foldName(section) + '\0' + foldName(key));
-    if (it == values_.cend())
-        return cut(def);
-    const QByteArray raw = bytes_.mid(it->first, it->second);
-    return cut(cleanValue(utf8_ ? QString::fromUtf8(raw) : cp::fromWindows1254(raw)));
+    const QByteArray s = foldName(section);
+    const QByteArray k = foldName(key);
+    const quint64 h = foldedHash(k, foldedHash(s, kFnvBasis));
+    for (const Entry& e : entries_) {
+        if (e.hash != h || folded(e.key, e.keyEnd) != k || folded(e.section, e.sectionEnd) != s)
+            continue;
+        const QByteArray raw = bytes_.mid(e.value, e.valueEnd - e.value);
+        return cut(cleanValue(utf8() ? QString::fromUtf8(raw) : cp::fromWindows1254(raw)));
+    }
+    return cut(def);
 }
 
 QString read(const QString& file, const QString& section, const QString& key, const QString& def)

@@ -9,15 +9,14 @@
 //
 // Encoding: the file is read as UTF-8 when its bytes are valid UTF-8 (a BOM is allowed),
 // else as Windows-1254 (a file written by the Windows program). A new or UTF-8 file is
-// written in UTF-8; a Windows-1254 file keeps its code page as long as the written line
-// fits it, else the whole file is rewritten in UTF-8. Line ends follow the file's first
-// line (CR LF or LF; LF for a new file).
+// written in UTF-8; a Windows-1254 file keeps its code page (see write for a line that
+// does not fit it). Line ends follow the file's first line (CR LF or LF; LF for a new file).
 //
 // A file that is missing reads as empty. One larger than maxFileSize, holding a NUL byte
 // (an SQLite database among others) or that is no regular file is not a settings file: it
 // reads as empty and is never written.
 #include <QByteArray>
-#include <QHash>
+#include <vector>
 #include <QString>
 
 namespace profile {
@@ -39,11 +38,20 @@ public:
     QString read(const QString& section, const QString& key, const QString& def) const;
 
 private:
+    // A "Key=Value" line inside a section, by the hash of its folded section and key names.
+    struct Entry {
+        quint64 hash;
+        quint32 section, sectionEnd, key, keyEnd, value, valueEnd;   // offsets into bytes_
+    };
+    bool utf8() const;   // the file is UTF-8 (else Windows-1254); found when first needed
+    quint64 nameHash(const char* b, const char* e, quint64 seed) const;
+    QByteArray folded(quint32 b, quint32 e) const;
+
     State state_ = State::Missing;
     QString why_;
     QByteArray bytes_;
-    bool utf8_ = true;
-    QHash<QByteArray, std::pair<qsizetype, qsizetype>> values_;   // folded section '\0' folded key -> raw value
+    mutable signed char utf8_ = -1;   // -1 not yet known
+    std::vector<Entry> entries_;       // in file order
 };
 
 // Document::load(file).read(...).

@@ -25,11 +25,13 @@
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <memory>
 
 namespace {
 
 const QString kHata = QStringLiteral("Veri tabanı açılamadı. Ayarlarınızı kontrol ediniz!");
+std::function<void()> baslatSonrasi;   // a scenario's clean-up once start-up has run
 
 void sifirla()
 {
@@ -103,6 +105,7 @@ TEST_F(Baslangic, Scenarios)
         BaslangicDurumu durum;
         bool baglantiAcik;
         QString sozlesmeSeri, faturaSeri, firma;
+        QString neden = {};                      // what the message's second line says
     };
     const QString tasarim = "Doruval Bilgi İşlem Sistemi";
     const std::vector<Case> cases = {
@@ -115,27 +118,49 @@ TEST_F(Baslangic, Scenarios)
          "Güven Finans"},
         {"delivered row of empty texts", true, nullptr, false, " - YTL Doruval Bilgi İşlem Sistemi. V.2.3",
          BaslangicDurumu::Hazir, true, "", "", ""},
-        {"no database file", false, nullptr, true, tasarim, BaslangicDurumu::VeritabaniHatasi, false, "", "", ""},
+        {"no database file", false, nullptr, true, tasarim, BaslangicDurumu::VeritabaniHatasi, false, "", "", "",
+         "Veri tabanı dosyası bulunamadı: "},
         {"not a database", false,
          [](test::Env& e) { yaz(e.dbPath(), QByteArray(4096, 'x')); }, true, tasarim,
-         BaslangicDurumu::VeritabaniHatasi, false, "", "", ""},
+         BaslangicDurumu::VeritabaniHatasi, false, "", "", "", "Dosya bir veri tabanı değil (file is not a database)"},
+        {"locked by another program", true,
+         [](test::Env& e) {
+             // Another program writes: its exclusive lock outlasts the wait of the opening.
+             static db::Connection diger;
+             diger.open(e.dbPath());
+             diger.execScript("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;");
+             db::Baglanti().close();
+             baslatSonrasi = [] { diger.close(); };
+         },
+         true, tasarim, BaslangicDurumu::VeritabaniHatasi, false, "", "", "",
+         "Veri tabanı kilitli: başka bir program kullanıyor (database is locked)"},
         {"Firma without rows", true, [](test::Env&) { db::Baglanti().exec("DELETE FROM Firma"); }, true, tasarim,
-         BaslangicDurumu::FirmaHatasi, true, "", "", ""},
+         BaslangicDurumu::FirmaHatasi, true, "", "", "", "Firma tablosunda kayıt yok."},
         {"FaturaSeri Null", true,
          [](test::Env&) {
              db::Baglanti().exec("UPDATE Firma SET SozlesmeSeri = 'AB', FaturaSeri = NULL, Soyadi = 'X'");
          },
-         true, tasarim, BaslangicDurumu::FirmaHatasi, true, "AB", "", ""},
+         true, tasarim, BaslangicDurumu::FirmaHatasi, true, "AB", "", "", "Firma kaydında FaturaSeri boş."},
         {"Soyadi Null", true,
          [](test::Env&) {
              db::Baglanti().exec("UPDATE Firma SET SozlesmeSeri = 'AB', FaturaSeri = 'FA', Soyadi = NULL");
          },
-         true, tasarim, BaslangicDurumu::FirmaHatasi, true, "AB", "FA", ""},
+         true, tasarim, BaslangicDurumu::FirmaHatasi, true, "AB", "FA", "", "Firma kaydında Soyadi boş."},
         {"setting out of range", true,
          [](test::Env& e) { yaz(e.iniPath(), "[Fatura]\nBasBosluk=12\n[Hesap]\nIlaveGun=40000\n"); }, true, tasarim,
-         BaslangicDurumu::AyarHatasi, false, "", "", ""},
+         BaslangicDurumu::AyarHatasi, false, "", "", "", "[Hesap] IlaveGun = 40000"},
     };
-    for (const Case& c : cases) {
+    std::vector<Case> hepsi = cases;
+    // A write-protected file (root writes any file, so only another user sees this one).
+    if (::geteuid() != 0)
+        hepsi.push_back({"read-only", true,
+                         [](test::Env& e) {
+                             db::Baglanti().close();
+                             QFile(e.dbPath()).setPermissions(QFileDevice::ReadOwner);
+                         },
+                         true, tasarim, BaslangicDurumu::VeritabaniHatasi, false, "", "", "",
+                         "Veri tabanı dosyasına yazılamıyor"});
+    for (const Case& c : hepsi) {
         SCOPED_TRACE(c.ad);
         sifirla();
         seam.clear();
@@ -144,9 +169,16 @@ TEST_F(Baslangic, Scenarios)
             if (c.hazirla)
                 c.hazirla(env);
             baslat();
+            if (baslatSonrasi) {
+                baslatSonrasi();
+                baslatSonrasi = nullptr;
+            }
             if (c.hataVar) {
                 ASSERT_EQ(seam.shown().size(), 1u);
-                EXPECT_EQ(seam.last().text, kHata);
+                // The fixed text, then the cause on a line of its own.
+                EXPECT_EQ(seam.last().text.section('\n', 0, 0), kHata);
+                EXPECT_EQ(seam.last().text.count('\n'), 1);
+                EXPECT_TRUE(seam.last().text.section('\n', 1).contains(c.neden)) << seam.last().text.toStdString();
                 EXPECT_EQ(seam.last().title, "HATA");
                 EXPECT_EQ(seam.last().icon, ui::Icon::Critical);
                 EXPECT_NE(ui::openWindow("frmIni"), nullptr);
@@ -164,6 +196,18 @@ TEST_F(Baslangic, Scenarios)
             ana.reset();
         }
     }
+}
+
+TEST_F(Baslangic, FileThatIsNoSettingsFileGivesOneNoticeAndTheDefaults)
+{
+    test::Env env(true, false);
+    yaz(env.iniPath(), "[Fatura]\nBasBosluk=12\n" + QByteArray(2 * 1024 * 1024, ';'));
+    baslat();
+    ASSERT_EQ(seam.shown().size(), 1u);
+    EXPECT_EQ(seam.last().text, env.iniPath() + " bir ayar dosyası değil (1 MB'tan büyük); varsayılan ayarlar kullanılıyor.");
+    EXPECT_EQ(seam.last().title, "UYARI");
+    EXPECT_EQ(ana->durum(), BaslangicDurumu::Hazir);
+    EXPECT_EQ(ProgramAyarlari.BasBosluk, 11);
 }
 
 TEST_F(Baslangic, SettingsBeforeTheFailingKeyStayLoaded)
@@ -303,10 +347,23 @@ TEST_F(Baslangic, CompanyRecordEnteredAfterAFirmaFailure)
 
     baslat();
     ASSERT_EQ(ana->durum(), BaslangicDurumu::FirmaHatasi);
+    // Only the company record, the settings, the about box and the exit are usable while the
+    // series and the firm name are empty.
+    const QStringList hep = {"mnuFirma", "mnuAyarlar", "mnuAbout", "mnuCikis"};
+    for (const char* ad : {"mnuFirma", "mnuAyarlar", "mnuAbout", "mnuCikis", "mnuMusteri", "mnuKur", "mnuAraGuncel",
+                           "mnuAyarYedek", "mnuBakim", "mnuVersiyon"}) {
+        ana->MenuDurumunuGuncelle();
+        EXPECT_EQ(ana->findChild<QAction*>(ad)->isEnabled(), hep.contains(ad)) << ad;
+    }
+    const QString baslik = "Güven Finans - YTL Doruval Bilgi İşlem Sistemi. V.2.3";
     firmaKaydet("Güven Finans", "AB", "FA");
     EXPECT_EQ(FirmaSozlesmeSeri, "AB");
     EXPECT_EQ(FirmaFaturaSeri, "FA");
-    EXPECT_EQ(ana->windowTitle(), "Doruval Bilgi İşlem Sistemi");
+    // The start-up's series and title steps ran again, and the rest is usable.
+    EXPECT_EQ(ana->durum(), BaslangicDurumu::Hazir);
+    EXPECT_EQ(ana->windowTitle(), baslik);
+    for (const char* ad : {"mnuMusteri", "mnuKur", "mnuAraGuncel", "mnuAyarYedek", "mnuBakim", "mnuVersiyon"})
+        EXPECT_TRUE(ana->findChild<QAction*>(ad)->isEnabled()) << ad;
 
     ana.reset();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -315,7 +372,6 @@ TEST_F(Baslangic, CompanyRecordEnteredAfterAFirmaFailure)
     baslat();
     EXPECT_TRUE(seam.shown().empty());
     ASSERT_EQ(ana->durum(), BaslangicDurumu::Hazir);
-    const QString baslik = "Güven Finans - YTL Doruval Bilgi İşlem Sistemi. V.2.3";
     EXPECT_EQ(ana->windowTitle(), baslik);
 
     firmaKaydet("Yeni Ad", "CD", "FB");

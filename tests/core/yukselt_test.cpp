@@ -293,11 +293,13 @@ protected:
             exec("ALTER TABLE Sozlesme DROP COLUMN " + k);
         exec("ALTER TABLE SozlesmeDetay DROP COLUMN MeblagTL");
 
-        exec("INSERT INTO Fatura (FaturaSeri, FaturaNo, Tutar, BMVergisi, TahsilMasrafi, ToplamMasraf, "
+        // Old-lira rows: contracts dated before 2005, their invoices.
+        exec("INSERT INTO Fatura (FaturaSeri, FaturaNo, SozlesmeID, Tutar, BMVergisi, TahsilMasrafi, ToplamMasraf, "
              "PulBedeli, ToplamTutar) VALUES "
-             "('A', 1, 5000000, 250000, 100000, 350000, 700000, 5350000), "
-             "('A', 2, 200000, 10000, 0, 10000, 5000, 300000)");
-        exec("INSERT INTO Sozlesme (SozlesmeID, Tutar, FaizTutar) VALUES (1, 3000000, 150000), (2, 250000, 900000)");
+             "('A', 1, 1, 5000000, 250000, 100000, 350000, 700000, 5350000), "
+             "('A', 2, 2, 200000, 10000, 0, 10000, 5000, 300000)");
+        exec("INSERT INTO Sozlesme (SozlesmeID, Tarih, Tutar, FaizTutar) VALUES (1, '2004-12-31', 3000000, 150000), "
+             "(2, '2003-02-01', 250000, 900000)");
         exec("INSERT INTO SozlesmeDetay (SozlesmeID, Meblag) VALUES (1, 250000), (1, 250001), (1, 2750000)");
         exec("DELETE FROM SozlesmeTanim");
         exec("INSERT INTO SozlesmeTanim (ID, SIRA, SUTUN, TIP, ALAN, BOY, [DECIMAL]) VALUES "
@@ -372,6 +374,48 @@ TEST_F(YTL, EskiVeriTabanindaIkiKez)
     EXPECT_EQ(semaMetni(), sema);
     EXPECT_EQ(tabloMetni("Fatura") + tabloMetni("Sozlesme") + tabloMetni("SozlesmeDetay") + tabloMetni("SozlesmeTanim"),
               oncesi);
+}
+
+TEST_F(YTL, YalnizYeniLiradanOncekiSozlesmelerDonusur)
+{
+    // New lira from 01.01.2005 on: large amounts of later contracts are new lira, never divided.
+    exec("DELETE FROM Fatura");
+    exec("DELETE FROM SozlesmeDetay");
+    exec("DELETE FROM Sozlesme");
+    const struct {
+        int id;
+        const char* tarih;   // nullptr: Null
+        bool doner;
+    } sozlesmeler[] = {
+        {11, "2004-12-31", true},
+        {12, "2005-01-01", false},
+        {13, "2024-03-15", false},
+        {14, nullptr, false},   // no date: not known to be old lira
+    };
+    for (const auto& s : sozlesmeler) {
+        db::Baglanti().exec("INSERT INTO Sozlesme (SozlesmeID, Tarih, Tutar, FaizTutar) VALUES (?, ?, 4000000, 400000)",
+                            {s.id, s.tarih ? QVariant(QString::fromLatin1(s.tarih)) : QVariant()});
+        db::Baglanti().exec("INSERT INTO SozlesmeDetay (SozlesmeID, Meblag) VALUES (?, 4000000)", {s.id});
+        db::Baglanti().exec("INSERT INTO Fatura (FaturaSeri, FaturaNo, SozlesmeID, Tarih, Tutar) "
+                            "VALUES ('S', ?, ?, '2024-03-15', 4000000)", {s.id, s.id});
+    }
+    // Free invoices go by their own date.
+    exec("INSERT INTO Fatura (FaturaSeri, FaturaNo, Tarih, Tutar) VALUES ('F', 1, '2004-06-01', 4000000), "
+         "('F', 2, '2005-01-01', 4000000), ('F', 3, NULL, 4000000)");
+
+    seam.answer(ui::Answer::Yes);
+    YTLDonusturme();
+    EXPECT_EQ(seam.last().text, "İşlem Tamamlandı");
+    for (const auto& s : sozlesmeler) {
+        SCOPED_TRACE(s.id);
+        const double beklenen = s.doner ? 4 : 4000000;
+        EXPECT_DOUBLE_EQ(deger("SELECT Tutar FROM Sozlesme WHERE SozlesmeID = ?", {s.id}).toDouble(), beklenen);
+        EXPECT_DOUBLE_EQ(deger("SELECT Meblag FROM SozlesmeDetay WHERE SozlesmeID = ?", {s.id}).toDouble(), beklenen);
+        EXPECT_DOUBLE_EQ(deger("SELECT Tutar FROM Fatura WHERE SozlesmeID = ?", {s.id}).toDouble(), beklenen);
+        EXPECT_EQ(deger("SELECT TutarTL FROM Sozlesme WHERE SozlesmeID = ?", {s.id}).isNull(), !s.doner);
+    }
+    EXPECT_EQ(deger("SELECT group_concat(Tutar, ' ') FROM (SELECT Tutar FROM Fatura WHERE FaturaSeri = 'F' "
+                    "ORDER BY FaturaNo)").toString(), "4.0 4000000.0 4000000.0");
 }
 
 TEST_F(YTL, HayirHicbirSeyDegistirmez)

@@ -269,3 +269,19 @@ TEST(MusteriAramaSorgusu, BindsTheTextAndNeverSplicesIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST(BulSiniri, AnyTextInTheBoxGivesAPatternTheEngineTakes)
+{
+    test::Env env;
+    db::Baglanti().exec("INSERT INTO Musteri (MusteriNo, Soyadi, Adi, Aranacak) VALUES (1, 'Kaya', 'Ali', 'KayaAli')");
+    for (int kriter : {0, 1}) {
+        for (const QString& metin : {QString(kAramaUzunlugu, QChar('%')), QString(60000, QChar('a'))}) {
+            const MusteriAramaSorgusu s = MusteriAramaSorgusuOlustur(kriter, metin, true);
+            EXPECT_NO_THROW(db::Baglanti().query(s.sql, s.parametreler)) << kriter << " " << metin.size();
+        }
+    }
+}
+
+} // namespace

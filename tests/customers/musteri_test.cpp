@@ -769,3 +769,51 @@ TEST(AranacakSahibiTest, FindsEveryTurkishCaseVariantThroughTheIndexOrRowByRow)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Musteri, NumbersOutsideTheRangeAreLeftOutWithOneNotice)
+{
+    ekle({1, "Bir"});
+    ekle({0, "Sıfır"});
+    ekle({-5, "Eksi"});
+    // Only an outside tool that sets the checks aside can store this one.
+    db::Baglanti().exec("PRAGMA ignore_check_constraints = ON");
+    ekle({77, "Taşan"});
+    db::Baglanti().exec("UPDATE Musteri SET MusteriNo = 4294967297 WHERE MusteriNo = 77");
+    db::Baglanti().exec("PRAGMA ignore_check_constraints = OFF");
+    ac();
+    ASSERT_EQ(seam.shown().size(), 1u);
+    EXPECT_EQ(seam.last().text, "Numarası 1 ile 2147483647 arasında olmayan müşteriler gösterilmiyor: -5, 0, 4294967297");
+    EXPECT_EQ(seam.last().icon, ui::Icon::Exclamation);
+    EXPECT_EQ(durum(), "Kayıt: 1/1");
+    EXPECT_EQ(kutu("txtSoyadi")->text(), "Bir");
+    EXPECT_EQ(liste("cmbNo")->count(), 1);
+
+    // A change edits the customer shown, and no other.
+    bas("cmdEdit");
+    kutu("txtAdi")->setText("Değişti");
+    bas("cmdSave");
+    EXPECT_EQ(sutun(1, "Adi").toString(), "Değişti");
+    EXPECT_EQ(db::Baglanti().query("SELECT count(*) FROM Musteri WHERE Adi = 'Değişti'")->value(0).toInt(), 1);
+}
+
+TEST_F(Musteri, AfterSaveOrCancelTheFocusIsOnTheNumberLookup)
+{
+    ekle({1, "Bir"});
+    ac();
+    for (const char* son : {"cmdSave", "cmdCancel"}) {
+        SCOPED_TRACE(son);
+        bas("cmdEdit");
+        bas(son);
+        EXPECT_TRUE(liste("cmbNo")->hasFocus());
+        EXPECT_FALSE(c("cmdSil")->hasFocus());
+    }
+    // "Bul" is a picture button with its tooltip.
+    QPushButton* ara = c<QPushButton>("cmdAra");
+    EXPECT_FALSE(ara->icon().isNull());
+    EXPECT_TRUE(ara->text().isEmpty());
+    EXPECT_EQ(ara->toolTip(), "Bul");
+}
+
+} // namespace

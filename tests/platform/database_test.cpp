@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <functional>
 #include <random>
 
 // Readable failures.
@@ -482,6 +483,78 @@ TEST_F(Db, LikeLiteralEscapesWildcardsAndTheEscape)
 TEST(DbBaglanti, IsOneObject)
 {
     EXPECT_EQ(&db::Baglanti(), &db::Baglanti());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Db, EngineFailuresReachTheOperatorInTurkishWithTheEngineTextAfter)
+{
+    // Faults met for real: the Turkish text first, the engine's own in brackets after it.
+    db::Connection diger;
+    diger.open(path);
+    diger.execScript("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;");
+    sqlite3_busy_timeout(conn.handle(), 10);
+    const struct {
+        const char* ne;
+        std::function<void()> yap;
+        const char* turkce;
+        const char* motor;
+    } durumlar[] = {
+        {"locked", [&] { conn.exec("INSERT INTO Musteri (MusteriNo) VALUES (9)"); },
+         "Veri tabanı kilitli: başka bir program kullanıyor", "database is locked"},
+        {"no table", [&] { diger.exec("SELECT * FROM Yok"); }, "Tablo ya da görünüm bulunamadı", "no such table: Yok"},
+        {"no column", [&] { diger.exec("SELECT Yok FROM Musteri"); }, "Kolon bulunamadı", "no such column: Yok"},
+        {"duplicate key", [&] { diger.exec("INSERT INTO Musteri (MusteriNo) VALUES (1)"); },
+         "Aynı anahtarla bir kayıt zaten var", "UNIQUE constraint failed"},
+        {"pattern too long",
+         [&] { diger.query("SELECT count(*) FROM Musteri WHERE Soyadi LIKE ?", {QString(60000, QChar('a'))}); },
+         "Arama metni çok uzun", "LIKE or GLOB pattern too complex"},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ne);
+        try {
+            d.yap();
+            ADD_FAILURE() << "no error";
+        } catch (const db::Error& e) {
+            EXPECT_TRUE(e.description().startsWith(QString::fromUtf8(d.turkce) + " (")) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QString::fromUtf8(d.motor) )) << e.description().toStdString();
+        }
+    }
+    diger.close();
+
+    // The file renamed under an open connection (as the compaction does): a write is refused.
+    conn.close();
+    conn.open(path);
+    ASSERT_TRUE(QFile::rename(path, path + ".eski"));
+    QFile::copy(path + ".eski", path);
+    try {
+        conn.exec("INSERT INTO Musteri (MusteriNo) VALUES (9)");
+        ADD_FAILURE() << "no error";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(e.code(), SQLITE_READONLY_DBMOVED);
+        EXPECT_TRUE(e.description().startsWith("Veri tabanı dosyası başka bir program tarafından yenilendi"))
+            << e.description().toStdString();
+        EXPECT_TRUE(e.description().endsWith("(attempt to write a readonly database)")) << e.description().toStdString();
+    }
+
+    // The rest of the codes, as the one routine describes them.
+    const struct {
+        int kod;
+        const char* turkce;
+    } kodlar[] = {
+        {SQLITE_READONLY, "Veri tabanına yazılamıyor: dosya salt okunur"},
+        {SQLITE_FULL, "Diskte yer kalmadı"},
+        {SQLITE_CORRUPT, "Veri tabanı dosyası bozuk"},
+        {SQLITE_NOTADB, "Dosya bir veri tabanı değil"},
+        {SQLITE_IOERR_WRITE, "Disk okuma ya da yazma hatası"},
+        {SQLITE_CANTOPEN, "Veri tabanı dosyası açılamadı"},
+        {SQLITE_CONSTRAINT_CHECK, "Değer kolonun türüne ya da sınırlarına uymuyor"},
+        {SQLITE_NOMEM, "Bellek yetmedi"},
+    };
+    for (const auto& k : kodlar)
+        EXPECT_EQ(db::engineDescription(k.kod, "x"), QString::fromUtf8(k.turkce) + " (x)") << k.kod;
 }
 
 } // namespace

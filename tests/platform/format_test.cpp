@@ -136,3 +136,45 @@ TEST_F(FormatTest, LongAndShortDate)
 }
 
 } // namespace
+
+namespace {
+
+TEST(UserLocale, AnEnvironmentThatSaysNothingGivesTheTurkishFormat)
+{
+    const struct {
+        const char *lcAll, *lcNumeric, *lang;
+        bool unsaid;
+    } durumlar[] = {
+        {"", "", "", true},
+        {"C", "", "", true},
+        {"POSIX", "", "", true},
+        {"", "C.UTF-8", "", true},
+        {"", "", "C", true},
+        {"", "", "en_US.UTF-8", false},
+        {"", "de_DE.UTF-8", "C", false},       // LC_NUMERIC before LANG
+        {"C", "de_DE.UTF-8", "en_US", true},   // LC_ALL before everything
+        {"tr_TR.UTF-8", "", "", false},
+    };
+    for (const auto& d : durumlar)
+        EXPECT_EQ(ui::localeUnsaid(d.lcAll, d.lcNumeric, d.lang), d.unsaid)
+            << d.lcAll << "|" << d.lcNumeric << "|" << d.lang;
+
+    // Read as the rate window reads it, with nothing set: "1.234,56" is 1234.56, not 1.23456.
+    const QByteArray eski[] = {qgetenv("LC_ALL"), qgetenv("LC_NUMERIC"), qgetenv("LANG")};
+    const char* adlar[] = {"LC_ALL", "LC_NUMERIC", "LANG"};
+    for (const char* ad : adlar)
+        qunsetenv(ad);
+    ui::resetUserLocale();
+    bool ok = false;
+    EXPECT_DOUBLE_EQ(ui::userLocale().toDouble(QStringLiteral("1.234,56"), &ok), 1234.56);
+    EXPECT_TRUE(ok);
+    qputenv("LANG", "C");
+    EXPECT_EQ(ui::userLocale().decimalPoint(), QStringLiteral(","));
+    for (int i = 0; i < 3; ++i)
+        if (eski[i].isEmpty())
+            qunsetenv(adlar[i]);
+        else
+            qputenv(adlar[i], eski[i]);
+}
+
+} // namespace

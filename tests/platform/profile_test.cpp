@@ -1,4 +1,5 @@
 // The private-profile settings file: reading, writing, and files that are not what they should be.
+#include "platform/Codepage.h"
 #include "platform/Database.h"
 #include "platform/Profile.h"
 
@@ -311,6 +312,33 @@ TEST_F(ProfileTest, HugeFileReadsAsEmptyAndIsNotRewritten)
     EXPECT_EQ(QFile(ini()).size(), profile::maxFileSize + 1);
     // A device is no settings file either.
     EXPECT_EQ(profile::read("/dev/zero", "Fatura", "BasBosluk", "11"), "11");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProfileTest, OnlyWellFormedUtf8IsReadAsUtf8)
+{
+    const struct {
+        QByteArray deger;
+        bool utf8;
+    } durumlar[] = {
+        {"\xC5\x9E" "ube", true},                 // Şube
+        {"\xE6\x89\x93\xE5\x8D\xB0", true},       // three-byte letters
+        {"\xF0\x9F\x96\xA8", true},               // four bytes
+        {"\xDE" "ube", false},                    // Windows-1254 Ş
+        {"\xC0\xAF", false},                      // overlong
+        {"\xED\xA0\x80", false},                  // a surrogate
+        {"\xF4\x90\x80\x80", false},              // past U+10FFFF
+        {"abc\xC5", false},                       // cut short at the end
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.deger.toHex().toStdString());
+        put("[Fatura]\r\nAciklama=12345678" + d.deger + "\r\n");
+        EXPECT_EQ(get("Fatura", "Aciklama"),
+                  "12345678" + (d.utf8 ? QString::fromUtf8(d.deger) : cp::fromWindows1254(d.deger)));
+    }
 }
 
 } // namespace
