@@ -431,6 +431,29 @@ TEST_F(Hesap, FirstDocumentWithoutACustomerShowsBothMessages)
     EXPECT_EQ(sayim("HesapDetay"), 0);
 }
 
+TEST_F(Hesap, FailingDocumentWriteLeavesHeaderAndDocumentsAsTheyWere)
+{
+    ac();
+    baslik();
+    belge("31.03.2006", "10000");
+    db::Baglanti().exec("CREATE TRIGGER hic BEFORE INSERT ON HesapDetay BEGIN SELECT RAISE(ABORT, 'yazilamadi'); END");
+    seam.clear();
+    belge("15.04.2006", "5000");
+    EXPECT_EQ(seam.texts(), (std::vector<QString>{"Bir Hata Oldu, Lütfen Bilgileri Kontrol Edin\nyazilamadi"}));
+    EXPECT_EQ(seam.last().title, QStringLiteral("Hata Açıklaması"));
+    EXPECT_EQ(sayim("HesapDetay"), 1);
+    EXPECT_DOUBLE_EQ(hesap("Tutar").toDouble(), 10000);
+    EXPECT_EQ(w->txtMeblag->text(), QStringLiteral("5.000,00"));   // the input stays for another try
+    EXPECT_EQ(w->txtTutar->text(), QStringLiteral("10.000,00"));
+
+    // The first document of a new calculation: its header goes with it.
+    test::click(w->cmdNew);
+    yaz(w->txtTarih, "01.03.2006");
+    belge("31.03.2006", "1000");
+    EXPECT_EQ(sayim("Hesap"), 0);
+    EXPECT_EQ(sayim("HesapDetay"), 0);
+}
+
 TEST_F(Hesap, OpeningWithoutAHeaderDeletesOrphanDocuments)
 {
     db::Baglanti().exec("INSERT INTO HesapDetay (SozlesmeID, Vadesi, Gun, Meblag) VALUES (1, '2006-03-31', 0, 100)");
