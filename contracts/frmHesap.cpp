@@ -228,6 +228,8 @@ void frmHesap::kur()
         c.visible = c.field == u"Vadesi" || c.field == u"Gunu" || c.field == u"Meblag";
         if (c.field == u"Meblag")
             c.widthTwips = 1500;
+        else if (c.field == u"Vadesi")
+            c.widthTwips = 1305;   // the whole date in the screen font
     }
     dGridDetay->setColumns(sutunlar);
 

@@ -1,14 +1,18 @@
 // The calculation worksheet, driven through its controls and the message-box seam.
 #include "contracts/frmHesap.h"
 
+#include "contracts/Pencereler.h"
+
 #include "core/Ayarlar.h"
 #include "core/Genel.h"
 #include "core/Uygulama.h"
 #include "platform/Controls.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
+#include "platform/Windows.h"
 #include "support/Events.h"
 #include "support/Fixture.h"
+#include "support/Frame.h"
 #include "support/Seam.h"
 
 #include <QApplication>
@@ -583,6 +587,30 @@ TEST_F(Hesap, CancelAndViewOnly)
     test::click(w->cmdCekDuzelt);
     EXPECT_EQ(w->BelgeModu, 3);
     EXPECT_TRUE(w->txtVade->text().isEmpty());
+}
+
+TEST_F(Hesap, OpensOnceFromTheFrameAndTheStatementFollowsASave)
+{
+    test::Frame f(QSize(1024, 768));
+    SozlesmePencereleriniKaydet();
+    QWidget* a = ui::showChild(QStringLiteral("frmHesap"));
+    isle();
+    ASSERT_NE(qobject_cast<frmHesap*>(a), nullptr);
+    EXPECT_EQ(ui::showChild(QStringLiteral("frmHesap")), a);
+    auto* h = static_cast<frmHesap*>(a);
+    h->txtMusteriNo->setText(QStringLiteral("1"));
+    h->txtTarih->setText(QStringLiteral("01.03.2006"));
+    h->txtFaizOran->setText(QStringLiteral("3"));
+    seam.clear();
+    h->cmdBordro->click();
+    isle();
+    // The save passed; a statement without documents may say so once, and nothing else shows.
+    EXPECT_LE(seam.texts().size(), 1u);
+    for (const QString& t : seam.texts())
+        EXPECT_EQ(t, QStringLiteral("Bordro Dökebilmek için Fatura Bilgilerini Girmeniz Gerekmektedir"));
+    EXPECT_EQ(sayim("Hesap"), 1);   // saved before the statement reads it
+    EXPECT_DOUBLE_EQ(h->property("VergiTutari").toDouble(), h->VergiTutari);
+    EXPECT_DOUBLE_EQ(h->property("MasrafToplami").toDouble(), h->MasrafToplami);
 }
 
 TEST_F(Hesap, NameListHoldsEveryCustomer)
