@@ -9,6 +9,7 @@
 #include "platform/Controls.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
+#include "platform/ReportPreview.h"
 #include "platform/Windows.h"
 #include "support/Events.h"
 #include "support/Fixture.h"
@@ -238,6 +239,31 @@ TEST_F(Hesap, WorkedExampleIsStoredAndShownAgainAfterReopening)
     EXPECT_EQ(w->txtFaizOran->text(), QStringLiteral("3"));
     EXPECT_EQ(w->txtMasraf->text(), QStringLiteral("5,00"));
     kutular("10.000,00", "330,00", "21,50", "9.648,50", "33 Gün");
+}
+
+std::vector<rpt::ReportPreview*> onizlemeler()
+{
+    std::vector<rpt::ReportPreview*> v;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<rpt::ReportPreview*>(w); p && p->isVisible())
+            v.push_back(p);
+    return v;
+}
+
+TEST_F(Hesap, StatementOfTheSavedCalculation)
+{
+    ac();
+    baslik();
+    belge("31.03.2006", "10000");
+    seam.clear();
+    for (int i = 1; i <= 2; ++i) {
+        test::click(w->cmdBordro);
+        isle();
+        EXPECT_TRUE(seam.shown().empty()) << seam.last().text.toStdString();
+        EXPECT_EQ(onizlemeler().size(), size_t(i));   // each press a preview of its own
+    }
+    for (rpt::ReportPreview* p : onizlemeler())
+        delete p;
 }
 
 TEST_F(Hesap, CorrectionRewritesTheDocumentAndItsCollectionDate)
