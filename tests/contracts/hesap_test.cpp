@@ -484,6 +484,30 @@ TEST_F(Hesap, FailingDocumentWriteLeavesHeaderAndDocumentsAsTheyWere)
     EXPECT_EQ(sayim("HesapDetay"), 0);
 }
 
+TEST_F(Hesap, OpeningAnOlderDatabaseMakesTheWorksheetTables)
+{
+    db::Baglanti().exec("DROP TABLE HesapDetay");
+    db::Baglanti().exec("DROP TABLE Hesap");
+    ac();
+    EXPECT_TRUE(seam.shown().empty()) << seam.last().text.toStdString();
+    baslik();
+    belge("31.03.2006", "10000");
+    EXPECT_EQ(sayim("Hesap"), 1);
+    EXPECT_EQ(sayim("HesapDetay"), 1);
+}
+
+TEST_F(Hesap, WithoutADateNothingIsRecomputed)
+{
+    ac();
+    baslik();
+    belge("31.03.2006", "10000");
+    w->txtTarih->clear();
+    yaz(w->txtFaizOran, "5");
+    birak();
+    EXPECT_TRUE(w->txtTarih->text().isEmpty());
+    kutular("10.000,00", "330,00", "21,50", "9.648,50", "33 Gün");
+}
+
 TEST_F(Hesap, OpeningWithoutAHeaderDeletesOrphanDocuments)
 {
     db::Baglanti().exec("INSERT INTO HesapDetay (SozlesmeID, Vadesi, Gun, Meblag) VALUES (1, '2006-03-31', 0, 100)");
