@@ -600,6 +600,12 @@ TEST_F(Hesap, BoxRules)
     EXPECT_EQ(w->IlaveGunSayisi, 31);
     EXPECT_EQ(w->txtFaizTutar->text(), once);
 
+    // Esc empties the date box.
+    w->txtTarih->setFocus();
+    test::key(w->txtTarih, Qt::Key_Escape, QString(QChar(27)));
+    EXPECT_TRUE(w->txtTarih->text().isEmpty());
+    w->txtTarih->setText("01.03.2006");
+
     // Pasted text in the expense box.
     seam.clear();
     w->txtMasraf->setFocus();
