@@ -541,14 +541,14 @@ void frmHesap::TutarHesap()
     }
     BelgeSayisi = s.BelgeSayisi;
     auto koy = [](QLineEdit* k, const std::optional<QString>& metin) {
-        if (metin)
+        if (metin && k->text() != *metin)
             k->setText(*metin);
     };
     koy(txtTutar, s.txtTutar);
     koy(txtFaizTutar, s.txtFaizTutar);
     koy(txtVergiProv, s.txtVergiProv);
     koy(txtOdenecek, s.txtOdenecek);
-    if (s.lblFaizGun)
+    if (s.lblFaizGun && lblFaizGun->text() != *s.lblFaizGun)
         lblFaizGun->setText(*s.lblFaizGun);
     if (s.GunYazisi)
         GunYazisi = *s.GunYazisi;
