@@ -47,6 +47,32 @@ std::optional<int> gunSayisi(const QString& metin)
     }
 }
 
+// A stored due date: the ISO text "YYYY-MM-DD" read digit by digit (the computation reads
+// one per document), anything else as the display layer reads dates.
+QDate vadeGunu(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString();
+        if (s.size() == 10 && s.at(4) == u'-' && s.at(7) == u'-') {
+            int parca[3] = {0, 0, 0};
+            int p = 0;
+            bool rakam = true;
+            for (qsizetype i = 0; i < 10 && rakam; ++i) {
+                if (i == 4 || i == 7) {
+                    ++p;
+                    continue;
+                }
+                const char16_t c = s.at(i).unicode();
+                rakam = c >= u'0' && c <= u'9';
+                parca[p] = parca[p] * 10 + (c - u'0');
+            }
+            if (rakam)
+                return QDate(parca[0], parca[1], parca[2]);
+        }
+    }
+    return ui::isoDate(v);
+}
+
 std::optional<double> sayi(const QString& metin)
 {
     if (metin.trimmed().isEmpty())
@@ -202,6 +228,8 @@ void frmHesap::kur()
         c.visible = c.field == u"Vadesi" || c.field == u"Gunu" || c.field == u"Meblag";
         if (c.field == u"Meblag")
             c.widthTwips = 1500;
+        else if (c.field == u"Vadesi")
+            c.widthTwips = 1305;   // the whole date in the screen font
     }
     dGridDetay->setColumns(sutunlar);
 
@@ -489,9 +517,10 @@ void frmHesap::TutarHesap()
         const int meblag = belgeler_->fieldIndex(QStringLiteral("Meblag"));
         const long n = belgeler_->recordCount();
         g.belgeler.reserve(size_t(n));
-        for (long r = 0; r < n; ++r)
-            g.belgeler.push_back({belgeler_->valueAt(r, gun), ui::isoDate(belgeler_->valueAt(r, vadesi)),
+        for (long r = 0; r < n; ++r) {
+            g.belgeler.push_back({belgeler_->valueAt(r, gun), vadeGunu(belgeler_->valueAt(r, vadesi)),
                                   belgeler_->valueAt(r, meblag).toDouble(), {}, {}});
+        }
     }
     BelgeSayisi = int(g.belgeler.size());
     g.tarih = TarihCevir(txtTarih->text());
@@ -512,14 +541,14 @@ void frmHesap::TutarHesap()
     }
     BelgeSayisi = s.BelgeSayisi;
     auto koy = [](QLineEdit* k, const std::optional<QString>& metin) {
-        if (metin)
+        if (metin && k->text() != *metin)
             k->setText(*metin);
     };
     koy(txtTutar, s.txtTutar);
     koy(txtFaizTutar, s.txtFaizTutar);
     koy(txtVergiProv, s.txtVergiProv);
     koy(txtOdenecek, s.txtOdenecek);
-    if (s.lblFaizGun)
+    if (s.lblFaizGun && lblFaizGun->text() != *s.lblFaizGun)
         lblFaizGun->setText(*s.lblFaizGun);
     if (s.GunYazisi)
         GunYazisi = *s.GunYazisi;
@@ -532,7 +561,7 @@ void frmHesap::TutarHesap()
     if (s.SonOrtalamaGun)
         ::SonOrtalamaGun = *s.SonOrtalamaGun;
     // The computation leaves the grid after its last document: no current row until one is chosen.
-    if (belgeler_ && belgeler_->recordCount() > 0) {
+    if (belgeler_ && belgeler_->recordCount() > 0 && !belgeler_->eof()) {
         belgeler_->moveLast();
         belgeler_->moveNext();
     }
@@ -581,15 +610,19 @@ bool frmHesap::HesapKaydet()
     AktifSozlesmeID = 1;
     try {
         db::Connection& c = db::Baglanti();
-        // The one header row is replaced whole, or not at all.
-        db::Transaction t(c);
+        // The one header row is replaced whole, or not at all; a document entry that holds
+        // a transaction of its own takes the save into it.
+        std::optional<db::Transaction> t;
+        if (!c.inTransaction())
+            t.emplace(c);
         c.exec(QStringLiteral("DELETE FROM Hesap"));
         c.exec(QStringLiteral("INSERT INTO Hesap (SozlesmeSeri, SozlesmeNo, SozlesmeID, MusteriNo, Tarih, Tutar,"
                               " FaizOran, FaizTutar, Masraf, Yaziyla, Gun, ilaveGun)"
                               " VALUES (?, 1, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                {FirmaSozlesmeSeri, musteriNo, tarih, sayi(txtTutar->text()).value_or(0), *oran,
                 sayi(txtFaizTutar->text()).value_or(0), *masraf, yaziyla, GunYazisi, IlaveGunSayisi});
-        t.commit();
+        if (t)
+            t->commit();
         if (baslik_)
             baslik_->requery();
     } catch (const db::Error& e) {
@@ -678,13 +711,33 @@ void frmHesap::cmdDetayEkle_Click()
     if (!meblag)
         return uyari(txtMeblag, "Lütfen Meblağn bilgisini Girin!!");
 
+    // The header, the document and the header with the new totals stand or fall together.
+    db::Connection& c = db::Baglanti();
+    std::optional<db::Transaction> islem;
+    auto geriAl = [&] {
+        islem.reset();
+        try {
+            if (baslik_)
+                baslik_->requery();
+            belgeleriAc();
+        } catch (const db::Error&) {
+        }
+        TutarHesap();
+    };
+    try {
+        islem.emplace(c);
+    } catch (const db::Error& e) {
+        hata(e.description(), QStringLiteral("Hata Açıklaması"));
+        return;
+    }
     if (!HesapKaydet()) {
+        islem.reset();
         ui::MsgBox(QStringLiteral("Bir Hata Oldu, Lütfen Tekrar Deneyiniz"), ui::Buttons::Ok, ui::Icon::Critical,
                    QStringLiteral("HATA"));
         return;
     }
+    const int eskiBelgeModu = BelgeModu;
     try {
-        db::Connection& c = db::Baglanti();
         if (BelgeModu != 1) {
             c.exec(QStringLiteral("INSERT INTO HesapDetay (SozlesmeID, SozlesmeNo, Tip, Kesideci, Banka, Sube,"
                                   " HesapNo, CekNo, SozlesmeSeri, Vadesi, Odenmesi, Gun, Meblag)"
@@ -698,14 +751,28 @@ void frmHesap::cmdDetayEkle_Click()
         }
         belgeleriAc();
     } catch (const db::Error& e) {
+        BelgeModu = eskiBelgeModu;
+        geriAl();
+        hata(e.description(), QStringLiteral("Hata Açıklaması"));
+        return;
+    }
+    TutarHesap();
+    if (!HesapKaydet()) {
+        BelgeModu = eskiBelgeModu;
+        geriAl();
+        return;
+    }
+    try {
+        islem->commit();
+    } catch (const db::Error& e) {
+        BelgeModu = eskiBelgeModu;
+        geriAl();
         hata(e.description(), QStringLiteral("Hata Açıklaması"));
         return;
     }
     cmdDetayEkle->setText(QStringLiteral("Ekle"));
     CekBosalt();
-    TutarHesap();
     cmdDetaySil->hide();
-    HesapKaydet();
     DuzenlemeBaslat();
     txtVade->setFocus();
 }

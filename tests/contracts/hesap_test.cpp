@@ -1,14 +1,19 @@
 // The calculation worksheet, driven through its controls and the message-box seam.
 #include "contracts/frmHesap.h"
 
+#include "contracts/Pencereler.h"
+
 #include "core/Ayarlar.h"
 #include "core/Genel.h"
 #include "core/Uygulama.h"
 #include "platform/Controls.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
+#include "platform/ReportPreview.h"
+#include "platform/Windows.h"
 #include "support/Events.h"
 #include "support/Fixture.h"
+#include "support/Frame.h"
 #include "support/Seam.h"
 
 #include <QApplication>
@@ -236,6 +241,31 @@ TEST_F(Hesap, WorkedExampleIsStoredAndShownAgainAfterReopening)
     kutular("10.000,00", "330,00", "21,50", "9.648,50", "33 Gün");
 }
 
+std::vector<rpt::ReportPreview*> onizlemeler()
+{
+    std::vector<rpt::ReportPreview*> v;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<rpt::ReportPreview*>(w); p && p->isVisible())
+            v.push_back(p);
+    return v;
+}
+
+TEST_F(Hesap, StatementOfTheSavedCalculation)
+{
+    ac();
+    baslik();
+    belge("31.03.2006", "10000");
+    seam.clear();
+    for (int i = 1; i <= 2; ++i) {
+        test::click(w->cmdBordro);
+        isle();
+        EXPECT_TRUE(seam.shown().empty()) << seam.last().text.toStdString();
+        EXPECT_EQ(onizlemeler().size(), size_t(i));   // each press a preview of its own
+    }
+    for (rpt::ReportPreview* p : onizlemeler())
+        delete p;
+}
+
 TEST_F(Hesap, CorrectionRewritesTheDocumentAndItsCollectionDate)
 {
     ac();
@@ -431,6 +461,53 @@ TEST_F(Hesap, FirstDocumentWithoutACustomerShowsBothMessages)
     EXPECT_EQ(sayim("HesapDetay"), 0);
 }
 
+TEST_F(Hesap, FailingDocumentWriteLeavesHeaderAndDocumentsAsTheyWere)
+{
+    ac();
+    baslik();
+    belge("31.03.2006", "10000");
+    db::Baglanti().exec("CREATE TRIGGER hic BEFORE INSERT ON HesapDetay BEGIN SELECT RAISE(ABORT, 'yazilamadi'); END");
+    seam.clear();
+    belge("15.04.2006", "5000");
+    EXPECT_EQ(seam.texts(), (std::vector<QString>{"Bir Hata Oldu, Lütfen Bilgileri Kontrol Edin\nyazilamadi"}));
+    EXPECT_EQ(seam.last().title, QStringLiteral("Hata Açıklaması"));
+    EXPECT_EQ(sayim("HesapDetay"), 1);
+    EXPECT_DOUBLE_EQ(hesap("Tutar").toDouble(), 10000);
+    EXPECT_EQ(w->txtMeblag->text(), QStringLiteral("5.000,00"));   // the input stays for another try
+    EXPECT_EQ(w->txtTutar->text(), QStringLiteral("10.000,00"));
+
+    // The first document of a new calculation: its header goes with it.
+    test::click(w->cmdNew);
+    yaz(w->txtTarih, "01.03.2006");
+    belge("31.03.2006", "1000");
+    EXPECT_EQ(sayim("Hesap"), 0);
+    EXPECT_EQ(sayim("HesapDetay"), 0);
+}
+
+TEST_F(Hesap, OpeningAnOlderDatabaseMakesTheWorksheetTables)
+{
+    db::Baglanti().exec("DROP TABLE HesapDetay");
+    db::Baglanti().exec("DROP TABLE Hesap");
+    ac();
+    EXPECT_TRUE(seam.shown().empty()) << seam.last().text.toStdString();
+    baslik();
+    belge("31.03.2006", "10000");
+    EXPECT_EQ(sayim("Hesap"), 1);
+    EXPECT_EQ(sayim("HesapDetay"), 1);
+}
+
+TEST_F(Hesap, WithoutADateNothingIsRecomputed)
+{
+    ac();
+    baslik();
+    belge("31.03.2006", "10000");
+    w->txtTarih->clear();
+    yaz(w->txtFaizOran, "5");
+    birak();
+    EXPECT_TRUE(w->txtTarih->text().isEmpty());
+    kutular("10.000,00", "330,00", "21,50", "9.648,50", "33 Gün");
+}
+
 TEST_F(Hesap, OpeningWithoutAHeaderDeletesOrphanDocuments)
 {
     db::Baglanti().exec("INSERT INTO HesapDetay (SozlesmeID, Vadesi, Gun, Meblag) VALUES (1, '2006-03-31', 0, 100)");
@@ -523,6 +600,12 @@ TEST_F(Hesap, BoxRules)
     EXPECT_EQ(w->IlaveGunSayisi, 31);
     EXPECT_EQ(w->txtFaizTutar->text(), once);
 
+    // Esc empties the date box.
+    w->txtTarih->setFocus();
+    test::key(w->txtTarih, Qt::Key_Escape, QString(QChar(27)));
+    EXPECT_TRUE(w->txtTarih->text().isEmpty());
+    w->txtTarih->setText("01.03.2006");
+
     // Pasted text in the expense box.
     seam.clear();
     w->txtMasraf->setFocus();
@@ -560,6 +643,30 @@ TEST_F(Hesap, CancelAndViewOnly)
     test::click(w->cmdCekDuzelt);
     EXPECT_EQ(w->BelgeModu, 3);
     EXPECT_TRUE(w->txtVade->text().isEmpty());
+}
+
+TEST_F(Hesap, OpensOnceFromTheFrameAndTheStatementFollowsASave)
+{
+    test::Frame f(QSize(1024, 768));
+    SozlesmePencereleriniKaydet();
+    QWidget* a = ui::showChild(QStringLiteral("frmHesap"));
+    isle();
+    ASSERT_NE(qobject_cast<frmHesap*>(a), nullptr);
+    EXPECT_EQ(ui::showChild(QStringLiteral("frmHesap")), a);
+    auto* h = static_cast<frmHesap*>(a);
+    h->txtMusteriNo->setText(QStringLiteral("1"));
+    h->txtTarih->setText(QStringLiteral("01.03.2006"));
+    h->txtFaizOran->setText(QStringLiteral("3"));
+    seam.clear();
+    h->cmdBordro->click();
+    isle();
+    // The save passed; a statement without documents may say so once, and nothing else shows.
+    EXPECT_LE(seam.texts().size(), 1u);
+    for (const QString& t : seam.texts())
+        EXPECT_EQ(t, QStringLiteral("Bordro Dökebilmek için Fatura Bilgilerini Girmeniz Gerekmektedir"));
+    EXPECT_EQ(sayim("Hesap"), 1);   // saved before the statement reads it
+    EXPECT_DOUBLE_EQ(h->property("VergiTutari").toDouble(), h->VergiTutari);
+    EXPECT_DOUBLE_EQ(h->property("MasrafToplami").toDouble(), h->MasrafToplami);
 }
 
 TEST_F(Hesap, NameListHoldsEveryCustomer)
