@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
+#include <array>
 
 namespace {
 
@@ -55,13 +56,23 @@ QString icSql(const QString& baslik, const QString& detay, const QString& ekler,
 
 QString ortGun() { return SayiBicim(SonOrtalamaGun, 2); }
 
-void basliklar(rpt::Report& r, const BordroEtiketleri& e, const int ustler[3])
+// What both statements share: the section heights (report header, page header, detail,
+// page footer, report footer) and the page header's labels at their tops (customer, rate,
+// number, date, "Alınan Belgeler:").
+void ortakKisim(rpt::Report& r, const BordroEtiketleri& e, const std::array<int, 5>& yukseklik,
+                const std::array<int, 5>& ust)
 {
-    r.addLabel(kS2, QStringLiteral("lblMusteri"), QStringLiteral("Müşteri:   ") + e.musteri, 570, ustler[0], 6105, 255);
-    r.addLabel(kS2, QStringLiteral("lblFaizOran"), QStringLiteral("Faiz Oranı:   ") + e.faizOran, 570, ustler[1], 6105,
+    const char* const bolumler[] = {"Section4", "Section2", "Section1", "Section3", "Section5"};
+    for (size_t i = 0; i < 5; ++i)
+        r.setSectionHeight(QString::fromLatin1(bolumler[i]), yukseklik[i]);
+    r.addLabel(kS2, QStringLiteral("lblMusteri"), QStringLiteral("Müşteri:   ") + e.musteri, 570, ust[0], 6105, 255);
+    r.addLabel(kS2, QStringLiteral("lblFaizOran"), QStringLiteral("Faiz Oranı:   ") + e.faizOran, 570, ust[1], 6105,
                255);
-    r.addLabel(kS2, QStringLiteral("lblSozlesmeNo"), QStringLiteral("Sözleşme No: ") + e.sozlesmeNo, 570, ustler[2],
+    r.addLabel(kS2, QStringLiteral("lblSozlesmeNo"), QStringLiteral("Sözleşme No: ") + e.sozlesmeNo, 570, ust[2],
                6105, 255);
+    r.addLabel(kS2, QStringLiteral("lblTarih"), QStringLiteral("Tarih: ") + e.tarih, 7965, ust[3], 2550, 255,
+               rpt::Align::Right);
+    r.addLabel(kS2, QStringLiteral("lblAlinan"), QStringLiteral("Alınan Belgeler:"), 75, ust[4], 2000, 255);
 }
 
 QPointer<rpt::ReportPreview>& paylasilanBordro()
@@ -104,17 +115,7 @@ rpt::Report rptBordro(const db::RecordsetPtr& veri, const BordroEtiketleri& e)
     r.setReportWidth(10550);
     r.setMargins(500, 500, 1440, 1440);
     r.setDefaultFont(rpt::Font{QStringLiteral("Arial"), 8.25, true});
-    r.setSectionHeight(QStringLiteral("Section4"), 300);
-    r.setSectionHeight(kS2, 2070);
-    r.setSectionHeight(kS1, 423);
-    r.setSectionHeight(QStringLiteral("Section3"), 0);
-    r.setSectionHeight(kS5, 2069);
-
-    const int ustler[3] = {180, 480, 810};
-    basliklar(r, e, ustler);
-    r.addLabel(kS2, QStringLiteral("lblTarih"), QStringLiteral("Tarih: ") + e.tarih, 7965, 150, 2550, 255,
-               rpt::Align::Right);
-    r.addLabel(kS2, QStringLiteral("lblAlinan"), QStringLiteral("Alınan Belgeler:"), 75, 1380, 2000, 255);
+    ortakKisim(r, e, {300, 2070, 423, 0, 2069}, {180, 480, 810, 150, 1380});
     struct Baslik { const char* ad; const char* metin; int left, width; };
     static const Baslik basliklarB[] = {
         {"lblTip", "Tip", 0, 600}, {"lblKesideci", "Keşideci", 645, 1300}, {"lblBanka", "Banka", 2010, 850},
@@ -170,17 +171,7 @@ rpt::Report rptHesap(const db::RecordsetPtr& veri, const BordroEtiketleri& e)
     r.setReportWidth(10575);
     r.setMargins(500, 500, 500, 1440);
     r.setDefaultFont(rpt::Font{QStringLiteral("Arial"), 8.25});
-    r.setSectionHeight(QStringLiteral("Section4"), 0);
-    r.setSectionHeight(kS2, 2010);
-    r.setSectionHeight(kS1, 405);
-    r.setSectionHeight(QStringLiteral("Section3"), 0);
-    r.setSectionHeight(kS5, 2025);
-
-    const int ustler[3] = {90, 390, 720};
-    basliklar(r, e, ustler);
-    r.addLabel(kS2, QStringLiteral("lblTarih"), QStringLiteral("Tarih: ") + e.tarih, 7965, 90, 2550, 255,
-               rpt::Align::Right);
-    r.addLabel(kS2, QStringLiteral("lblAlinan"), QStringLiteral("Alınan Belgeler:"), 75, 1560, 2000, 255);
+    ortakKisim(r, e, {0, 2010, 405, 0, 2025}, {90, 390, 720, 90, 1560});
     r.addLabel(kS2, QStringLiteral("lblVade"), QStringLiteral("Tarih"), 4779, 1635, 900, 255);
     r.addLabel(kS2, QStringLiteral("lblGun"), QStringLiteral("Gün"), 5859, 1635, 480, 255);
     r.addLabel(kS2, QStringLiteral("lblTutar"), QStringLiteral("Tutar"), 6489, 1635, 1140, 255, rpt::Align::Right);

@@ -8,6 +8,7 @@
 
 #include <QLineEdit>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 QVariant isoTarih(const QString& kutu) { return TarihCevir(kutu).toString(Qt::ISODate); }
@@ -40,32 +41,53 @@ TahsilatKosulu TahsilatKosuluOlustur(const TahsilatFiltresi& f)
     return k;
 }
 
-db::RecordsetPtr TahsilatListesi(db::Connection& c, const TahsilatKosulu& k)
+QString TahsilatListeSql(const TahsilatKosulu& k)
 {
-    // The columns the grid and the printout show.
-    return c.query(QStringLiteral("SELECT GirisNo, SozlesmeNo, Tip, Kesideci, Banka, Sube, HesapNo, CekNo, Vadesi, "
-                                  "Meblag, Doviz, Odenmesi FROM SozlesmeDetay")
-                       + k.sql + QStringLiteral(" ORDER BY Vadesi"),
-                   k.parametreler);
+    // The columns the grid and the printout show, all in the due-date index that lists
+    // them: walking a narrower one fetches every row out of place, several times slower.
+    return QStringLiteral("SELECT GirisNo, SozlesmeNo, Tip, Kesideci, Banka, Sube, HesapNo, CekNo, Vadesi, "
+                          "Meblag, Doviz, Odenmesi FROM SozlesmeDetay")
+           + k.sql + QStringLiteral(" ORDER BY Vadesi");
 }
 
-TahsilatToplami TahsilatToplamlari(db::Connection& c, const TahsilatKosulu& k)
+db::RecordsetPtr TahsilatListesi(db::Connection& c, const TahsilatKosulu& k)
 {
-    TahsilatToplami t;
-    const auto rs = c.query(QStringLiteral("SELECT Durum, COUNT(GirisNo) AS Adet, SUM(Meblag) AS Tutar FROM CekDurum")
-                                + k.sql + QStringLiteral(" GROUP BY Durum"),
-                            k.parametreler);
-    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-        const QString adet = ui::formatPattern(rs->value(1), QStringLiteral("###,###,###,###,###"));
-        const QString tutar = ui::formatPattern(rs->value(2), QStringLiteral("###,###,###,###,###.00"));
-        if (rs->value(0).toString() == QStringLiteral("Var")) {
-            t.topAdet = adet;
-            t.topTutar = tutar;
-        } else {
-            t.sizAdet = adet;
-            t.sizTutar = tutar;
+    return c.query(TahsilatListeSql(k), k.parametreler);
+}
+
+TahsilatToplami TahsilatToplamlari(const db::Recordset& liste)
+{
+    // Compensated sums, as the database sums.
+    struct Grup {
+        qlonglong adet = 0;
+        double toplam = 0, duzeltme = 0;
+        void ekle(double x)
+        {
+            ++adet;
+            const double t = toplam + x;
+            duzeltme += std::abs(toplam) >= std::abs(x) ? (toplam - t) + x : (x - t) + toplam;
+            toplam = t;
         }
+    } var, yok;
+    const int odenmesi = liste.fieldIndex(QStringLiteral("Odenmesi"));
+    const int meblag = liste.fieldIndex(QStringLiteral("Meblag"));
+    for (long r = 0; r < liste.recordCount(); ++r) {
+        const QVariant m = liste.valueAt(r, meblag);
+        Grup& g = liste.valueAt(r, odenmesi).isNull() ? yok : var;
+        if (m.isNull())
+            ++g.adet;
+        else
+            g.ekle(m.toDouble());
     }
+    TahsilatToplami t;
+    auto yaz = [](const Grup& g, QString& adet, QString& tutar) {
+        if (g.adet == 0)
+            return;
+        adet = ui::formatPattern(g.adet, QStringLiteral("###,###,###,###,###"));
+        tutar = ui::formatPattern(g.toplam + g.duzeltme, QStringLiteral("###,###,###,###,###.00"));
+    };
+    yaz(var, t.topAdet, t.topTutar);
+    yaz(yok, t.sizAdet, t.sizTutar);
     return t;
 }
 
@@ -173,7 +195,7 @@ rpt::Report rptCekler(const db::RecordsetPtr& veri, const QString& bas, const QS
 
 void SozlesmeIndexleriniTamamla(db::Connection& c)
 {
-    static const char* const adlar[] = {"SozlesmeDetay_Banka", "Sozlesme_No"};
+    static const char* const adlar[] = {"SozlesmeDetay_Banka", "Sozlesme_No", "SozlesmeDetay_Liste"};
     for (const QString& ix : IndexSql()) {
         const QString ad = ix.section(QLatin1Char(' '), 2, 2);
         if (std::none_of(std::begin(adlar), std::end(adlar), [&](const char* a) { return ad == QLatin1String(a); }))

@@ -25,14 +25,17 @@ struct TahsilatKosulu {
 };
 TahsilatKosulu TahsilatKosuluOlustur(const TahsilatFiltresi& f);
 
-// The documents under the condition, by due date.
+// The documents under the condition, by due date; the statement and the recordset.
+QString TahsilatListeSql(const TahsilatKosulu& k);
 db::RecordsetPtr TahsilatListesi(db::Connection& c, const TahsilatKosulu& k);
 
-// The four total boxes: paid ("Var") and without a collection date; an absent group stays empty.
+
+// The four total boxes: paid ("Var": a collection date) and without one; an absent group
+// stays empty. Counted over the listing's own rows, which are CekDurum's under the same filter.
 struct TahsilatToplami {
     QString topAdet, topTutar, sizAdet, sizTutar;
 };
-TahsilatToplami TahsilatToplamlari(db::Connection& c, const TahsilatKosulu& k);
+TahsilatToplami TahsilatToplamlari(const db::Recordset& liste);
 
 // The distinct banks that are neither Null nor empty, in Turkish order.
 QStringList TahsilatBankalari(db::Connection& c);

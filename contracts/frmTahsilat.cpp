@@ -179,15 +179,14 @@ void frmTahsilat::cmdListe_Click()
     for (QLineEdit* t : {txtTopAdet, txtTopTutar, txtSizAdet, txtSizTutar})
         t->clear();
     try {
-        db::Connection& c = db::Baglanti();
-        const TahsilatToplami t = TahsilatToplamlari(c, k);
+        grdCek->setDataSource(nullptr);
+        rs_.reset();
+        rs_ = TahsilatListesi(db::Baglanti(), k);
+        const TahsilatToplami t = TahsilatToplamlari(*rs_);
         txtTopAdet->setText(t.topAdet);
         txtTopTutar->setText(t.topTutar);
         txtSizAdet->setText(t.sizAdet);
         txtSizTutar->setText(t.sizTutar);
-        grdCek->setDataSource(nullptr);
-        rs_.reset();
-        rs_ = TahsilatListesi(c, k);
         grdCek->setDataSource(rs_);
         listeBas_ = f.bas;
         listeBit_ = f.bit;

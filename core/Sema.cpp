@@ -356,6 +356,7 @@ const char* const kIndexler[] = {
     "CREATE INDEX Kur_TarihDoviz ON Kur (Tarih, Doviz)",
     "CREATE INDEX SozlesmeDetay_Banka ON SozlesmeDetay (Banka)",
     "CREATE INDEX Sozlesme_No ON Sozlesme (SozlesmeNo)",
+    "CREATE INDEX SozlesmeDetay_Liste ON SozlesmeDetay (Vadesi, SozlesmeNo, Tip, Kesideci, Banka, Sube, HesapNo, CekNo, Meblag, Doviz, Odenmesi)",
 };
 
 // ---- delivered rows ----

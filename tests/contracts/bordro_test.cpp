@@ -96,6 +96,7 @@ struct GunVakasi {
     bool haftaSonu;
     std::vector<QString> gunler;
 };
+void PrintTo(const GunVakasi& v, std::ostream* os) { *os << v.ad; }
 
 class BordroGunleri : public Bordro, public ::testing::WithParamInterface<GunVakasi> {};
 
@@ -221,6 +222,7 @@ struct BosVaka {
     bool hesap;
     qlonglong musteri;
 };
+void PrintTo(const BosVaka& v, std::ostream* os) { *os << v.ad; }
 class BordroBos : public Bordro, public ::testing::WithParamInterface<BosVaka> {};
 
 TEST_P(BordroBos, NoRowsGiveTheMessageAndNoPreview)

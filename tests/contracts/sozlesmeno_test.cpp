@@ -72,6 +72,7 @@ struct AramaVakasi {
     int no;
     std::vector<qlonglong> idler;
 };
+void PrintTo(const AramaVakasi& v, std::ostream* os) { *os << v.ad; }
 class Arama : public SozlesmeNo, public ::testing::WithParamInterface<AramaVakasi> {};
 
 TEST_P(Arama, FindsByNumberAndSeries)
@@ -244,6 +245,7 @@ struct DegisVakasi {
     const char* kopya;    // the stored padded copy's series
     const char* belgeler; // documents with the new copy pair
 };
+void PrintTo(const DegisVakasi& v, std::ostream* os) { *os << v.ad; }
 class Degis : public SozlesmeNo, public ::testing::WithParamInterface<DegisVakasi> {};
 
 TEST_P(Degis, RenumbersAllThreeTables)
@@ -330,6 +332,7 @@ struct MesajVakasi {
     ui::Icon ikon;
     const char* odak;
 };
+void PrintTo(const MesajVakasi& v, std::ostream* os) { *os << v.ad; }
 class NoDegisMesaj : public NoDegisPenceresi, public ::testing::WithParamInterface<MesajVakasi> {};
 
 TEST_P(NoDegisMesaj, AnswersEachCase)

@@ -69,6 +69,7 @@ struct FiltreVakasi {
     TahsilatFiltresi f;
     std::vector<qlonglong> giris;
 };
+void PrintTo(const FiltreVakasi& v, std::ostream* os) { *os << v.ad; }
 class TahsilatFiltre : public Tahsilat, public ::testing::WithParamInterface<FiltreVakasi> {};
 
 TEST_P(TahsilatFiltre, ListsByDueDate)
@@ -107,11 +108,21 @@ struct ToplamVakasi {
     TahsilatFiltresi f;
     TahsilatToplami t;
 };
+void PrintTo(const ToplamVakasi& v, std::ostream* os) { *os << v.ad; }
 class TahsilatToplam : public Tahsilat, public ::testing::WithParamInterface<ToplamVakasi> {};
 
 TEST_P(TahsilatToplam, PaidAndUnpaid)
 {
-    const TahsilatToplami t = TahsilatToplamlari(db::Baglanti(), TahsilatKosuluOlustur(GetParam().f));
+    const TahsilatToplami t = TahsilatToplamlari(*TahsilatListesi(db::Baglanti(), TahsilatKosuluOlustur(GetParam().f)));
+    // The same figures as the saved query gives under the same filter.
+    const TahsilatKosulu k = TahsilatKosuluOlustur(GetParam().f);
+    const auto rs = db::Baglanti().query(
+        QStringLiteral("SELECT Durum, COUNT(GirisNo), SUM(Meblag) FROM CekDurum") + k.sql + QStringLiteral(" GROUP BY Durum"),
+        k.parametreler);
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+        const bool var = rs->value(0).toString() == "Var";
+        EXPECT_EQ(var ? t.topAdet : t.sizAdet, rs->value(1).toString());
+    }
     EXPECT_EQ(t.topAdet, GetParam().t.topAdet);
     EXPECT_EQ(t.topTutar, GetParam().t.topTutar);
     EXPECT_EQ(t.sizAdet, GetParam().t.sizAdet);
@@ -132,6 +143,7 @@ struct TarihVakasi {
     bool kabul;
     const char* sonra;
 };
+void PrintTo(const TarihVakasi& v, std::ostream* os) { *os << v.ad; }
 class TahsilatTarih : public Tahsilat, public ::testing::WithParamInterface<TarihVakasi> {};
 
 TEST_P(TahsilatTarih, DateBoxRule)
@@ -233,6 +245,7 @@ struct CevapVakasi {
     const char* acilan;    // the date box when the dialog opened
     const char* sonuc;     // Odenmesi afterwards
 };
+void PrintTo(const CevapVakasi& v, std::ostream* os) { *os << v.ad; }
 class TahsilatCevap : public TahsilatPenceresi, public ::testing::WithParamInterface<CevapVakasi> {};
 
 TEST_P(TahsilatCevap, WritesTheAnswer)
