@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -24,18 +25,25 @@ struct Kur {
     double kur, capraz;
 };
 
-// "YYYYMMDD" of a stored date.
-QString gunMetni(const QVariant& v)
+// The element of a stored date as YYYYMMDD.
+void tarihYaz(QString& out, QStringView etiket, const QVariant& v)
 {
     const QString t = v.toString();
+    out.append(u'<').append(etiket).append(u'>');
     if (t.size() >= 10 && t[4] == u'-' && t[7] == u'-')
-    {
-        QString g;
-        g.reserve(8);
-        g.append(QStringView(t).left(4)).append(QStringView(t).mid(5, 2)).append(QStringView(t).mid(8, 2));
-        return g;
-    }
-    return ui::isoDate(v).toString(QStringLiteral("yyyyMMdd"));
+        out.append(QStringView(t).left(4)).append(QStringView(t).mid(5, 2)).append(QStringView(t).mid(8, 2));
+    else
+        out.append(ui::isoDate(v).toString(QStringLiteral("yyyyMMdd")));
+    out.append(u"</").append(etiket).append(u">\r\n");
+}
+
+// An amount element: the amount text, cut to its longest.
+void tutarYaz(QString& out, QStringView etiket, double x, int ondalik, int azami)
+{
+    char buf[64];
+    const int n = std::min(MaliyeTutarKarakterleri(buf, x, ondalik), azami);
+    out.append(u'<').append(etiket).append(u'>').append(QLatin1StringView(buf, n));
+    out.append(u"</").append(etiket).append(u">\r\n");
 }
 
 bool lira(const QString& doviz) { return doviz.isEmpty() || doviz == u"TRL"; }
@@ -55,34 +63,45 @@ QDate MaliyeDonemSonu(const MaliyeIstek& istek) { return MaliyeDonemSonu(istek.s
 QString MaliyeSecimSql()
 {
     // Every loan and every collection is a row of its own: two equal collections are two rows.
+    // The narrow rows are sorted first and the customer's columns joined to them afterwards, in
+    // that order (the sorted rows drive the join): sorting the wide rows cost more than the rest.
     return QStringLiteral(
         "SELECT M.VergiKimlikNo, M.MusteriNo, M.Soyadi, M.Adi, M.BabaAdi, M.Adres, M.Ilce, M.PostaKod,"
         " M.Il_Ad, M.IlKod, M.TCKimlikNo, M.VekilDurum, M.VekilVergiKimlik, M.VekilSoyadi, M.VekilAdi,"
-        " M.Uyruk, M.HukukiDurum, 1 AS TIP, S.Doviz AS Doviz, S.Tarih AS Tarih, S.Tutar * ?3 AS Tutar,"
-        " S.FaizTutar * ?3 AS FaizTutar, S.SozlesmeSeri AS SozlesmeSeri, S.SozlesmeNo AS SozlesmeNo"
-        " FROM Musteri M INNER JOIN Sozlesme S ON M.MusteriNo = S.MusteriNo"
-        " WHERE S.Tarih BETWEEN ?1 AND ?2 AND S.Tutar >= ?4"
+        " M.Uyruk, M.HukukiDurum, X.TIP, X.Doviz, X.Tarih, X.Tutar, X.FaizTutar, X.SozlesmeSeri, X.SozlesmeNo"
+        " FROM (SELECT S.MusteriNo AS MusteriNo, 1 AS TIP, S.Doviz AS Doviz, S.Tarih AS Tarih,"
+        " S.Tutar * ?3 AS Tutar, S.FaizTutar * ?3 AS FaizTutar, S.SozlesmeSeri AS SozlesmeSeri,"
+        " S.SozlesmeNo AS SozlesmeNo"
+        " FROM Sozlesme S WHERE S.Tarih BETWEEN ?1 AND ?2 AND S.Tutar >= ?4"
         " UNION ALL "
-        "SELECT M.VergiKimlikNo, M.MusteriNo, M.Soyadi, M.Adi, M.BabaAdi, M.Adres, M.Ilce, M.PostaKod,"
-        " M.Il_Ad, M.IlKod, M.TCKimlikNo, M.VekilDurum, M.VekilVergiKimlik, M.VekilSoyadi, M.VekilAdi,"
-        " M.Uyruk, M.HukukiDurum, 2, SD.Doviz, SD.Odenmesi, SD.Meblag * ?3, 0, ' ', ' '"
-        " FROM (Musteri M INNER JOIN Sozlesme S ON M.MusteriNo = S.MusteriNo)"
-        " INNER JOIN SozlesmeDetay SD ON S.SozlesmeID = SD.SozlesmeID"
+        "SELECT S.MusteriNo, 2, SD.Doviz, SD.Odenmesi, SD.Meblag * ?3, 0, ' ', ' '"
+        " FROM Sozlesme S INNER JOIN SozlesmeDetay SD ON S.SozlesmeID = SD.SozlesmeID"
         " WHERE SD.Odenmesi BETWEEN ?1 AND ?2 AND SD.Meblag >= ?4"
         // Customer, loans before collections, date; the rest only makes equal keys come out the same way each run.
-        " ORDER BY 2, 18, 20, 23, 24, 21");
+        " ORDER BY 1, 2, 4, 7, 8, 5) X"
+        " CROSS JOIN Musteri M ON M.MusteriNo = X.MusteriNo");
 }
 
 MaliyeSonuc MaliyeAktar(db::Connection& c, const MaliyeIstek& istek, const std::function<void(long)>& ilerleme,
                         const std::function<void()>& kurEksik)
 {
-    MaliyeSonuc s;
-    const QDate bas = MaliyeDonemBasi(istek);
-    const QDate son = MaliyeDonemSonu(istek);
-    const MaliyeBirim birim = MaliyeBirimi(son.year());
-    s.ondalik = birim.ondalik;
+    return MaliyeDosyasiYaz(c, MaliyeSecim(c, istek), istek, ilerleme, kurEksik);
+}
 
-    s.secim = c.query(MaliyeSecimSql(), {bas.toString(Qt::ISODate), son.toString(Qt::ISODate), birim.carpan, istek.limit});
+db::RecordsetPtr MaliyeSecim(db::Connection& c, const MaliyeIstek& istek)
+{
+    const QDate son = MaliyeDonemSonu(istek);
+    return c.query(MaliyeSecimSql(), {MaliyeDonemBasi(istek).toString(Qt::ISODate), son.toString(Qt::ISODate),
+                                      MaliyeBirimi(son.year()).carpan, istek.limit});
+}
+
+MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, const MaliyeIstek& istek,
+                             const std::function<void(long)>& ilerleme, const std::function<void()>& kurEksik)
+{
+    MaliyeSonuc s;
+    const MaliyeBirim birim = MaliyeBirimi(MaliyeDonemSonu(istek).year());
+    s.ondalik = birim.ondalik;
+    s.secim = secim;
     const db::Recordset& rs = *s.secim;
     const long n = rs.recordCount();
     s.satirSayisi = n;
@@ -107,13 +126,29 @@ MaliyeSonuc MaliyeAktar(db::Connection& c, const MaliyeIstek& istek, const std::
             f.il = il->value(0).toString();
     }
 
-    // The rates of the foreign-currency loans, one lookup per day and currency, and the totals
-    // over the very rows the file holds.
-    QHash<QString, int> kurSirasi;   // day + currency -> index in kurlar, -1 when missing
+    // The rates of the period's days, read once: the first row of a day and currency is its
+    // rate (missing when its Kur is empty). The totals are summed over the very rows the file holds.
+    QHash<QString, int> kurSirasi;   // day + "|" + currency -> index in kurlar, -1 when missing
     std::vector<Kur> kurlar;
     std::vector<int> satirKuru(size_t(n), -1);
-    const QString kurSql = QStringLiteral("SELECT Kur, CaprazKur FROM Kur"
-                                          " WHERE Tarih >= ?1 AND Tarih < ?1 || '~' AND Doviz = ?2 LIMIT 1");
+    if (n > 0) {
+        const QDate son = MaliyeDonemSonu(istek);
+        auto k = c.query(QStringLiteral("SELECT substr(Tarih, 1, 10), Doviz, Kur, CaprazKur FROM Kur"
+                                        " WHERE Tarih >= ?1 AND Tarih < ?2 || '~' ORDER BY rowid"),
+                         {MaliyeDonemBasi(istek).toString(Qt::ISODate), son.toString(Qt::ISODate)});
+        for (long i = 0; i < k->recordCount(); ++i) {
+            const QString anahtar = k->valueAt(i, 0).toString() + QLatin1Char('|') + k->valueAt(i, 1).toString();
+            if (kurSirasi.contains(anahtar))
+                continue;
+            const QVariant oran = k->valueAt(i, 2);
+            int yer = -1;
+            if (!oran.isNull()) {
+                yer = int(kurlar.size());
+                kurlar.push_back({oran.toDouble(), k->valueAt(i, 3).toDouble()});
+            }
+            kurSirasi.insert(anahtar, yer);
+        }
+    }
     for (long r = 0; r < n; ++r) {
         const double tutar = rs.valueAt(r, kTutar).toDouble();
         if (rs.valueAt(r, kTip).toInt() != 1) {
@@ -127,21 +162,10 @@ MaliyeSonuc MaliyeAktar(db::Connection& c, const MaliyeIstek& istek, const std::
         }
         if (lira(doviz))
             continue;   // no currency: written as lira, counted in neither part
-        const QString gun = rs.valueAt(r, kTarih).toString().left(10);
-        const QString anahtar = gun + QLatin1Char('|') + doviz;
-        auto it = kurSirasi.constFind(anahtar);
-        if (it == kurSirasi.cend()) {
-            auto k = c.query(kurSql, {gun, doviz});
-            int yer = -1;
-            if (!k->eof() && !k->isNull(QStringLiteral("Kur"))) {
-                yer = int(kurlar.size());
-                kurlar.push_back({k->value(0).toDouble(), k->value(1).toDouble()});
-            }
-            it = kurSirasi.insert(anahtar, yer);
-        }
-        satirKuru[size_t(r)] = *it;
-        if (*it >= 0)
-            s.oduncToplam += kurlar[size_t(*it)].kur * tutar;
+        const int yer = kurSirasi.value(rs.valueAt(r, kTarih).toString().left(10) + QLatin1Char('|') + doviz, -1);
+        satirKuru[size_t(r)] = yer;
+        if (yer >= 0)
+            s.oduncToplam += kurlar[size_t(yer)].kur * tutar;
     }
 
     b.sema = birim.sema;
@@ -156,7 +180,7 @@ MaliyeSonuc MaliyeAktar(db::Connection& c, const MaliyeIstek& istek, const std::
     b.ondalik = birim.ondalik;
 
     QString out;
-    out.reserve(qsizetype(2000) + qsizetype(n) * 260);
+    out.reserve(qsizetype(2000) + qsizetype(n) * 340);
     MaliyeBaslikYaz(out, b);
 
     if (n == 0) {
@@ -170,18 +194,6 @@ MaliyeSonuc MaliyeAktar(db::Connection& c, const MaliyeIstek& istek, const std::
     }
 
     const int ondalik = birim.ondalik;
-    const QChar ayirac = ui::userLocale().decimalPoint().at(0);
-    auto tutarMetni = [&](double x) {
-        // The same text as MaliyeTutarMetni, with the separator read once per run.
-        double r = YuvarlaYukari(x, ondalik);
-        if (r == 0)
-            r = 0;
-        QString t = QString::number(r, 'f', ondalik);
-        if (ayirac != u'.')
-            t.replace(u'.', ayirac);
-        return t;
-    };
-
     QElapsedTimer saat;
     saat.start();
     qlonglong onceki = 0;
@@ -236,11 +248,10 @@ MaliyeSonuc MaliyeAktar(db::Connection& c, const MaliyeIstek& istek, const std::
         }
 
         satir(out, u"<islem>");
-        const QString gun = gunMetni(rs.valueAt(r, kTarih));
         const double tutar = rs.valueAt(r, kTutar).toDouble();
         if (rs.valueAt(r, kTip).toInt() == 1) {
             satir(out, u"<odver>");
-            XmlAlanYaz(out, gun, u"soztar", 8, true);
+            tarihYaz(out, u"soztar", rs.valueAt(r, kTarih));
             bool uzun = false;
             XmlAlanYaz(out, MaliyeSozNo(rs.valueAt(r, kSozlesmeSeri).toString(), rs.valueAt(r, kSozlesmeNo).toString(), &uzun),
                        u"sozno", 10, true);
@@ -248,16 +259,16 @@ MaliyeSonuc MaliyeAktar(db::Connection& c, const MaliyeIstek& istek, const std::
                 s.hatalar << MaliyeHataMetni(musteriNo, soyadi, adi, kSozNoUzunluk);
             const double faiz = rs.valueAt(r, kFaizTutar).toDouble();
             if (lira(rs.valueAt(r, kDoviz).toString())) {
-                XmlAlanYaz(out, tutarMetni(tutar), u"otutartl", 18, true);
+                tutarYaz(out, u"otutartl", tutar, ondalik, 18);
                 XmlAlanYaz(out, u"0", u"otutarabd", 14, true);
-                XmlAlanYaz(out, tutarMetni(faiz), u"ftutartl", 18, true);
+                tutarYaz(out, u"ftutartl", faiz, ondalik, 18);
                 XmlAlanYaz(out, u"0", u"ftutarabd", 14, true);
             } else if (const int k = satirKuru[size_t(r)]; k >= 0) {
                 const Kur& kur = kurlar[size_t(k)];
-                XmlAlanYaz(out, tutarMetni(tutar * kur.kur), u"otutartl", 18, true);
-                XmlAlanYaz(out, tutarMetni(tutar * kur.capraz), u"otutarabd", 14, true);
-                XmlAlanYaz(out, tutarMetni(faiz * kur.kur), u"ftutartl", 18, true);
-                XmlAlanYaz(out, tutarMetni(faiz * kur.capraz), u"ftutarabd", 14, true);
+                tutarYaz(out, u"otutartl", tutar * kur.kur, ondalik, 18);
+                tutarYaz(out, u"otutarabd", tutar * kur.capraz, ondalik, 14);
+                tutarYaz(out, u"ftutartl", faiz * kur.kur, ondalik, 18);
+                tutarYaz(out, u"ftutarabd", faiz * kur.capraz, ondalik, 14);
             } else {
                 ++s.eksikKur;
                 if (kurEksik)
@@ -266,8 +277,8 @@ MaliyeSonuc MaliyeAktar(db::Connection& c, const MaliyeIstek& istek, const std::
             satir(out, u"</odver>");
         } else {
             satir(out, u"<odtah>");
-            XmlAlanYaz(out, gun, u"odtar", 8, true);
-            XmlAlanYaz(out, tutarMetni(tutar), u"tahtutartl", 18, true);
+            tarihYaz(out, u"odtar", rs.valueAt(r, kTarih));
+            tutarYaz(out, u"tahtutartl", tutar, ondalik, 18);
             XmlAlanYaz(out, u"0", u"tahtutarabd", 14, true);
             satir(out, u"</odtah>");
         }

@@ -43,6 +43,12 @@ MaliyeSonuc MaliyeAktar(db::Connection& c, const MaliyeIstek& istek,
                         const std::function<void(long)>& ilerleme = {},
                         const std::function<void()>& kurEksik = {});
 
+// The run's two stages: the selection, and the file written from it.
+db::RecordsetPtr MaliyeSecim(db::Connection& c, const MaliyeIstek& istek);
+MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, const MaliyeIstek& istek,
+                             const std::function<void(long)>& ilerleme = {},
+                             const std::function<void()>& kurEksik = {});
+
 // The selection's statement; parameters: period start, period end (ISO dates), the amount
 // factor and the minimum amount.
 QString MaliyeSecimSql();

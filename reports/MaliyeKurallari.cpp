@@ -6,6 +6,9 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string_view>
 
 const QStringList& MaliyeAylari()
 {
@@ -42,10 +45,8 @@ namespace {
 
 QString tutarMetni(double x, int ondalik, QChar ayirac)
 {
-    double r = YuvarlaYukari(x, ondalik);
-    if (r == 0)
-        r = 0;   // no "-0"
-    QString s = QString::number(r, 'f', ondalik);
+    char buf[64];
+    QString s = QString::fromLatin1(buf, MaliyeTutarKarakterleri(buf, x, ondalik));
     if (ayirac != QLatin1Char('.'))
         s.replace(QLatin1Char('.'), ayirac);
     return s;
@@ -115,6 +116,34 @@ void satir(QString& out, QStringView s)
 }
 
 } // namespace
+
+int MaliyeTutarKarakterleri(char* buf, double x, int ondalik)
+{
+    if (x == 0 || !std::isfinite(x))
+        x = 0;   // no "-0"
+    // A value with no more decimals than wanted needs no rounding: its shortest text, padded.
+    auto kisa = std::to_chars(buf, buf + 40, x);
+    const std::string_view t(buf, size_t(kisa.ptr - buf));
+    if (kisa.ec == std::errc() && t.find('e') == std::string_view::npos) {
+        const size_t nokta = t.find('.');
+        const int hane = nokta == std::string_view::npos ? 0 : int(t.size() - nokta - 1);
+        if (hane <= ondalik) {
+            char* p = kisa.ptr;
+            if (ondalik > 0 && hane == 0)
+                *p++ = '.';
+            for (int i = hane; i < ondalik; ++i)
+                *p++ = '0';
+            return int(p - buf);
+        }
+    }
+    double r = YuvarlaYukari(x, ondalik);
+    if (r == 0)
+        r = 0;
+    auto f = std::to_chars(buf, buf + 60, r, std::chars_format::fixed, ondalik);
+    if (f.ec != std::errc())
+        return int(std::to_chars(buf, buf + 60, r).ptr - buf);   // beyond any amount: its shortest text
+    return int(f.ptr - buf);
+}
 
 QString MaliyeTutarMetni(double x, int ondalik)
 {
