@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QFile>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
@@ -77,45 +76,65 @@ void BM_MaliyeSecim(benchmark::State& st, double limit)
 BENCHMARK_CAPTURE(BM_MaliyeSecim, Yil2010Limit0, 0.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MaliyeSecim, Yil2010Limit10000, 10000.0)->Unit(benchmark::kMillisecond);
 
-// The same statement stepped with bare SQLite, every column read.
-void BM_MaliyeSecimSqlite(benchmark::State& st, double limit)
+// The statements stepped with bare SQLite, every column of the result read: the selection's
+// own statements, and the single UNION ALL statement sorted whole for comparison.
+const char kTekSorgu[] =
+    "SELECT M.VergiKimlikNo, M.MusteriNo, M.Soyadi, M.Adi, M.BabaAdi, M.Adres, M.Ilce, M.PostaKod, M.Il_Ad, M.IlKod,"
+    " M.TCKimlikNo, M.VekilDurum, M.VekilVergiKimlik, M.VekilSoyadi, M.VekilAdi, M.Uyruk, M.HukukiDurum, 1 AS TIP,"
+    " S.Doviz, S.Tarih, S.Tutar * ?3 AS Tutar, S.FaizTutar * ?3 AS FaizTutar, S.SozlesmeSeri, S.SozlesmeNo"
+    " FROM Musteri M INNER JOIN Sozlesme S ON M.MusteriNo = S.MusteriNo"
+    " WHERE S.Tarih BETWEEN ?1 AND ?2 AND S.Tutar >= ?4 UNION ALL "
+    "SELECT M.VergiKimlikNo, M.MusteriNo, M.Soyadi, M.Adi, M.BabaAdi, M.Adres, M.Ilce, M.PostaKod, M.Il_Ad, M.IlKod,"
+    " M.TCKimlikNo, M.VekilDurum, M.VekilVergiKimlik, M.VekilSoyadi, M.VekilAdi, M.Uyruk, M.HukukiDurum, 2,"
+    " SD.Doviz, SD.Odenmesi, SD.Meblag * ?3, 0, ' ', ' '"
+    " FROM (Musteri M INNER JOIN Sozlesme S ON M.MusteriNo = S.MusteriNo)"
+    " INNER JOIN SozlesmeDetay SD ON S.SozlesmeID = SD.SozlesmeID"
+    " WHERE SD.Odenmesi BETWEEN ?1 AND ?2 AND SD.Meblag >= ?4 ORDER BY 2, 18, 20";
+
+void BM_MaliyeSecimSqlite(benchmark::State& st, double limit, bool tek)
 {
     sqlite3* h = db::Baglanti().handle();
-    QByteArray sql = MaliyeSecimSql().toUtf8();
-    if (qEnvironmentVariableIsSet("DENEME_SQL")) {
-        QFile f(qEnvironmentVariable("DENEME_SQL"));
-        f.open(QIODevice::ReadOnly);
-        sql = f.readAll();
-    }
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &s, nullptr) != SQLITE_OK) {
-        st.SkipWithError(sqlite3_errmsg(h));
-        return;
-    }
+    QStringList sorgular = MaliyeSecimSql();
+    if (tek)
+        sorgular = QStringList{QString::fromUtf8(kTekSorgu)};
     long satir = 0;
     for (auto _ : st) {
-        sqlite3_reset(s);
-        sqlite3_bind_text(s, 1, "2010-01-01", -1, SQLITE_STATIC);
-        sqlite3_bind_text(s, 2, "2010-12-31", -1, SQLITE_STATIC);
-        sqlite3_bind_int(s, 3, 1);
-        sqlite3_bind_double(s, 4, limit);
-        satir = 0;
         size_t bayt = 0;
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            ++satir;
-            for (int k = 0; k < 24; ++k)
-                if (sqlite3_column_type(s, k) == SQLITE_TEXT)
-                    bayt += size_t(sqlite3_column_bytes(s, k));
-                else
-                    bayt += size_t(sqlite3_column_int64(s, k));
+        for (const QString& q : sorgular) {
+            const QByteArray sql = q.toUtf8();
+            sqlite3_stmt* s = nullptr;
+            if (sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &s, nullptr) != SQLITE_OK) {
+                st.SkipWithError(sqlite3_errmsg(h));
+                return;
+            }
+            if (sqlite3_bind_parameter_count(s) >= 4) {
+                sqlite3_bind_text(s, 1, "2010-01-01", -1, SQLITE_STATIC);
+                sqlite3_bind_text(s, 2, "2010-12-31", -1, SQLITE_STATIC);
+                sqlite3_bind_int(s, 3, 1);
+                sqlite3_bind_double(s, 4, limit);
+            }
+            const int kolon = sqlite3_column_count(s);
+            long n = 0;
+            while (sqlite3_step(s) == SQLITE_ROW) {
+                ++n;
+                for (int k = 0; k < kolon; ++k)
+                    if (sqlite3_column_type(s, k) == SQLITE_TEXT)
+                        bayt += size_t(sqlite3_column_bytes(s, k));
+                    else
+                        bayt += size_t(sqlite3_column_int64(s, k));
+            }
+            if (kolon > 0)
+                satir = n;
+            sqlite3_finalize(s);
         }
         benchmark::DoNotOptimize(bayt);
     }
-    sqlite3_finalize(s);
     st.counters["satir"] = double(satir);
 }
-BENCHMARK_CAPTURE(BM_MaliyeSecimSqlite, Yil2010Limit0, 0.0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_MaliyeSecimSqlite, Yil2010Limit10000, 10000.0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MaliyeSecimSqlite, Yil2010Limit0, 0.0, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MaliyeSecimSqlite, Yil2010Limit10000, 10000.0, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MaliyeSecimSqlite, TekSorguYil2010Limit0, 0.0, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MaliyeSecimSqlite, TekSorguYil2010Limit10000, 10000.0, true)->Unit(benchmark::kMillisecond);
 
 // The file from a selection in memory: the header, the body and the UTF-8 bytes, per row.
 void BM_MaliyeGovdeSatiri(benchmark::State& st)
@@ -124,10 +143,17 @@ void BM_MaliyeGovdeSatiri(benchmark::State& st)
     ui::setSeam(&seam);
     const MaliyeIstek istek = yil2010(0);
     auto rs = MaliyeSecim(db::Baglanti(), istek);
+    qsizetype musteri = 0, bayt = 0;
     for (auto _ : st) {
         const MaliyeSonuc s = MaliyeDosyasiYaz(db::Baglanti(), rs, istek);
         benchmark::DoNotOptimize(s.xml.size());
+        st.PauseTiming();
+        musteri = s.xml.count("<kayit>");
+        bayt = s.xml.size();
+        st.ResumeTiming();
     }
+    st.counters["musteri"] = double(musteri);
+    st.counters["MB"] = double(bayt) / 1e6;
     st.SetItemsProcessed(st.iterations() * rs->recordCount());
     st.counters["us/satir"] = benchmark::Counter(double(rs->recordCount()) * double(st.iterations()) / 1e6,
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

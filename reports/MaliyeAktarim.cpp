@@ -26,32 +26,46 @@ struct Kur {
 };
 
 // The element of a stored date as YYYYMMDD.
-void tarihYaz(QString& out, QStringView etiket, const QVariant& v)
+void tarihYaz(QByteArray& out, const char* etiket, const QVariant& v)
 {
     const QString t = v.toString();
-    out.append(u'<').append(etiket).append(u'>');
-    if (t.size() >= 10 && t[4] == u'-' && t[7] == u'-')
-        out.append(QStringView(t).left(4)).append(QStringView(t).mid(5, 2)).append(QStringView(t).mid(8, 2));
-    else
-        out.append(ui::isoDate(v).toString(QStringLiteral("yyyyMMdd")));
-    out.append(u"</").append(etiket).append(u">\r\n");
+    out.append('<').append(etiket).append('>');
+    if (t.size() >= 10 && t[4] == u'-' && t[7] == u'-') {
+        char g[8];
+        const QChar* c = t.constData();
+        for (int i = 0; i < 4; ++i)
+            g[i] = char(c[i].unicode());
+        g[4] = char(c[5].unicode());
+        g[5] = char(c[6].unicode());
+        g[6] = char(c[8].unicode());
+        g[7] = char(c[9].unicode());
+        out.append(g, 8);
+    } else {
+        out.append(ui::isoDate(v).toString(QStringLiteral("yyyyMMdd")).toLatin1());
+    }
+    out.append("</", 2).append(etiket).append(">\r\n", 3);
 }
 
 // An amount element: the amount text, cut to its longest.
-void tutarYaz(QString& out, QStringView etiket, double x, int ondalik, int azami)
+void tutarYaz(QByteArray& out, const char* etiket, double x, int ondalik, int azami)
 {
     char buf[64];
     const int n = std::min(MaliyeTutarKarakterleri(buf, x, ondalik), azami);
-    out.append(u'<').append(etiket).append(u'>').append(QLatin1StringView(buf, n));
-    out.append(u"</").append(etiket).append(u">\r\n");
+    out.append('<').append(etiket).append('>').append(buf, n);
+    out.append("</", 2).append(etiket).append(">\r\n", 3);
 }
 
 bool lira(const QString& doviz) { return doviz.isEmpty() || doviz == u"TRL"; }
 
-void satir(QString& out, QStringView s)
+// A line as it stands.
+template <size_t N>
+void satir(QByteArray& out, const char (&s)[N])
 {
-    out.append(s);
-    out.append(u"\r\n");
+    out.append(s, qsizetype(N - 1)).append("\r\n", 2);
+}
+void satir(QByteArray& out, const QString& s)
+{
+    out.append(s.toUtf8()).append("\r\n", 2);
 }
 
 } // namespace
@@ -60,26 +74,34 @@ QDate MaliyeDonemBasi(const MaliyeIstek& istek) { return QDate(istek.ilkYil.toIn
 
 QDate MaliyeDonemSonu(const MaliyeIstek& istek) { return MaliyeDonemSonu(istek.sonYil.toInt(), istek.sonAy); }
 
-QString MaliyeSecimSql()
+QStringList MaliyeSecimSql()
 {
     // Every loan and every collection is a row of its own: two equal collections are two rows.
-    // The narrow rows are sorted first and the customer's columns joined to them afterwards, in
-    // that order (the sorted rows drive the join): sorting the wide rows cost more than the rest.
-    return QStringLiteral(
-        "SELECT M.VergiKimlikNo, M.MusteriNo, M.Soyadi, M.Adi, M.BabaAdi, M.Adres, M.Ilce, M.PostaKod,"
-        " M.Il_Ad, M.IlKod, M.TCKimlikNo, M.VekilDurum, M.VekilVergiKimlik, M.VekilSoyadi, M.VekilAdi,"
-        " M.Uyruk, M.HukukiDurum, X.TIP, X.Doviz, X.Tarih, X.Tutar, X.FaizTutar, X.SozlesmeSeri, X.SozlesmeNo"
-        " FROM (SELECT S.MusteriNo AS MusteriNo, 1 AS TIP, S.Doviz AS Doviz, S.Tarih AS Tarih,"
-        " S.Tutar * ?3 AS Tutar, S.FaizTutar * ?3 AS FaizTutar, S.SozlesmeSeri AS SozlesmeSeri,"
-        " S.SozlesmeNo AS SozlesmeNo"
-        " FROM Sozlesme S WHERE S.Tarih BETWEEN ?1 AND ?2 AND S.Tutar >= ?4"
-        " UNION ALL "
-        "SELECT S.MusteriNo, 2, SD.Doviz, SD.Odenmesi, SD.Meblag * ?3, 0, ' ', ' '"
-        " FROM Sozlesme S INNER JOIN SozlesmeDetay SD ON S.SozlesmeID = SD.SozlesmeID"
-        " WHERE SD.Odenmesi BETWEEN ?1 AND ?2 AND SD.Meblag >= ?4"
-        // Customer, loans before collections, date; the rest only makes equal keys come out the same way each run.
-        " ORDER BY 1, 2, 4, 7, 8, 5) X"
-        " CROSS JOIN Musteri M ON M.MusteriNo = X.MusteriNo");
+    // The narrow rows are sorted into a work table whose row numbers keep that order; the
+    // customers' columns are joined to them afterwards, in row-number order, so the wide rows are
+    // never sorted (that sort cost more than all the rest).
+    return {
+        QStringLiteral("DROP TABLE IF EXISTS temp.MaliyeSecim"),
+        QStringLiteral("CREATE TEMP TABLE MaliyeSecim (Sira INTEGER PRIMARY KEY, MusteriNo, TIP, Doviz, Tarih, Tutar,"
+                       " FaizTutar, SozlesmeSeri, SozlesmeNo)"),
+        QStringLiteral(
+            "INSERT INTO temp.MaliyeSecim (MusteriNo, TIP, Doviz, Tarih, Tutar, FaizTutar, SozlesmeSeri, SozlesmeNo)"
+            " SELECT S.MusteriNo, 1, S.Doviz, S.Tarih, S.Tutar * ?3, S.FaizTutar * ?3, S.SozlesmeSeri, S.SozlesmeNo"
+            " FROM Sozlesme S WHERE S.Tarih BETWEEN ?1 AND ?2 AND S.Tutar >= ?4"
+            " UNION ALL "
+            "SELECT S.MusteriNo, 2, SD.Doviz, SD.Odenmesi, SD.Meblag * ?3, 0, ' ', ' '"
+            " FROM Sozlesme S INNER JOIN SozlesmeDetay SD ON S.SozlesmeID = SD.SozlesmeID"
+            " WHERE SD.Odenmesi BETWEEN ?1 AND ?2 AND SD.Meblag >= ?4"
+            // Customer, loans before collections, date; the rest only makes equal keys come out the same way each run.
+            " ORDER BY 1, 2, 4, 7, 8, 5"),
+        QStringLiteral(
+            "SELECT M.VergiKimlikNo, M.MusteriNo, M.Soyadi, M.Adi, M.BabaAdi, M.Adres, M.Ilce, M.PostaKod,"
+            " M.Il_Ad, M.IlKod, M.TCKimlikNo, M.VekilDurum, M.VekilVergiKimlik, M.VekilSoyadi, M.VekilAdi,"
+            " M.Uyruk, M.HukukiDurum, X.TIP AS TIP, X.Doviz AS Doviz, X.Tarih AS Tarih, X.Tutar AS Tutar,"
+            " X.FaizTutar AS FaizTutar, X.SozlesmeSeri AS SozlesmeSeri, X.SozlesmeNo AS SozlesmeNo"
+            " FROM temp.MaliyeSecim X CROSS JOIN Musteri M ON M.MusteriNo = X.MusteriNo ORDER BY X.Sira"),
+        QStringLiteral("DROP TABLE temp.MaliyeSecim"),
+    };
 }
 
 MaliyeSonuc MaliyeAktar(db::Connection& c, const MaliyeIstek& istek, const std::function<void(long)>& ilerleme,
@@ -91,8 +113,21 @@ MaliyeSonuc MaliyeAktar(db::Connection& c, const MaliyeIstek& istek, const std::
 db::RecordsetPtr MaliyeSecim(db::Connection& c, const MaliyeIstek& istek)
 {
     const QDate son = MaliyeDonemSonu(istek);
-    return c.query(MaliyeSecimSql(), {MaliyeDonemBasi(istek).toString(Qt::ISODate), son.toString(Qt::ISODate),
-                                      MaliyeBirimi(son.year()).carpan, istek.limit});
+    const QVariantList p = {MaliyeDonemBasi(istek).toString(Qt::ISODate), son.toString(Qt::ISODate),
+                            MaliyeBirimi(son.year()).carpan, istek.limit};
+    const QStringList sql = MaliyeSecimSql();
+    c.exec(sql[0]);
+    c.exec(sql[1]);
+    db::RecordsetPtr rs;
+    try {
+        c.exec(sql[2], p);
+        rs = c.query(sql[3]);
+    } catch (const db::Error&) {
+        c.exec(sql[4]);
+        throw;
+    }
+    c.exec(sql[4]);
+    return rs;
 }
 
 MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, const MaliyeIstek& istek,
@@ -179,18 +214,18 @@ MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, c
     b.tahsilToplam = s.tahsilToplam;
     b.ondalik = birim.ondalik;
 
-    QString out;
-    out.reserve(qsizetype(2000) + qsizetype(n) * 340);
+    QByteArray out;
+    out.reserve(qsizetype(4000) + qsizetype(n) * 330);
     MaliyeBaslikYaz(out, b);
 
     if (n == 0) {
-        satir(out, u"</vimveritransferi>");
+        satir(out, "</vimveritransferi>");
     } else {
-        satir(out, u"<kayitlar>");
-        satir(out, u"<subebilgi>");
-        satir(out, u"<subekodu>0000000001</subekodu>");
-        satir(out, u"<subeadi>Merkez</subeadi>");
-        satir(out, u"<kayit>");
+        satir(out, "<kayitlar>");
+        satir(out, "<subebilgi>");
+        satir(out, "<subekodu>0000000001</subekodu>");
+        satir(out, "<subeadi>Merkez</subeadi>");
+        satir(out, "<kayit>");
     }
 
     const int ondalik = birim.ondalik;
@@ -203,8 +238,8 @@ MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, c
         const qlonglong mno = rs.valueAt(r, kMusteriNo).toLongLong();
         if (musteriSayisi == 0 || mno != onceki) {
             if (musteriSayisi > 0) {
-                satir(out, u"</kayit>");
-                satir(out, u"<kayit>");
+                satir(out, "</kayit>");
+                satir(out, "<kayit>");
             }
             ++musteriSayisi;
             musteriNo = QString::number(mno);
@@ -220,83 +255,83 @@ MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, c
                 return no;
             };
             satir(out, KisiSatiri(rs.valueAt(r, kUyruk), rs.valueAt(r, kHukukiDurum)));
-            XmlAlanYaz(out, vergiNo(kVergiKimlikNo, kVergiUzunluk, kVergiDeger), u"vkn", 10, true);
-            XmlAlanYaz(out, soyadi, u"soyad", 20, true);
-            XmlAlanYaz(out, adi, u"ad", 16, true);
-            XmlAlanYaz(out, rs.valueAt(r, kBabaAdi).toString(), u"babaadi", 16, true);
-            satir(out, u"<adres>");
-            XmlAlanYaz(out, rs.valueAt(r, kAdres).toString(), u"mahcadkapidaire", 50);
-            XmlAlanYaz(out, rs.valueAt(r, kIlce).toString(), u"ilceadi", 15);
-            XmlAlanYaz(out, rs.valueAt(r, kPostaKod).toString(), u"pk", 5);
-            XmlAlanYaz(out, rs.valueAt(r, kIlAd).toString(), u"iladi", 15);
+            XmlAlanYaz(out, vergiNo(kVergiKimlikNo, kVergiUzunluk, kVergiDeger), "vkn", 10, true);
+            XmlAlanYaz(out, soyadi, "soyad", 20, true);
+            XmlAlanYaz(out, adi, "ad", 16, true);
+            XmlAlanYaz(out, rs.valueAt(r, kBabaAdi).toString(), "babaadi", 16, true);
+            satir(out, "<adres>");
+            XmlAlanYaz(out, rs.valueAt(r, kAdres).toString(), "mahcadkapidaire", 50);
+            XmlAlanYaz(out, rs.valueAt(r, kIlce).toString(), "ilceadi", 15);
+            XmlAlanYaz(out, rs.valueAt(r, kPostaKod).toString(), "pk", 5);
+            XmlAlanYaz(out, rs.valueAt(r, kIlAd).toString(), "iladi", 15);
             const QVariant ilKod = rs.valueAt(r, kIlKod);
             if (!ilKod.isNull())
-                XmlAlanYaz(out, IkiHane(int16_t(ilKod.toInt())), u"ilkodu", 2);
-            XmlAlanYaz(out, u"052", u"ulkekodu", 4, true);
-            satir(out, u"</adres>");
-            XmlAlanYaz(out, TCKimlikDuzelt(rs.valueAt(r, kTCKimlikNo).toString()), u"tckn", 11, true);
+                XmlAlanYaz(out, IkiHane(int16_t(ilKod.toInt())), "ilkodu", 2);
+            XmlAlanYaz(out, u"052", "ulkekodu", 4, true);
+            satir(out, "</adres>");
+            XmlAlanYaz(out, TCKimlikDuzelt(rs.valueAt(r, kTCKimlikNo).toString()), "tckn", 11, true);
             const qlonglong vekil = rs.valueAt(r, kVekilDurum).toLongLong();
             if (vekil > 0) {
                 satir(out, VelivasiSatiri(vekil));
-                XmlAlanYaz(out, vergiNo(kVekilVergiKimlik, kVekilUzunluk, kVekilDeger), u"vkn", 10, true);
-                XmlAlanYaz(out, rs.valueAt(r, kVekilSoyadi).toString(), u"soyad", 20, true);
-                XmlAlanYaz(out, rs.valueAt(r, kVekilAdi).toString(), u"ad", 16, true);
-                satir(out, u"</velivasi>");
+                XmlAlanYaz(out, vergiNo(kVekilVergiKimlik, kVekilUzunluk, kVekilDeger), "vkn", 10, true);
+                XmlAlanYaz(out, rs.valueAt(r, kVekilSoyadi).toString(), "soyad", 20, true);
+                XmlAlanYaz(out, rs.valueAt(r, kVekilAdi).toString(), "ad", 16, true);
+                satir(out, "</velivasi>");
             }
-            satir(out, u"</kisi>");
+            satir(out, "</kisi>");
             onceki = mno;
         }
 
-        satir(out, u"<islem>");
+        satir(out, "<islem>");
         const double tutar = rs.valueAt(r, kTutar).toDouble();
         if (rs.valueAt(r, kTip).toInt() == 1) {
-            satir(out, u"<odver>");
-            tarihYaz(out, u"soztar", rs.valueAt(r, kTarih));
+            satir(out, "<odver>");
+            tarihYaz(out, "soztar", rs.valueAt(r, kTarih));
             bool uzun = false;
             XmlAlanYaz(out, MaliyeSozNo(rs.valueAt(r, kSozlesmeSeri).toString(), rs.valueAt(r, kSozlesmeNo).toString(), &uzun),
-                       u"sozno", 10, true);
+                       "sozno", 10, true);
             if (uzun)
                 s.hatalar << MaliyeHataMetni(musteriNo, soyadi, adi, kSozNoUzunluk);
             const double faiz = rs.valueAt(r, kFaizTutar).toDouble();
             if (lira(rs.valueAt(r, kDoviz).toString())) {
-                tutarYaz(out, u"otutartl", tutar, ondalik, 18);
-                XmlAlanYaz(out, u"0", u"otutarabd", 14, true);
-                tutarYaz(out, u"ftutartl", faiz, ondalik, 18);
-                XmlAlanYaz(out, u"0", u"ftutarabd", 14, true);
+                tutarYaz(out, "otutartl", tutar, ondalik, 18);
+                XmlAlanYaz(out, u"0", "otutarabd", 14, true);
+                tutarYaz(out, "ftutartl", faiz, ondalik, 18);
+                XmlAlanYaz(out, u"0", "ftutarabd", 14, true);
             } else if (const int k = satirKuru[size_t(r)]; k >= 0) {
                 const Kur& kur = kurlar[size_t(k)];
-                tutarYaz(out, u"otutartl", tutar * kur.kur, ondalik, 18);
-                tutarYaz(out, u"otutarabd", tutar * kur.capraz, ondalik, 14);
-                tutarYaz(out, u"ftutartl", faiz * kur.kur, ondalik, 18);
-                tutarYaz(out, u"ftutarabd", faiz * kur.capraz, ondalik, 14);
+                tutarYaz(out, "otutartl", tutar * kur.kur, ondalik, 18);
+                tutarYaz(out, "otutarabd", tutar * kur.capraz, ondalik, 14);
+                tutarYaz(out, "ftutartl", faiz * kur.kur, ondalik, 18);
+                tutarYaz(out, "ftutarabd", faiz * kur.capraz, ondalik, 14);
             } else {
                 ++s.eksikKur;
                 if (kurEksik)
                     kurEksik();
             }
-            satir(out, u"</odver>");
+            satir(out, "</odver>");
         } else {
-            satir(out, u"<odtah>");
-            tarihYaz(out, u"odtar", rs.valueAt(r, kTarih));
-            tutarYaz(out, u"tahtutartl", tutar, ondalik, 18);
-            XmlAlanYaz(out, u"0", u"tahtutarabd", 14, true);
-            satir(out, u"</odtah>");
+            satir(out, "<odtah>");
+            tarihYaz(out, "odtar", rs.valueAt(r, kTarih));
+            tutarYaz(out, "tahtutartl", tutar, ondalik, 18);
+            XmlAlanYaz(out, u"0", "tahtutarabd", 14, true);
+            satir(out, "</odtah>");
         }
-        satir(out, u"</islem>");
+        satir(out, "</islem>");
         if (ilerleme && (r & 63) == 0 && saat.elapsed() >= 100) {
             ilerleme(r + 1);
             saat.restart();
         }
     }
     if (n > 0) {
-        satir(out, u"</kayit> ");
-        satir(out, u"</subebilgi>");
-        satir(out, u"</kayitlar>");
-        satir(out, u"</vimveritransferi>");
+        satir(out, "</kayit> ");
+        satir(out, "</subebilgi>");
+        satir(out, "</kayitlar>");
+        satir(out, "</vimveritransferi>");
     }
     if (ilerleme)
         ilerleme(n);
-    s.xml = out.toUtf8();
+    s.xml = std::move(out);
 
     s.mesaj = QStringLiteral("Ödünç Tutar : ") + SayiBicim(s.oduncToplam, ondalik) + QStringLiteral("\r\n")
               + QStringLiteral("Tahsil Tutar:  ") + SayiBicim(s.tahsilToplam, ondalik);

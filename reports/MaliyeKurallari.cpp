@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cstring>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -52,18 +53,18 @@ QString tutarMetni(double x, int ondalik, QChar ayirac)
     return s;
 }
 
-bool tutarEtiketi(QStringView etiket)
+bool tutarEtiketi(const char* etiket)
 {
-    static const char16_t* const etiketler[] = {u"odvertoplamtutar", u"odtahtoplamtutar", u"otutartl", u"otutarabd",
-                                                u"ftutartl", u"ftutarabd", u"tahtutartl", u"tahtutarabd"};
-    for (const char16_t* e : etiketler)
-        if (etiket == QStringView(e))
+    static const char* const etiketler[] = {"odvertoplamtutar", "odtahtoplamtutar", "otutartl", "otutarabd",
+                                            "ftutartl", "ftutarabd", "tahtutartl", "tahtutarabd"};
+    for (const char* e : etiketler)
+        if (std::strcmp(etiket, e) == 0)
             return true;
     return false;
 }
 
-// The content cleaned, cut and escaped onto out; the characters kept are returned.
-int icerikEkle(QString& out, QStringView v, int azami, bool tutar)
+// The content cleaned, cut and escaped onto out as UTF-8; the characters kept are returned.
+int icerikEkle(QByteArray& out, QStringView v, int azami, bool tutar)
 {
     int n = 0;
     const qsizetype boy = v.size();
@@ -78,8 +79,10 @@ int icerikEkle(QString& out, QStringView v, int azami, bool tutar)
             if (QChar::isHighSurrogate(c) && i + 1 < boy && QChar::isLowSurrogate(v[i + 1].unicode())) {
                 if (azami >= 0 && n >= azami)
                     break;
-                out.append(v[i]);
-                out.append(v[i + 1]);
+                const char32_t u = QChar::surrogateToUcs4(c, v[i + 1].unicode());
+                const char b[4] = {char(0xF0 | (u >> 18)), char(0x80 | ((u >> 12) & 0x3F)),
+                                   char(0x80 | ((u >> 6) & 0x3F)), char(0x80 | (u & 0x3F))};
+                out.append(b, 4);
                 ++i;
                 ++n;
             }
@@ -89,11 +92,21 @@ int icerikEkle(QString& out, QStringView v, int azami, bool tutar)
             break;
         ++n;
         switch (c) {
-        case u'&': out.append(u"&amp;"); break;
-        case u'<': out.append(u"&lt;"); break;
-        case u'>': out.append(u"&gt;"); break;
-        case u',': out.append(tutar ? QChar(u'.') : QChar(u',')); break;
-        default: out.append(QChar(c)); break;
+        case u'&': out.append("&amp;", 5); break;
+        case u'<': out.append("&lt;", 4); break;
+        case u'>': out.append("&gt;", 4); break;
+        case u',': out.append(tutar ? '.' : ','); break;
+        default:
+            if (c < 0x80) {
+                out.append(char(c));
+            } else if (c < 0x800) {
+                const char b[2] = {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+                out.append(b, 2);
+            } else {
+                const char b[3] = {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+                out.append(b, 3);
+            }
+            break;
         }
     }
     return n;
@@ -109,10 +122,10 @@ QString bosluksuz(const QString& s)
     return s.mid(bas, son - bas);
 }
 
-void satir(QString& out, QStringView s)
+void satir(QByteArray& out, QStringView s)
 {
-    out.append(s);
-    out.append(u"\r\n");
+    out.append(s.toUtf8());
+    out.append("\r\n", 2);
 }
 
 } // namespace
@@ -150,26 +163,23 @@ QString MaliyeTutarMetni(double x, int ondalik)
     return tutarMetni(x, ondalik, ui::userLocale().decimalPoint().at(0));
 }
 
-void XmlAlanYaz(QString& out, QStringView deger, QStringView etiket, int azami, bool zorla)
+void XmlAlanYaz(QByteArray& out, QStringView deger, const char* etiket, int azami, bool zorla)
 {
     const qsizetype bas = out.size();
-    out.append(u'<');
-    out.append(etiket);
-    out.append(u'>');
+    const qsizetype uzunluk = qsizetype(std::strlen(etiket));
+    out.append('<').append(etiket, uzunluk).append('>');
     if (icerikEkle(out, deger, azami, tutarEtiketi(etiket)) == 0 && !zorla) {
         out.truncate(bas);
         return;
     }
-    out.append(u"</");
-    out.append(etiket);
-    out.append(u">\r\n");
+    out.append("</", 2).append(etiket, uzunluk).append(">\r\n", 3);
 }
 
 QString XmlIcerik(QStringView deger, int azami)
 {
-    QString s;
-    icerikEkle(s, deger, azami, false);
-    return s;
+    QByteArray b;
+    icerikEkle(b, deger, azami, false);
+    return QString::fromUtf8(b);
 }
 
 bool SifirDegerli(QStringView metin)
@@ -280,7 +290,7 @@ QString MaliyeHataMetni(const QString& musteriNo, const QString& soyadi, const Q
     return musteriNo + QStringLiteral(" Numaralı ") + soyadi + QLatin1Char(' ') + adi + QString::fromUtf8(sonu);
 }
 
-void MaliyeBaslikYaz(QString& out, const MaliyeBaslikBilgi& b)
+void MaliyeBaslikYaz(QByteArray& out, const MaliyeBaslikBilgi& b)
 {
     const MaliyeFirma& f = b.firma;
     satir(out, u"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>");
@@ -294,12 +304,12 @@ void MaliyeBaslikYaz(QString& out, const MaliyeBaslikBilgi& b)
     const QString unvan = bosluksuz(f.soyadi + QLatin1Char(' ') + f.adi + QLatin1Char(' ') + f.babaAdi);
     satir(out, QStringLiteral("<unvan>") + XmlIcerik(unvan, 52) + QStringLiteral("</unvan>"));
     satir(out, u"<adres>");
-    XmlAlanYaz(out, f.adres, u"mahcadkapidaire", 50);
-    XmlAlanYaz(out, f.ilce, u"ilceadi", 15);
-    XmlAlanYaz(out, f.postaKod, u"pk", 5);
-    XmlAlanYaz(out, f.il, u"iladi", 15, true);
-    XmlAlanYaz(out, f.ilKod.isNull() ? QString() : IkiHane(int16_t(f.ilKod.toInt())), u"ilkodu", 2, true);
-    XmlAlanYaz(out, u"052", u"ulkekodu", 4, true);
+    XmlAlanYaz(out, f.adres, "mahcadkapidaire", 50);
+    XmlAlanYaz(out, f.ilce, "ilceadi", 15);
+    XmlAlanYaz(out, f.postaKod, "pk", 5);
+    XmlAlanYaz(out, f.il, "iladi", 15, true);
+    XmlAlanYaz(out, f.ilKod.isNull() ? QString() : IkiHane(int16_t(f.ilKod.toInt())), "ilkodu", 2, true);
+    XmlAlanYaz(out, u"052", "ulkekodu", 4, true);
     satir(out, u"</adres>");
     satir(out, QStringLiteral("<bilgidonem>") + b.ilkYil + IkiHane(int16_t(b.ilkAy)) + QLatin1Char('-') + b.sonYil
                    + IkiHane(int16_t(b.sonAy)) + QStringLiteral("</bilgidonem>"));
@@ -309,8 +319,8 @@ void MaliyeBaslikYaz(QString& out, const MaliyeBaslikBilgi& b)
                    + QStringLiteral("</gonkayitsayisi>"));
     satir(out, u"</genel>");
     satir(out, u"<ozel>");
-    XmlAlanYaz(out, MaliyeTutarMetni(b.oduncToplam, b.ondalik), u"odvertoplamtutar", 18, true);
-    XmlAlanYaz(out, MaliyeTutarMetni(b.tahsilToplam, b.ondalik), u"odtahtoplamtutar", 18, true);
+    XmlAlanYaz(out, MaliyeTutarMetni(b.oduncToplam, b.ondalik), "odvertoplamtutar", 18, true);
+    XmlAlanYaz(out, MaliyeTutarMetni(b.tahsilToplam, b.ondalik), "odtahtoplamtutar", 18, true);
     satir(out, u"</ozel>");
     satir(out, u"</protokol>");
 }
