@@ -266,6 +266,12 @@ TEST(MaliyeDosya, ReaderGetsTheNamesBack)
 
 TEST(MaliyeSecim, RowsAndTotals)
 {
+    // A document due on the period's last day and collected on the next day.
+    const auto sinirda = [] {
+        basitMusteri(1, "A");
+        sozlesme(1, "A", 1, 1, "2005-01-15", 100, 0, "TRL");
+        belge(1, "2005-05-31", "2005-06-01", 70, "TRL");
+    };
     struct Durum {
         const char* ad;
         std::function<void()> kur;
@@ -288,20 +294,9 @@ TEST(MaliyeSecim, RowsAndTotals)
              sozlesme(1, "A", 1, 1, "2005-05-02", 100, 0, "USD");
          },
          istek(2005, 5, 2005, 5), 1, 0, 0},
-        {"due on the last day, collected the next: counted where it is collected",
-         [] {
-             basitMusteri(1, "A");
-             sozlesme(1, "A", 1, 1, "2005-01-15", 100, 0, "TRL");
-             belge(1, "2005-05-31", "2005-06-01", 70, "TRL");
-         },
+        {"due on the last day, collected the next: counted where it is collected", sinirda,
          istek(2005, 5, 2005, 5), 0, 0, 0},
-        {"the next period",
-         [] {
-             basitMusteri(1, "A");
-             sozlesme(1, "A", 1, 1, "2005-01-15", 100, 0, "TRL");
-             belge(1, "2005-05-31", "2005-06-01", 70, "TRL");
-         },
-         istek(2005, 6, 2005, 6), 1, 0, 70},
+        {"the next period", sinirda, istek(2005, 6, 2005, 6), 1, 0, 70},
         {"collected after today but in the period",
          [] {
              basitMusteri(1, "A");
