@@ -67,10 +67,11 @@ bool tutarEtiketi(const char* etiket)
     return false;
 }
 
-// The content cleaned, cut and escaped onto out as UTF-8; the characters kept are returned.
-int icerikEkle(QByteArray& out, QStringView v, int azami, bool tutar)
+// The content cleaned, cut and escaped as UTF-8 from p on (room for 6 bytes a character);
+// returns the end of what was written, and the characters kept in n.
+char* icerikYaz(char* p, QStringView v, int azami, bool tutar, int& n)
 {
-    int n = 0;
+    n = 0;
     const qsizetype boy = v.size();
     for (qsizetype i = 0; i < boy; ++i) {
         char16_t c = v[i].unicode();
@@ -84,9 +85,10 @@ int icerikEkle(QByteArray& out, QStringView v, int azami, bool tutar)
                 if (azami >= 0 && n >= azami)
                     break;
                 const char32_t u = QChar::surrogateToUcs4(c, v[i + 1].unicode());
-                const char b[4] = {char(0xF0 | (u >> 18)), char(0x80 | ((u >> 12) & 0x3F)),
-                                   char(0x80 | ((u >> 6) & 0x3F)), char(0x80 | (u & 0x3F))};
-                out.append(b, 4);
+                *p++ = char(0xF0 | (u >> 18));
+                *p++ = char(0x80 | ((u >> 12) & 0x3F));
+                *p++ = char(0x80 | ((u >> 6) & 0x3F));
+                *p++ = char(0x80 | (u & 0x3F));
                 ++i;
                 ++n;
             }
@@ -96,25 +98,38 @@ int icerikEkle(QByteArray& out, QStringView v, int azami, bool tutar)
             break;
         ++n;
         switch (c) {
-        case u'&': out.append("&amp;", 5); break;
-        case u'<': out.append("&lt;", 4); break;
-        case u'>': out.append("&gt;", 4); break;
-        case u',': out.append(tutar ? '.' : ','); break;
+        case u'&': std::memcpy(p, "&amp;", 5); p += 5; break;
+        case u'<': std::memcpy(p, "&lt;", 4); p += 4; break;
+        case u'>': std::memcpy(p, "&gt;", 4); p += 4; break;
+        case u',': *p++ = tutar ? '.' : ','; break;
         default:
             if (c < 0x80) {
-                out.append(char(c));
+                *p++ = char(c);
             } else if (c < 0x800) {
-                const char b[2] = {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
-                out.append(b, 2);
+                *p++ = char(0xC0 | (c >> 6));
+                *p++ = char(0x80 | (c & 0x3F));
             } else {
-                const char b[3] = {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
-                out.append(b, 3);
+                *p++ = char(0xE0 | (c >> 12));
+                *p++ = char(0x80 | ((c >> 6) & 0x3F));
+                *p++ = char(0x80 | (c & 0x3F));
             }
             break;
         }
     }
-    return n;
+    return p;
 }
+
+// Room at the end of out for `extra` bytes; returns where they go. Shrink back with bitir.
+char* yer(QByteArray& out, qsizetype extra)
+{
+    const qsizetype bas = out.size();
+    out.resize(bas + extra);
+    return out.data() + bas;
+}
+void bitir(QByteArray& out, const char* son) { out.truncate(son - out.constData()); }
+
+// At most 6 bytes a character (an escape, or a UTF-8 sequence).
+qsizetype enCok(QStringView v, int azami) { return 6 * (azami >= 0 ? std::min<qsizetype>(v.size(), 2 * azami) : v.size()); }
 
 QString bosluksuz(const QString& s)
 {
@@ -169,20 +184,32 @@ QString MaliyeTutarMetni(double x, int ondalik)
 
 void XmlAlanYaz(QByteArray& out, QStringView deger, const char* etiket, int azami, bool zorla)
 {
-    const qsizetype bas = out.size();
-    const qsizetype uzunluk = qsizetype(std::strlen(etiket));
-    out.append('<').append(etiket, uzunluk).append('>');
-    if (icerikEkle(out, deger, azami, tutarEtiketi(etiket)) == 0 && !zorla) {
-        out.truncate(bas);
+    const size_t t = std::strlen(etiket);
+    char* p = yer(out, qsizetype(2 * t + 7) + enCok(deger, azami));
+    char* const bas = p;
+    *p++ = '<';
+    std::memcpy(p, etiket, t);
+    p += t;
+    *p++ = '>';
+    int n = 0;
+    p = icerikYaz(p, deger, azami, tutarEtiketi(etiket), n);
+    if (n == 0 && !zorla) {
+        bitir(out, bas);
         return;
     }
-    out.append("</", 2).append(etiket, uzunluk).append(">\r\n", 3);
+    *p++ = '<';
+    *p++ = '/';
+    std::memcpy(p, etiket, t);
+    p += t;
+    std::memcpy(p, ">\r\n", 3);
+    bitir(out, p + 3);
 }
 
 QString XmlIcerik(QStringView deger, int azami)
 {
     QByteArray b;
-    icerikEkle(b, deger, azami, false);
+    int n = 0;
+    bitir(b, icerikYaz(yer(b, enCok(deger, azami)), deger, azami, false, n));
     return QString::fromUtf8(b);
 }
 
