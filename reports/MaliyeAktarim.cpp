@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -24,26 +25,47 @@ struct Kur {
     double kur, capraz;
 };
 
-// "YYYYMMDD" of a stored date.
-QString gunMetni(const QVariant& v)
+// The element of a stored date as YYYYMMDD.
+void tarihYaz(QByteArray& out, const char* etiket, const QVariant& v)
 {
     const QString t = v.toString();
-    if (t.size() >= 10 && t[4] == u'-' && t[7] == u'-')
-    {
-        QString g;
-        g.reserve(8);
-        g.append(QStringView(t).left(4)).append(QStringView(t).mid(5, 2)).append(QStringView(t).mid(8, 2));
-        return g;
+    out.append('<').append(etiket).append('>');
+    if (t.size() >= 10 && t[4] == u'-' && t[7] == u'-') {
+        char g[8];
+        const QChar* c = t.constData();
+        for (int i = 0; i < 4; ++i)
+            g[i] = char(c[i].unicode());
+        g[4] = char(c[5].unicode());
+        g[5] = char(c[6].unicode());
+        g[6] = char(c[8].unicode());
+        g[7] = char(c[9].unicode());
+        out.append(g, 8);
+    } else {
+        out.append(ui::isoDate(v).toString(QStringLiteral("yyyyMMdd")).toLatin1());
     }
-    return ui::isoDate(v).toString(QStringLiteral("yyyyMMdd"));
+    out.append("</", 2).append(etiket).append(">\r\n", 3);
+}
+
+// An amount element: the amount text, cut to its longest.
+void tutarYaz(QByteArray& out, const char* etiket, double x, int ondalik, int azami)
+{
+    char buf[64];
+    const int n = std::min(MaliyeTutarKarakterleri(buf, x, ondalik), azami);
+    out.append('<').append(etiket).append('>').append(buf, n);
+    out.append("</", 2).append(etiket).append(">\r\n", 3);
 }
 
 bool lira(const QString& doviz) { return doviz.isEmpty() || doviz == u"TRL"; }
 
-void satir(QString& out, QStringView s)
+// A line as it stands.
+template <size_t N>
+void satir(QByteArray& out, const char (&s)[N])
 {
-    out.append(s);
-    out.append(u"\r\n");
+    out.append(s, qsizetype(N - 1)).append("\r\n", 2);
+}
+void satir(QByteArray& out, const QString& s)
+{
+    out.append(s.toUtf8()).append("\r\n", 2);
 }
 
 } // namespace
@@ -52,37 +74,69 @@ QDate MaliyeDonemBasi(const MaliyeIstek& istek) { return QDate(istek.ilkYil.toIn
 
 QDate MaliyeDonemSonu(const MaliyeIstek& istek) { return MaliyeDonemSonu(istek.sonYil.toInt(), istek.sonAy); }
 
-QString MaliyeSecimSql()
+QStringList MaliyeSecimSql()
 {
     // Every loan and every collection is a row of its own: two equal collections are two rows.
-    return QStringLiteral(
-        "SELECT M.VergiKimlikNo, M.MusteriNo, M.Soyadi, M.Adi, M.BabaAdi, M.Adres, M.Ilce, M.PostaKod,"
-        " M.Il_Ad, M.IlKod, M.TCKimlikNo, M.VekilDurum, M.VekilVergiKimlik, M.VekilSoyadi, M.VekilAdi,"
-        " M.Uyruk, M.HukukiDurum, 1 AS TIP, S.Doviz AS Doviz, S.Tarih AS Tarih, S.Tutar * ?3 AS Tutar,"
-        " S.FaizTutar * ?3 AS FaizTutar, S.SozlesmeSeri AS SozlesmeSeri, S.SozlesmeNo AS SozlesmeNo"
-        " FROM Musteri M INNER JOIN Sozlesme S ON M.MusteriNo = S.MusteriNo"
-        " WHERE S.Tarih BETWEEN ?1 AND ?2 AND S.Tutar >= ?4"
-        " UNION ALL "
-        "SELECT M.VergiKimlikNo, M.MusteriNo, M.Soyadi, M.Adi, M.BabaAdi, M.Adres, M.Ilce, M.PostaKod,"
-        " M.Il_Ad, M.IlKod, M.TCKimlikNo, M.VekilDurum, M.VekilVergiKimlik, M.VekilSoyadi, M.VekilAdi,"
-        " M.Uyruk, M.HukukiDurum, 2, SD.Doviz, SD.Odenmesi, SD.Meblag * ?3, 0, ' ', ' '"
-        " FROM (Musteri M INNER JOIN Sozlesme S ON M.MusteriNo = S.MusteriNo)"
-        " INNER JOIN SozlesmeDetay SD ON S.SozlesmeID = SD.SozlesmeID"
-        " WHERE SD.Odenmesi BETWEEN ?1 AND ?2 AND SD.Meblag >= ?4"
-        // Customer, loans before collections, date; the rest only makes equal keys come out the same way each run.
-        " ORDER BY 2, 18, 20, 23, 24, 21");
+    // The narrow rows are sorted into a work table whose row numbers keep that order; the
+    // customers' columns are joined to them afterwards, in row-number order, so the wide rows are
+    // never sorted (that sort cost more than all the rest).
+    return {
+        QStringLiteral("DROP TABLE IF EXISTS temp.MaliyeSecim"),
+        QStringLiteral("CREATE TEMP TABLE MaliyeSecim (Sira INTEGER PRIMARY KEY, MusteriNo, TIP, Doviz, Tarih, Tutar,"
+                       " FaizTutar, SozlesmeSeri, SozlesmeNo)"),
+        QStringLiteral(
+            "INSERT INTO temp.MaliyeSecim (MusteriNo, TIP, Doviz, Tarih, Tutar, FaizTutar, SozlesmeSeri, SozlesmeNo)"
+            " SELECT S.MusteriNo, 1, S.Doviz, S.Tarih, S.Tutar * ?3, S.FaizTutar * ?3, S.SozlesmeSeri, S.SozlesmeNo"
+            " FROM Sozlesme S WHERE S.Tarih BETWEEN ?1 AND ?2 AND S.Tutar >= ?4"
+            " UNION ALL "
+            "SELECT S.MusteriNo, 2, SD.Doviz, SD.Odenmesi, SD.Meblag * ?3, 0, ' ', ' '"
+            " FROM Sozlesme S INNER JOIN SozlesmeDetay SD ON S.SozlesmeID = SD.SozlesmeID"
+            " WHERE SD.Odenmesi BETWEEN ?1 AND ?2 AND SD.Meblag >= ?4"
+            // Customer, loans before collections, date; the rest only makes equal keys come out the same way each run.
+            " ORDER BY 1, 2, 4, 7, 8, 5"),
+        QStringLiteral(
+            "SELECT M.VergiKimlikNo, M.MusteriNo, M.Soyadi, M.Adi, M.BabaAdi, M.Adres, M.Ilce, M.PostaKod,"
+            " M.Il_Ad, M.IlKod, M.TCKimlikNo, M.VekilDurum, M.VekilVergiKimlik, M.VekilSoyadi, M.VekilAdi,"
+            " M.Uyruk, M.HukukiDurum, X.TIP AS TIP, X.Doviz AS Doviz, X.Tarih AS Tarih, X.Tutar AS Tutar,"
+            " X.FaizTutar AS FaizTutar, X.SozlesmeSeri AS SozlesmeSeri, X.SozlesmeNo AS SozlesmeNo"
+            " FROM temp.MaliyeSecim X CROSS JOIN Musteri M ON M.MusteriNo = X.MusteriNo ORDER BY X.Sira"),
+        QStringLiteral("DROP TABLE temp.MaliyeSecim"),
+    };
 }
 
 MaliyeSonuc MaliyeAktar(db::Connection& c, const MaliyeIstek& istek, const std::function<void(long)>& ilerleme,
                         const std::function<void()>& kurEksik)
 {
-    MaliyeSonuc s;
-    const QDate bas = MaliyeDonemBasi(istek);
-    const QDate son = MaliyeDonemSonu(istek);
-    const MaliyeBirim birim = MaliyeBirimi(son.year());
-    s.ondalik = birim.ondalik;
+    return MaliyeDosyasiYaz(c, MaliyeSecim(c, istek), istek, ilerleme, kurEksik);
+}
 
-    s.secim = c.query(MaliyeSecimSql(), {bas.toString(Qt::ISODate), son.toString(Qt::ISODate), birim.carpan, istek.limit});
+db::RecordsetPtr MaliyeSecim(db::Connection& c, const MaliyeIstek& istek)
+{
+    const QDate son = MaliyeDonemSonu(istek);
+    const QVariantList p = {MaliyeDonemBasi(istek).toString(Qt::ISODate), son.toString(Qt::ISODate),
+                            MaliyeBirimi(son.year()).carpan, istek.limit};
+    const QStringList sql = MaliyeSecimSql();
+    c.exec(sql[0]);
+    c.exec(sql[1]);
+    db::RecordsetPtr rs;
+    try {
+        c.exec(sql[2], p);
+        rs = c.query(sql[3]);
+    } catch (const db::Error&) {
+        c.exec(sql[4]);
+        throw;
+    }
+    c.exec(sql[4]);
+    return rs;
+}
+
+MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, const MaliyeIstek& istek,
+                             const std::function<void(long)>& ilerleme, const std::function<void()>& kurEksik)
+{
+    MaliyeSonuc s;
+    const MaliyeBirim birim = MaliyeBirimi(MaliyeDonemSonu(istek).year());
+    s.ondalik = birim.ondalik;
+    s.secim = secim;
     const db::Recordset& rs = *s.secim;
     const long n = rs.recordCount();
     s.satirSayisi = n;
@@ -107,13 +161,29 @@ MaliyeSonuc MaliyeAktar(db::Connection& c, const MaliyeIstek& istek, const std::
             f.il = il->value(0).toString();
     }
 
-    // The rates of the foreign-currency loans, one lookup per day and currency, and the totals
-    // over the very rows the file holds.
-    QHash<QString, int> kurSirasi;   // day + currency -> index in kurlar, -1 when missing
+    // The rates of the period's days, read once: the first row of a day and currency is its
+    // rate (missing when its Kur is empty). The totals are summed over the very rows the file holds.
+    QHash<QString, int> kurSirasi;   // day + "|" + currency -> index in kurlar, -1 when missing
     std::vector<Kur> kurlar;
     std::vector<int> satirKuru(size_t(n), -1);
-    const QString kurSql = QStringLiteral("SELECT Kur, CaprazKur FROM Kur"
-                                          " WHERE Tarih >= ?1 AND Tarih < ?1 || '~' AND Doviz = ?2 LIMIT 1");
+    if (n > 0) {
+        const QDate son = MaliyeDonemSonu(istek);
+        auto k = c.query(QStringLiteral("SELECT substr(Tarih, 1, 10), Doviz, Kur, CaprazKur FROM Kur"
+                                        " WHERE Tarih >= ?1 AND Tarih < ?2 || '~' ORDER BY rowid"),
+                         {MaliyeDonemBasi(istek).toString(Qt::ISODate), son.toString(Qt::ISODate)});
+        for (long i = 0; i < k->recordCount(); ++i) {
+            const QString anahtar = k->valueAt(i, 0).toString() + QLatin1Char('|') + k->valueAt(i, 1).toString();
+            if (kurSirasi.contains(anahtar))
+                continue;
+            const QVariant oran = k->valueAt(i, 2);
+            int yer = -1;
+            if (!oran.isNull()) {
+                yer = int(kurlar.size());
+                kurlar.push_back({oran.toDouble(), k->valueAt(i, 3).toDouble()});
+            }
+            kurSirasi.insert(anahtar, yer);
+        }
+    }
     for (long r = 0; r < n; ++r) {
         const double tutar = rs.valueAt(r, kTutar).toDouble();
         if (rs.valueAt(r, kTip).toInt() != 1) {
@@ -127,21 +197,10 @@ MaliyeSonuc MaliyeAktar(db::Connection& c, const MaliyeIstek& istek, const std::
         }
         if (lira(doviz))
             continue;   // no currency: written as lira, counted in neither part
-        const QString gun = rs.valueAt(r, kTarih).toString().left(10);
-        const QString anahtar = gun + QLatin1Char('|') + doviz;
-        auto it = kurSirasi.constFind(anahtar);
-        if (it == kurSirasi.cend()) {
-            auto k = c.query(kurSql, {gun, doviz});
-            int yer = -1;
-            if (!k->eof() && !k->isNull(QStringLiteral("Kur"))) {
-                yer = int(kurlar.size());
-                kurlar.push_back({k->value(0).toDouble(), k->value(1).toDouble()});
-            }
-            it = kurSirasi.insert(anahtar, yer);
-        }
-        satirKuru[size_t(r)] = *it;
-        if (*it >= 0)
-            s.oduncToplam += kurlar[size_t(*it)].kur * tutar;
+        const int yer = kurSirasi.value(rs.valueAt(r, kTarih).toString().left(10) + QLatin1Char('|') + doviz, -1);
+        satirKuru[size_t(r)] = yer;
+        if (yer >= 0)
+            s.oduncToplam += kurlar[size_t(yer)].kur * tutar;
     }
 
     b.sema = birim.sema;
@@ -155,33 +214,21 @@ MaliyeSonuc MaliyeAktar(db::Connection& c, const MaliyeIstek& istek, const std::
     b.tahsilToplam = s.tahsilToplam;
     b.ondalik = birim.ondalik;
 
-    QString out;
-    out.reserve(qsizetype(2000) + qsizetype(n) * 260);
+    QByteArray out;
+    out.reserve(qsizetype(4000) + qsizetype(n) * 330);
     MaliyeBaslikYaz(out, b);
 
     if (n == 0) {
-        satir(out, u"</vimveritransferi>");
+        satir(out, "</vimveritransferi>");
     } else {
-        satir(out, u"<kayitlar>");
-        satir(out, u"<subebilgi>");
-        satir(out, u"<subekodu>0000000001</subekodu>");
-        satir(out, u"<subeadi>Merkez</subeadi>");
-        satir(out, u"<kayit>");
+        satir(out, "<kayitlar>");
+        satir(out, "<subebilgi>");
+        satir(out, "<subekodu>0000000001</subekodu>");
+        satir(out, "<subeadi>Merkez</subeadi>");
+        satir(out, "<kayit>");
     }
 
     const int ondalik = birim.ondalik;
-    const QChar ayirac = ui::userLocale().decimalPoint().at(0);
-    auto tutarMetni = [&](double x) {
-        // The same text as MaliyeTutarMetni, with the separator read once per run.
-        double r = YuvarlaYukari(x, ondalik);
-        if (r == 0)
-            r = 0;
-        QString t = QString::number(r, 'f', ondalik);
-        if (ayirac != u'.')
-            t.replace(u'.', ayirac);
-        return t;
-    };
-
     QElapsedTimer saat;
     saat.start();
     qlonglong onceki = 0;
@@ -191,8 +238,8 @@ MaliyeSonuc MaliyeAktar(db::Connection& c, const MaliyeIstek& istek, const std::
         const qlonglong mno = rs.valueAt(r, kMusteriNo).toLongLong();
         if (musteriSayisi == 0 || mno != onceki) {
             if (musteriSayisi > 0) {
-                satir(out, u"</kayit>");
-                satir(out, u"<kayit>");
+                satir(out, "</kayit>");
+                satir(out, "<kayit>");
             }
             ++musteriSayisi;
             musteriNo = QString::number(mno);
@@ -208,84 +255,83 @@ MaliyeSonuc MaliyeAktar(db::Connection& c, const MaliyeIstek& istek, const std::
                 return no;
             };
             satir(out, KisiSatiri(rs.valueAt(r, kUyruk), rs.valueAt(r, kHukukiDurum)));
-            XmlAlanYaz(out, vergiNo(kVergiKimlikNo, kVergiUzunluk, kVergiDeger), u"vkn", 10, true);
-            XmlAlanYaz(out, soyadi, u"soyad", 20, true);
-            XmlAlanYaz(out, adi, u"ad", 16, true);
-            XmlAlanYaz(out, rs.valueAt(r, kBabaAdi).toString(), u"babaadi", 16, true);
-            satir(out, u"<adres>");
-            XmlAlanYaz(out, rs.valueAt(r, kAdres).toString(), u"mahcadkapidaire", 50);
-            XmlAlanYaz(out, rs.valueAt(r, kIlce).toString(), u"ilceadi", 15);
-            XmlAlanYaz(out, rs.valueAt(r, kPostaKod).toString(), u"pk", 5);
-            XmlAlanYaz(out, rs.valueAt(r, kIlAd).toString(), u"iladi", 15);
+            XmlAlanYaz(out, vergiNo(kVergiKimlikNo, kVergiUzunluk, kVergiDeger), "vkn", 10, true);
+            XmlAlanYaz(out, soyadi, "soyad", 20, true);
+            XmlAlanYaz(out, adi, "ad", 16, true);
+            XmlAlanYaz(out, rs.valueAt(r, kBabaAdi).toString(), "babaadi", 16, true);
+            satir(out, "<adres>");
+            XmlAlanYaz(out, rs.valueAt(r, kAdres).toString(), "mahcadkapidaire", 50);
+            XmlAlanYaz(out, rs.valueAt(r, kIlce).toString(), "ilceadi", 15);
+            XmlAlanYaz(out, rs.valueAt(r, kPostaKod).toString(), "pk", 5);
+            XmlAlanYaz(out, rs.valueAt(r, kIlAd).toString(), "iladi", 15);
             const QVariant ilKod = rs.valueAt(r, kIlKod);
             if (!ilKod.isNull())
-                XmlAlanYaz(out, IkiHane(int16_t(ilKod.toInt())), u"ilkodu", 2);
-            XmlAlanYaz(out, u"052", u"ulkekodu", 4, true);
-            satir(out, u"</adres>");
-            XmlAlanYaz(out, TCKimlikDuzelt(rs.valueAt(r, kTCKimlikNo).toString()), u"tckn", 11, true);
+                XmlAlanYaz(out, IkiHane(int16_t(ilKod.toInt())), "ilkodu", 2);
+            XmlAlanYaz(out, u"052", "ulkekodu", 4, true);
+            satir(out, "</adres>");
+            XmlAlanYaz(out, TCKimlikDuzelt(rs.valueAt(r, kTCKimlikNo).toString()), "tckn", 11, true);
             const qlonglong vekil = rs.valueAt(r, kVekilDurum).toLongLong();
             if (vekil > 0) {
                 satir(out, VelivasiSatiri(vekil));
-                XmlAlanYaz(out, vergiNo(kVekilVergiKimlik, kVekilUzunluk, kVekilDeger), u"vkn", 10, true);
-                XmlAlanYaz(out, rs.valueAt(r, kVekilSoyadi).toString(), u"soyad", 20, true);
-                XmlAlanYaz(out, rs.valueAt(r, kVekilAdi).toString(), u"ad", 16, true);
-                satir(out, u"</velivasi>");
+                XmlAlanYaz(out, vergiNo(kVekilVergiKimlik, kVekilUzunluk, kVekilDeger), "vkn", 10, true);
+                XmlAlanYaz(out, rs.valueAt(r, kVekilSoyadi).toString(), "soyad", 20, true);
+                XmlAlanYaz(out, rs.valueAt(r, kVekilAdi).toString(), "ad", 16, true);
+                satir(out, "</velivasi>");
             }
-            satir(out, u"</kisi>");
+            satir(out, "</kisi>");
             onceki = mno;
         }
 
-        satir(out, u"<islem>");
-        const QString gun = gunMetni(rs.valueAt(r, kTarih));
+        satir(out, "<islem>");
         const double tutar = rs.valueAt(r, kTutar).toDouble();
         if (rs.valueAt(r, kTip).toInt() == 1) {
-            satir(out, u"<odver>");
-            XmlAlanYaz(out, gun, u"soztar", 8, true);
+            satir(out, "<odver>");
+            tarihYaz(out, "soztar", rs.valueAt(r, kTarih));
             bool uzun = false;
             XmlAlanYaz(out, MaliyeSozNo(rs.valueAt(r, kSozlesmeSeri).toString(), rs.valueAt(r, kSozlesmeNo).toString(), &uzun),
-                       u"sozno", 10, true);
+                       "sozno", 10, true);
             if (uzun)
                 s.hatalar << MaliyeHataMetni(musteriNo, soyadi, adi, kSozNoUzunluk);
             const double faiz = rs.valueAt(r, kFaizTutar).toDouble();
             if (lira(rs.valueAt(r, kDoviz).toString())) {
-                XmlAlanYaz(out, tutarMetni(tutar), u"otutartl", 18, true);
-                XmlAlanYaz(out, u"0", u"otutarabd", 14, true);
-                XmlAlanYaz(out, tutarMetni(faiz), u"ftutartl", 18, true);
-                XmlAlanYaz(out, u"0", u"ftutarabd", 14, true);
+                tutarYaz(out, "otutartl", tutar, ondalik, 18);
+                XmlAlanYaz(out, u"0", "otutarabd", 14, true);
+                tutarYaz(out, "ftutartl", faiz, ondalik, 18);
+                XmlAlanYaz(out, u"0", "ftutarabd", 14, true);
             } else if (const int k = satirKuru[size_t(r)]; k >= 0) {
                 const Kur& kur = kurlar[size_t(k)];
-                XmlAlanYaz(out, tutarMetni(tutar * kur.kur), u"otutartl", 18, true);
-                XmlAlanYaz(out, tutarMetni(tutar * kur.capraz), u"otutarabd", 14, true);
-                XmlAlanYaz(out, tutarMetni(faiz * kur.kur), u"ftutartl", 18, true);
-                XmlAlanYaz(out, tutarMetni(faiz * kur.capraz), u"ftutarabd", 14, true);
+                tutarYaz(out, "otutartl", tutar * kur.kur, ondalik, 18);
+                tutarYaz(out, "otutarabd", tutar * kur.capraz, ondalik, 14);
+                tutarYaz(out, "ftutartl", faiz * kur.kur, ondalik, 18);
+                tutarYaz(out, "ftutarabd", faiz * kur.capraz, ondalik, 14);
             } else {
                 ++s.eksikKur;
                 if (kurEksik)
                     kurEksik();
             }
-            satir(out, u"</odver>");
+            satir(out, "</odver>");
         } else {
-            satir(out, u"<odtah>");
-            XmlAlanYaz(out, gun, u"odtar", 8, true);
-            XmlAlanYaz(out, tutarMetni(tutar), u"tahtutartl", 18, true);
-            XmlAlanYaz(out, u"0", u"tahtutarabd", 14, true);
-            satir(out, u"</odtah>");
+            satir(out, "<odtah>");
+            tarihYaz(out, "odtar", rs.valueAt(r, kTarih));
+            tutarYaz(out, "tahtutartl", tutar, ondalik, 18);
+            XmlAlanYaz(out, u"0", "tahtutarabd", 14, true);
+            satir(out, "</odtah>");
         }
-        satir(out, u"</islem>");
+        satir(out, "</islem>");
         if (ilerleme && (r & 63) == 0 && saat.elapsed() >= 100) {
             ilerleme(r + 1);
             saat.restart();
         }
     }
     if (n > 0) {
-        satir(out, u"</kayit> ");
-        satir(out, u"</subebilgi>");
-        satir(out, u"</kayitlar>");
-        satir(out, u"</vimveritransferi>");
+        satir(out, "</kayit> ");
+        satir(out, "</subebilgi>");
+        satir(out, "</kayitlar>");
+        satir(out, "</vimveritransferi>");
     }
     if (ilerleme)
         ilerleme(n);
-    s.xml = out.toUtf8();
+    s.xml = std::move(out);
 
     s.mesaj = QStringLiteral("Ödünç Tutar : ") + SayiBicim(s.oduncToplam, ondalik) + QStringLiteral("\r\n")
               + QStringLiteral("Tahsil Tutar:  ") + SayiBicim(s.tahsilToplam, ondalik);

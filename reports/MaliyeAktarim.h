@@ -43,9 +43,15 @@ MaliyeSonuc MaliyeAktar(db::Connection& c, const MaliyeIstek& istek,
                         const std::function<void(long)>& ilerleme = {},
                         const std::function<void()>& kurEksik = {});
 
-// The selection's statement; parameters: period start, period end (ISO dates), the amount
-// factor and the minimum amount.
-QString MaliyeSecimSql();
+// The run's two stages: the selection, and the file written from it.
+db::RecordsetPtr MaliyeSecim(db::Connection& c, const MaliyeIstek& istek);
+MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, const MaliyeIstek& istek,
+                             const std::function<void(long)>& ilerleme = {},
+                             const std::function<void()>& kurEksik = {});
+
+// The selection's statements, run in order: the work table made, filled (parameters: period
+// start, period end as ISO dates, the amount factor and the minimum amount), read and dropped.
+QStringList MaliyeSecimSql();
 
 // The check file: the column names, then every row, a tab after every field, CR LF, Windows-1254.
 QByteArray MaliyeKontrolDosyasi(const db::Recordset& rs);

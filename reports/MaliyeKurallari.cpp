@@ -6,6 +6,10 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cstring>
+#include <charconv>
+#include <cmath>
+#include <string_view>
 
 const QStringList& MaliyeAylari()
 {
@@ -42,29 +46,32 @@ namespace {
 
 QString tutarMetni(double x, int ondalik, QChar ayirac)
 {
-    double r = YuvarlaYukari(x, ondalik);
-    if (r == 0)
-        r = 0;   // no "-0"
-    QString s = QString::number(r, 'f', ondalik);
+    char buf[64];
+    QString s = QString::fromLatin1(buf, MaliyeTutarKarakterleri(buf, x, ondalik));
     if (ayirac != QLatin1Char('.'))
         s.replace(QLatin1Char('.'), ayirac);
     return s;
 }
 
-bool tutarEtiketi(QStringView etiket)
+bool tutarEtiketi(const char* etiket)
 {
-    static const char16_t* const etiketler[] = {u"odvertoplamtutar", u"odtahtoplamtutar", u"otutartl", u"otutarabd",
-                                                u"ftutartl", u"ftutarabd", u"tahtutartl", u"tahtutarabd"};
-    for (const char16_t* e : etiketler)
-        if (etiket == QStringView(e))
+    // Every amount tag ends in "tl", "abd" or "tutar"; most tags are settled by their last letter.
+    const size_t n = std::strlen(etiket);
+    if (n == 0 || (etiket[n - 1] != 'l' && etiket[n - 1] != 'd' && etiket[n - 1] != 'r'))
+        return false;
+    static const char* const etiketler[] = {"odvertoplamtutar", "odtahtoplamtutar", "otutartl", "otutarabd",
+                                            "ftutartl", "ftutarabd", "tahtutartl", "tahtutarabd"};
+    for (const char* e : etiketler)
+        if (std::strcmp(etiket, e) == 0)
             return true;
     return false;
 }
 
-// The content cleaned, cut and escaped onto out; the characters kept are returned.
-int icerikEkle(QString& out, QStringView v, int azami, bool tutar)
+// The content cleaned, cut and escaped as UTF-8 from p on (room for 6 bytes a character);
+// returns the end of what was written, and the characters kept in n.
+char* icerikYaz(char* p, QStringView v, int azami, bool tutar, int& n)
 {
-    int n = 0;
+    n = 0;
     const qsizetype boy = v.size();
     for (qsizetype i = 0; i < boy; ++i) {
         char16_t c = v[i].unicode();
@@ -77,8 +84,11 @@ int icerikEkle(QString& out, QStringView v, int azami, bool tutar)
             if (QChar::isHighSurrogate(c) && i + 1 < boy && QChar::isLowSurrogate(v[i + 1].unicode())) {
                 if (azami >= 0 && n >= azami)
                     break;
-                out.append(v[i]);
-                out.append(v[i + 1]);
+                const char32_t u = QChar::surrogateToUcs4(c, v[i + 1].unicode());
+                *p++ = char(0xF0 | (u >> 18));
+                *p++ = char(0x80 | ((u >> 12) & 0x3F));
+                *p++ = char(0x80 | ((u >> 6) & 0x3F));
+                *p++ = char(0x80 | (u & 0x3F));
                 ++i;
                 ++n;
             }
@@ -88,15 +98,38 @@ int icerikEkle(QString& out, QStringView v, int azami, bool tutar)
             break;
         ++n;
         switch (c) {
-        case u'&': out.append(u"&amp;"); break;
-        case u'<': out.append(u"&lt;"); break;
-        case u'>': out.append(u"&gt;"); break;
-        case u',': out.append(tutar ? QChar(u'.') : QChar(u',')); break;
-        default: out.append(QChar(c)); break;
+        case u'&': std::memcpy(p, "&amp;", 5); p += 5; break;
+        case u'<': std::memcpy(p, "&lt;", 4); p += 4; break;
+        case u'>': std::memcpy(p, "&gt;", 4); p += 4; break;
+        case u',': *p++ = tutar ? '.' : ','; break;
+        default:
+            if (c < 0x80) {
+                *p++ = char(c);
+            } else if (c < 0x800) {
+                *p++ = char(0xC0 | (c >> 6));
+                *p++ = char(0x80 | (c & 0x3F));
+            } else {
+                *p++ = char(0xE0 | (c >> 12));
+                *p++ = char(0x80 | ((c >> 6) & 0x3F));
+                *p++ = char(0x80 | (c & 0x3F));
+            }
+            break;
         }
     }
-    return n;
+    return p;
 }
+
+// Room at the end of out for `extra` bytes; returns where they go. Shrink back with bitir.
+char* yer(QByteArray& out, qsizetype extra)
+{
+    const qsizetype bas = out.size();
+    out.resize(bas + extra);
+    return out.data() + bas;
+}
+void bitir(QByteArray& out, const char* son) { out.truncate(son - out.constData()); }
+
+// At most 6 bytes a character (an escape, or a UTF-8 sequence).
+qsizetype enCok(QStringView v, int azami) { return 6 * (azami >= 0 ? std::min<qsizetype>(v.size(), 2 * azami) : v.size()); }
 
 QString bosluksuz(const QString& s)
 {
@@ -108,39 +141,76 @@ QString bosluksuz(const QString& s)
     return s.mid(bas, son - bas);
 }
 
-void satir(QString& out, QStringView s)
+void satir(QByteArray& out, QStringView s)
 {
-    out.append(s);
-    out.append(u"\r\n");
+    out.append(s.toUtf8());
+    out.append("\r\n", 2);
 }
 
 } // namespace
+
+int MaliyeTutarKarakterleri(char* buf, double x, int ondalik)
+{
+    if (x == 0 || !std::isfinite(x))
+        x = 0;   // no "-0"
+    // A value with no more decimals than wanted needs no rounding: its shortest text, padded.
+    auto kisa = std::to_chars(buf, buf + 40, x);
+    const std::string_view t(buf, size_t(kisa.ptr - buf));
+    if (kisa.ec == std::errc() && t.find('e') == std::string_view::npos) {
+        const size_t nokta = t.find('.');
+        const int hane = nokta == std::string_view::npos ? 0 : int(t.size() - nokta - 1);
+        if (hane <= ondalik) {
+            char* p = kisa.ptr;
+            if (ondalik > 0 && hane == 0)
+                *p++ = '.';
+            for (int i = hane; i < ondalik; ++i)
+                *p++ = '0';
+            return int(p - buf);
+        }
+    }
+    double r = YuvarlaYukari(x, ondalik);
+    if (r == 0)
+        r = 0;
+    auto f = std::to_chars(buf, buf + 60, r, std::chars_format::fixed, ondalik);
+    if (f.ec != std::errc())
+        return int(std::to_chars(buf, buf + 60, r).ptr - buf);   // beyond any amount: its shortest text
+    return int(f.ptr - buf);
+}
 
 QString MaliyeTutarMetni(double x, int ondalik)
 {
     return tutarMetni(x, ondalik, ui::userLocale().decimalPoint().at(0));
 }
 
-void XmlAlanYaz(QString& out, QStringView deger, QStringView etiket, int azami, bool zorla)
+void XmlAlanYaz(QByteArray& out, QStringView deger, const char* etiket, int azami, bool zorla)
 {
-    const qsizetype bas = out.size();
-    out.append(u'<');
-    out.append(etiket);
-    out.append(u'>');
-    if (icerikEkle(out, deger, azami, tutarEtiketi(etiket)) == 0 && !zorla) {
-        out.truncate(bas);
+    const size_t t = std::strlen(etiket);
+    char* p = yer(out, qsizetype(2 * t + 7) + enCok(deger, azami));
+    char* const bas = p;
+    *p++ = '<';
+    std::memcpy(p, etiket, t);
+    p += t;
+    *p++ = '>';
+    int n = 0;
+    p = icerikYaz(p, deger, azami, tutarEtiketi(etiket), n);
+    if (n == 0 && !zorla) {
+        bitir(out, bas);
         return;
     }
-    out.append(u"</");
-    out.append(etiket);
-    out.append(u">\r\n");
+    *p++ = '<';
+    *p++ = '/';
+    std::memcpy(p, etiket, t);
+    p += t;
+    std::memcpy(p, ">\r\n", 3);
+    bitir(out, p + 3);
 }
 
 QString XmlIcerik(QStringView deger, int azami)
 {
-    QString s;
-    icerikEkle(s, deger, azami, false);
-    return s;
+    QByteArray b;
+    int n = 0;
+    bitir(b, icerikYaz(yer(b, enCok(deger, azami)), deger, azami, false, n));
+    return QString::fromUtf8(b);
 }
 
 bool SifirDegerli(QStringView metin)
@@ -251,7 +321,7 @@ QString MaliyeHataMetni(const QString& musteriNo, const QString& soyadi, const Q
     return musteriNo + QStringLiteral(" Numaralı ") + soyadi + QLatin1Char(' ') + adi + QString::fromUtf8(sonu);
 }
 
-void MaliyeBaslikYaz(QString& out, const MaliyeBaslikBilgi& b)
+void MaliyeBaslikYaz(QByteArray& out, const MaliyeBaslikBilgi& b)
 {
     const MaliyeFirma& f = b.firma;
     satir(out, u"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>");
@@ -265,12 +335,12 @@ void MaliyeBaslikYaz(QString& out, const MaliyeBaslikBilgi& b)
     const QString unvan = bosluksuz(f.soyadi + QLatin1Char(' ') + f.adi + QLatin1Char(' ') + f.babaAdi);
     satir(out, QStringLiteral("<unvan>") + XmlIcerik(unvan, 52) + QStringLiteral("</unvan>"));
     satir(out, u"<adres>");
-    XmlAlanYaz(out, f.adres, u"mahcadkapidaire", 50);
-    XmlAlanYaz(out, f.ilce, u"ilceadi", 15);
-    XmlAlanYaz(out, f.postaKod, u"pk", 5);
-    XmlAlanYaz(out, f.il, u"iladi", 15, true);
-    XmlAlanYaz(out, f.ilKod.isNull() ? QString() : IkiHane(int16_t(f.ilKod.toInt())), u"ilkodu", 2, true);
-    XmlAlanYaz(out, u"052", u"ulkekodu", 4, true);
+    XmlAlanYaz(out, f.adres, "mahcadkapidaire", 50);
+    XmlAlanYaz(out, f.ilce, "ilceadi", 15);
+    XmlAlanYaz(out, f.postaKod, "pk", 5);
+    XmlAlanYaz(out, f.il, "iladi", 15, true);
+    XmlAlanYaz(out, f.ilKod.isNull() ? QString() : IkiHane(int16_t(f.ilKod.toInt())), "ilkodu", 2, true);
+    XmlAlanYaz(out, u"052", "ulkekodu", 4, true);
     satir(out, u"</adres>");
     satir(out, QStringLiteral("<bilgidonem>") + b.ilkYil + IkiHane(int16_t(b.ilkAy)) + QLatin1Char('-') + b.sonYil
                    + IkiHane(int16_t(b.sonAy)) + QStringLiteral("</bilgidonem>"));
@@ -280,8 +350,8 @@ void MaliyeBaslikYaz(QString& out, const MaliyeBaslikBilgi& b)
                    + QStringLiteral("</gonkayitsayisi>"));
     satir(out, u"</genel>");
     satir(out, u"<ozel>");
-    XmlAlanYaz(out, MaliyeTutarMetni(b.oduncToplam, b.ondalik), u"odvertoplamtutar", 18, true);
-    XmlAlanYaz(out, MaliyeTutarMetni(b.tahsilToplam, b.ondalik), u"odtahtoplamtutar", 18, true);
+    XmlAlanYaz(out, MaliyeTutarMetni(b.oduncToplam, b.ondalik), "odvertoplamtutar", 18, true);
+    XmlAlanYaz(out, MaliyeTutarMetni(b.tahsilToplam, b.ondalik), "odtahtoplamtutar", 18, true);
     satir(out, u"</ozel>");
     satir(out, u"</protokol>");
 }

@@ -2,6 +2,7 @@
 // The rules of the tax-authority transfer file, apart from the window: the period and its
 // currency unit, the minimum amount, the element writer, the amount text, the header and the
 // checks of tax and identity numbers.
+#include <QByteArray>
 #include <QDate>
 #include <QStringList>
 #include <QString>
@@ -31,12 +32,14 @@ QString MaliyeLimitMetni(double v);
 // An amount with the run's decimals, a half away from zero, a leading zero, a minus sign,
 // no grouping and the user's decimal separator (the element writer makes it a point).
 QString MaliyeTutarMetni(double x, int ondalik);
+// The same text with a point, into buf (at least 64 characters); returns its length.
+int MaliyeTutarKarakterleri(char* buf, double x, int ondalik);
 
-// Appends the element line "<tag>content</tag>" and CR LF. An empty value is left out unless
+// Appends the element line "<tag>content</tag>" and CR LF, in UTF-8. An empty value is left out unless
 // forced. Tab, CR and LF become a blank and other characters XML forbids are dropped, then the
 // value is cut to azami characters and & < > are escaped; in the eight amount elements every
 // "," becomes ".".
-void XmlAlanYaz(QString& out, QStringView deger, QStringView etiket, int azami, bool zorla = false);
+void XmlAlanYaz(QByteArray& out, QStringView deger, const char* etiket, int azami, bool zorla = false);
 // The content as the element writer writes it (cut when azami >= 0, escaped, not amount-converted).
 QString XmlIcerik(QStringView deger, int azami = -1);
 
@@ -86,4 +89,4 @@ struct MaliyeBaslikBilgi {
     int ondalik = 2;
 };
 // Lines 1 to 24 of the file, from the declaration to "</protokol>".
-void MaliyeBaslikYaz(QString& out, const MaliyeBaslikBilgi& b);
+void MaliyeBaslikYaz(QByteArray& out, const MaliyeBaslikBilgi& b);

@@ -94,11 +94,13 @@ TEST(MaliyeXml, ElementWriter)
         {QString::fromUtf8("a\x01" "b\x1f"), "ad", 16, false, "<ad>ab</ad>\r\n"},
         {QString(QChar(0x07)), "pk", 5, false, ""},                 // nothing left to write
         {QString::fromUtf8("ŞĞÜİÖÇ şğüıöç"), "soyad", 6, true, QString::fromUtf8("<soyad>ŞĞÜİÖÇ</soyad>\r\n")},
+        {QString::fromUtf8("a😀b€"), "ad", 3, false, QString::fromUtf8("<ad>a😀b</ad>\r\n")},   // a pair is one character
+        {QString(QChar(0xD800)) + "x" + QChar(0xFFFE), "ad", 16, false, "<ad>x</ad>\r\n"},
     };
     for (const auto& t : tablo) {
-        QString out = QStringLiteral("onceki\r\n");
-        XmlAlanYaz(out, t.deger, QString::fromLatin1(t.etiket), t.azami, t.zorla);
-        EXPECT_EQ(out, QStringLiteral("onceki\r\n") + t.satir) << qPrintable(t.deger);
+        QByteArray out = "onceki\r\n";
+        XmlAlanYaz(out, t.deger, t.etiket, t.azami, t.zorla);
+        EXPECT_EQ(out, "onceki\r\n" + t.satir.toUtf8()) << qPrintable(t.deger);
     }
 }
 
@@ -119,10 +121,11 @@ TEST_F(TurkceBicim, AmountTextInElements)
         {1500000, 0, "1500000"},
     };
     for (const auto& t : tablo) {
-        QString out;
-        XmlAlanYaz(out, MaliyeTutarMetni(t.x, t.ondalik), u"otutartl", 18, true);
-        EXPECT_EQ(out, QStringLiteral("<otutartl>") + QString::fromLatin1(t.icerik) + QStringLiteral("</otutartl>\r\n"))
-            << t.x;
+        QByteArray out;
+        XmlAlanYaz(out, MaliyeTutarMetni(t.x, t.ondalik), "otutartl", 18, true);
+        EXPECT_EQ(out, "<otutartl>" + QByteArray(t.icerik) + "</otutartl>\r\n") << t.x;
+        char buf[64];
+        EXPECT_EQ(QByteArray(buf, MaliyeTutarKarakterleri(buf, t.x, t.ondalik)), QByteArray(t.icerik)) << t.x;
     }
     // The text itself carries the user's decimal separator; the element writer makes it a point.
     EXPECT_EQ(MaliyeTutarMetni(1234.5, 2), QStringLiteral("1234,50"));
@@ -159,9 +162,9 @@ TEST(MaliyeNumara, TaxNumberCheck)
         EXPECT_EQ(uzunluk, t.uzunluk) << t.no;
         EXPECT_EQ(deger, t.deger) << t.no;
     }
-    QString out;
-    XmlAlanYaz(out, VergiNoDuzelt(QStringLiteral("123456789012"), nullptr, nullptr), u"vkn", 10, true);
-    EXPECT_EQ(out, QStringLiteral("<vkn>1234567890</vkn>\r\n"));
+    QByteArray out;
+    XmlAlanYaz(out, VergiNoDuzelt(QStringLiteral("123456789012"), nullptr, nullptr), "vkn", 10, true);
+    EXPECT_EQ(out, "<vkn>1234567890</vkn>\r\n");
 }
 
 TEST(MaliyeNumara, ErrorTexts)
@@ -269,8 +272,9 @@ TEST(MaliyeBaslik, FirmLinesAndTotals)
           "<odvertoplamtutar>12</odvertoplamtutar>", "<odtahtoplamtutar>0</odtahtoplamtutar>"}},
     };
     for (const Durum& d : tablo) {
-        QString out;
-        MaliyeBaslikYaz(out, d.b);
+        QByteArray bayt;
+        MaliyeBaslikYaz(bayt, d.b);
+        const QString out = QString::fromUtf8(bayt);
         ASSERT_TRUE(out.endsWith(QStringLiteral("</ozel>\r\n</protokol>\r\n"))) << d.ad;
         QStringList satirlar = out.split(QStringLiteral("\r\n"));
         satirlar.removeLast();

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -265,6 +266,12 @@ TEST(MaliyeDosya, ReaderGetsTheNamesBack)
 
 TEST(MaliyeSecim, RowsAndTotals)
 {
+    // A document due on the period's last day and collected on the next day.
+    const auto sinirda = [] {
+        basitMusteri(1, "A");
+        sozlesme(1, "A", 1, 1, "2005-01-15", 100, 0, "TRL");
+        belge(1, "2005-05-31", "2005-06-01", 70, "TRL");
+    };
     struct Durum {
         const char* ad;
         std::function<void()> kur;
@@ -287,20 +294,9 @@ TEST(MaliyeSecim, RowsAndTotals)
              sozlesme(1, "A", 1, 1, "2005-05-02", 100, 0, "USD");
          },
          istek(2005, 5, 2005, 5), 1, 0, 0},
-        {"due on the last day, collected the next: counted where it is collected",
-         [] {
-             basitMusteri(1, "A");
-             sozlesme(1, "A", 1, 1, "2005-01-15", 100, 0, "TRL");
-             belge(1, "2005-05-31", "2005-06-01", 70, "TRL");
-         },
+        {"due on the last day, collected the next: counted where it is collected", sinirda,
          istek(2005, 5, 2005, 5), 0, 0, 0},
-        {"the next period",
-         [] {
-             basitMusteri(1, "A");
-             sozlesme(1, "A", 1, 1, "2005-01-15", 100, 0, "TRL");
-             belge(1, "2005-05-31", "2005-06-01", 70, "TRL");
-         },
-         istek(2005, 6, 2005, 6), 1, 0, 70},
+        {"the next period", sinirda, istek(2005, 6, 2005, 6), 1, 0, 70},
         {"collected after today but in the period",
          [] {
              basitMusteri(1, "A");
@@ -341,6 +337,33 @@ TEST(MaliyeSecim, RowsAndTotals)
         EXPECT_DOUBLE_EQ(s.oduncToplam, d.odunc);
         EXPECT_DOUBLE_EQ(s.tahsilToplam, d.tahsil);
     }
+}
+
+TEST(MaliyeSecim, OrderedByCustomerThenLoansThenDate)
+{
+    Ortam o;
+    // Customers made in reverse; every one has loans and collections spread over the month,
+    // so date order and customer order differ.
+    for (int m = 5; m >= 1; --m)
+        basitMusteri(m, "A");
+    int id = 0;
+    for (int gun = 28; gun >= 1; gun -= 3)
+        for (int m = 1; m <= 5; ++m) {
+            const QByteArray t = QStringLiteral("2005-05-%1").arg((gun + m) % 28 + 1, 2, 10, QLatin1Char('0')).toLatin1();
+            ++id;
+            sozlesme(id, "A", id, (id * 7) % 5 + 1, t.constData(), 100 + id, 1, "TRL");
+            belge(id, t.constData(), t.constData(), 50, "TRL");
+        }
+    const MaliyeSonuc s = MaliyeAktar(db::Baglanti(), istek(2005, 5, 2005, 5));
+    const db::Recordset& rs = *s.secim;
+    ASSERT_EQ(rs.recordCount(), 2 * id);
+    for (long r = 1; r < rs.recordCount(); ++r) {
+        auto anahtar = [&](long i) {
+            return std::tuple(rs.valueAt(i, 1).toLongLong(), rs.valueAt(i, 17).toInt(), rs.valueAt(i, 19).toString());
+        };
+        EXPECT_LE(anahtar(r - 1), anahtar(r)) << r;
+    }
+    EXPECT_EQ(s.xml.count("<kayit>"), 5);   // one block per customer
 }
 
 TEST(MaliyeSecim, EmptyCompanyRecordStopsTheRun)
