@@ -157,18 +157,16 @@ void frmKesideciBilgi::cmdDoldur_Click()
                           + QStringLiteral("%");
     db::RecordsetPtr rs;
     try {
-        rs = db::Baglanti().query(QStringLiteral("SELECT Kesideci FROM SozlesmeDetay WHERE Kesideci LIKE ?"),
-                                  {desen});
+        // Nothing typed matches every drawer there is, without a comparison per document.
+        rs = txtAranacak->text().isEmpty()
+                 ? db::Baglanti().query(QStringLiteral("SELECT Kesideci FROM SozlesmeDetay WHERE Kesideci IS NOT NULL"))
+                 : db::Baglanti().query(QStringLiteral("SELECT Kesideci FROM SozlesmeDetay WHERE Kesideci LIKE ?"),
+                                        {desen});
     } catch (const db::Error& e) {
         RaporHatasi(e);
         return;
     }
-    const long n = rs->recordCount();
-    std::vector<QString> adlar;
-    adlar.reserve(size_t(n));
-    for (long r = 0; r < n; ++r)
-        adlar.push_back(rs->valueAt(r, 0).toString());
-    lstKesideci->fill(std::move(adlar));
+    lstKesideci->fill(rs, 0);
 }
 
 void frmKesideciBilgi::bosalt()

@@ -282,7 +282,7 @@ void frmMusteriBilgi::Goster(int mod)
     // the collection-date index, which would walk every unbacked document); for everyone, a
     // collection-date condition picks its few documents by that index and sorts them, while
     // the whole book is read in due-date order.
-    const bool secici = mod == 1 || mod == 2 || (mod == 0 && kosul.contains(QLatin1String("Odenmesi")));
+    const bool secici = mod != 0 || kosul.contains(QLatin1String("Odenmesi"));
     const QString kaynak = musteri != 0
                                ? QStringLiteral("Sozlesme s CROSS JOIN SozlesmeDetay d ON d.SozlesmeID = s.SozlesmeID")
                                : QStringLiteral("SozlesmeDetay d JOIN Sozlesme s ON s.SozlesmeID = d.SozlesmeID");
