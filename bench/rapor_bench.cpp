@@ -292,13 +292,21 @@ void BM_MusteriDurumCiplak(benchmark::State& st)
 {
     long long n = 0;
     for (auto _ : st) {
-        n = ciplakAdim("SELECT SozlesmeID, MusteriNo, Tarih FROM Sozlesme WHERE MusteriNo IS NOT NULL", {});
-        n += ciplakAdim("SELECT SozlesmeID, Meblag, Odenmesi, Vadesi FROM SozlesmeDetay", {});
+        n = ciplakAdim("SELECT SozlesmeID, MusteriNo FROM Sozlesme WHERE MusteriNo IS NOT NULL AND SozlesmeID IS NOT NULL", {});
+        n += ciplakAdim("SELECT SozlesmeID, Tarih FROM Sozlesme WHERE Tarih IS NOT NULL AND SozlesmeID IS NOT NULL", {});
+        n += ciplakAdim("SELECT SozlesmeID, Meblag, Odenmesi, Vadesi FROM SozlesmeDetay WHERE SozlesmeID IS NOT NULL", {});
         n += ciplakAdim("SELECT MusteriNo, HukukiDurum, Adi, Soyadi, BabaAdi FROM Musteri", {});
     }
     st.counters["satir"] = double(n);
 }
 BENCHMARK(BM_MusteriDurumCiplak)->Unit(benchmark::kMillisecond);
+
+void BM_MusteriDurumOku(benchmark::State& st)
+{
+    for (auto _ : st)
+        benchmark::DoNotOptimize(MusteriDurumOku(db::Baglanti(), Bugun())->recordCount());
+}
+BENCHMARK(BM_MusteriDurumOku)->Unit(benchmark::kMillisecond);
 
 void BM_MusteriDurumSiralama(benchmark::State& st, int kolon)
 {
