@@ -38,8 +38,6 @@ std::vector<ui::GridColumn> kolonlar()
     };
 }
 
-
-
 } // namespace
 
 frmKesideciBilgi::frmKesideciBilgi(QWidget* parent) : QWidget(parent)

@@ -24,8 +24,6 @@
 
 namespace {
 
-
-
 std::vector<ui::GridColumn> kolonlar()
 {
     using ui::GridAlign;

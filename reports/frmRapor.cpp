@@ -22,7 +22,6 @@ void yerlestir(QWidget* w, int sol, int ust, int gen, int boy)
     w->setGeometry(ui::twipsToPixels(sol), ui::twipsToPixels(ust), ui::twipsToPixels(gen), ui::twipsToPixels(boy));
 }
 
-
 } // namespace
 
 frmRapor::frmRapor(QWidget* parent) : QWidget(parent), rapor_(::rptSozlesmeler())
