@@ -10,22 +10,39 @@ void StringListModel::fill(std::vector<QString> texts, std::vector<qint64> data)
     beginResetModel();
     texts_ = std::move(texts);
     data_ = std::move(data);
+    rows_.reset();
     endResetModel();
 }
 
-void StringListModel::clear() { fill({}, {}); }
-
-int StringListModel::rowCount(const QModelIndex& parent) const
+void StringListModel::fill(const db::RecordsetPtr& rows, int column)
 {
-    return parent.isValid() ? 0 : int(texts_.size());
+    beginResetModel();
+    texts_.clear();
+    data_.clear();
+    rows_ = rows;
+    column_ = column;
+    endResetModel();
 }
+
+void StringListModel::clear() { fill(std::vector<QString>{}, {}); }
+
+int StringListModel::count() const { return rows_ ? int(rows_->recordCount()) : int(texts_.size()); }
+
+QString StringListModel::text(int row) const
+{
+    if (rows_)
+        return rows_->valueAt(row, column_).toString();
+    return texts_[size_t(row)];
+}
+
+int StringListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
 QVariant StringListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(texts_.size()))
+    if (!index.isValid() || index.row() >= count())
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return texts_[size_t(index.row())];
+        return text(index.row());
     if (role == Qt::UserRole)
         return itemData(index.row());
     return {};
@@ -44,6 +61,8 @@ void MultiList::fill(std::vector<QString> texts)
 {
     model_->fill(std::move(texts));
 }
+
+void MultiList::fill(const db::RecordsetPtr& rows, int column) { model_->fill(rows, column); }
 
 void MultiList::clear() { model_->clear(); }
 

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "platform/Database.h"
+
 namespace ui {
 
 // Texts with an optional number each (Qt::UserRole).
@@ -17,9 +19,12 @@ public:
 
     // Replaces every entry; data, when given, holds one number per text.
     void fill(std::vector<QString> texts, std::vector<qint64> data = {});
+    // The texts of one column of a result set, read from it when shown: a million entries
+    // fill without a string each.
+    void fill(const db::RecordsetPtr& rows, int column);
     void clear();
-    int count() const { return int(texts_.size()); }
-    const QString& text(int row) const { return texts_[size_t(row)]; }
+    int count() const;
+    QString text(int row) const;
     qint64 itemData(int row) const { return row < int(data_.size()) ? data_[size_t(row)] : 0; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -28,6 +33,8 @@ public:
 private:
     std::vector<QString> texts_;
     std::vector<qint64> data_;
+    db::RecordsetPtr rows_;
+    int column_ = 0;
 };
 
 // A list box whose entries can be chosen several at once (Shift and Ctrl extend the choice).
@@ -37,6 +44,7 @@ public:
     explicit MultiList(QWidget* parent = nullptr);
 
     void fill(std::vector<QString> texts);   // nothing chosen afterwards
+    void fill(const db::RecordsetPtr& rows, int column);
     void clear();
     int count() const { return model_->count(); }
     QString text(int row) const { return model_->text(row); }

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -68,19 +69,67 @@ bool gunSayisi(std::string_view t, qint64& gun)
     const int y = sayi(0, 4), m = sayi(5, 2), d = sayi(8, 2);
     if (y < 0 || m < 1 || m > 12 || d < 1 || d > 31)
         return false;
-    gun = QDate(y, m, d).toJulianDay();
-    return gun != 0 || QDate(y, m, d).isValid();
+    // Days from the civil date (proleptic Gregorian), as differences of them are all that count.
+    const int yy = m <= 2 ? y - 1 : y;
+    const int era = yy / 400;
+    const int yoe = yy - era * 400;
+    const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    gun = qint64(era) * 146097 + doe;
+    return true;
 }
 
 struct Sozlesme {
-    qint64 musteri;
-    qint64 tarih;
-    bool tarihVar;
+    int musteri = -1;   // the slot of its customer's figures; -1 for no contract
+    qint64 tarih = 0;
+    bool tarihVar = false;
 };
 
 struct Toplam {
     qint64 belge = 0, tahsilAdet = 0, riskAdet = 0, batakAdet = 0, meblagAdet = 0, gunAdet = 0;
     double tutar = 0, tahsil = 0, risk = 0, batak = 0, gun = 0;
+};
+
+// Contracts by key: a plain array while the keys are dense (as numbered by the program),
+// a hash otherwise.
+class Sozlesmeler {
+public:
+    void ekle(qint64 id, const Sozlesme& s) { hepsi_.emplace_back(id, s); }
+    void hazirla()
+    {
+        qint64 enBuyuk = -1;
+        bool negatif = false;
+        for (const auto& [id, s] : hepsi_) {
+            enBuyuk = std::max(enBuyuk, id);
+            negatif = negatif || id < 0;
+        }
+        sik_ = !negatif && enBuyuk < 8 * qint64(hepsi_.size()) + 1024;
+        if (sik_) {
+            dizi_.assign(size_t(enBuyuk + 1), Sozlesme{});
+            for (const auto& [id, s] : hepsi_)
+                dizi_[size_t(id)] = s;
+        } else {
+            for (const auto& [id, s] : hepsi_)
+                harita_.emplace(id, s);
+        }
+        hepsi_.clear();
+    }
+    Sozlesme* bul(qint64 id)
+    {
+        if (sik_) {
+            if (id < 0 || id >= qint64(dizi_.size()) || dizi_[size_t(id)].musteri < 0)
+                return nullptr;
+            return &dizi_[size_t(id)];
+        }
+        const auto it = harita_.find(id);
+        return it == harita_.end() ? nullptr : &it->second;
+    }
+
+private:
+    std::vector<std::pair<qint64, Sozlesme>> hepsi_;
+    std::vector<Sozlesme> dizi_;
+    std::unordered_map<qint64, Sozlesme> harita_;
+    bool sik_ = false;
 };
 
 } // namespace
@@ -91,26 +140,39 @@ db::RecordsetPtr MusteriDurumOku(db::Connection& c, const QDate& bugun)
     if (!h)
         throw db::Error(QStringLiteral("Veri tabanı bağlantısı açık değil."));
 
-    std::unordered_map<qint64, Sozlesme> sozlesmeler;
+    // Each customer with contracts gets a slot of figures.
+    std::unordered_map<qint64, int> yuva;
+    std::vector<qint64> yuvaMusteri;
+    Sozlesmeler sozlesmeler;
     {
-        Adim a(h, "SELECT SozlesmeID, MusteriNo, Tarih FROM Sozlesme WHERE MusteriNo IS NOT NULL");
+        // Customer and date of every contract, each from its own index: the contract rows,
+        // with their amounts in words, are many times larger.
+        Adim a(h, "SELECT SozlesmeID, MusteriNo FROM Sozlesme WHERE MusteriNo IS NOT NULL AND SozlesmeID IS NOT NULL");
         while (a.satir()) {
-            Sozlesme s{a.tam(1), 0, false};
-            s.tarihVar = !a.bos(2) && gunSayisi(a.metin(2), s.tarih);
-            sozlesmeler.emplace(a.tam(0), s);
+            const auto [it, yeni] = yuva.emplace(a.tam(1), int(yuvaMusteri.size()));
+            if (yeni)
+                yuvaMusteri.push_back(a.tam(1));
+            Sozlesme s;
+            s.musteri = it->second;
+            sozlesmeler.ekle(a.tam(0), s);
         }
+        sozlesmeler.hazirla();
+        Adim t(h, "SELECT SozlesmeID, Tarih FROM Sozlesme WHERE Tarih IS NOT NULL AND SozlesmeID IS NOT NULL");
+        while (t.satir())
+            if (Sozlesme* s = sozlesmeler.bul(t.tam(0)))
+                s->tarihVar = gunSayisi(t.metin(1), s->tarih);
     }
 
     const QByteArray bugunMetni = bugun.toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
     const std::string_view simdi(bugunMetni.constData(), size_t(bugunMetni.size()));
-    std::unordered_map<qint64, Toplam> toplamlar;
+    std::vector<Toplam> toplamlar(yuvaMusteri.size());
     {
-        Adim a(h, "SELECT SozlesmeID, Meblag, Odenmesi, Vadesi FROM SozlesmeDetay");
+        Adim a(h, "SELECT SozlesmeID, Meblag, Odenmesi, Vadesi FROM SozlesmeDetay WHERE SozlesmeID IS NOT NULL");
         while (a.satir()) {
-            const auto s = sozlesmeler.find(a.tam(0));
-            if (a.bos(0) || s == sozlesmeler.end())
+            const Sozlesme* s = sozlesmeler.bul(a.tam(0));
+            if (!s)
                 continue;
-            Toplam& t = toplamlar[s->second.musteri];
+            Toplam& t = toplamlar[size_t(s->musteri)];
             ++t.belge;
             const bool meblagVar = !a.bos(1);
             const double meblag = meblagVar ? a.reel(1) : 0;
@@ -129,8 +191,8 @@ db::RecordsetPtr MusteriDurumOku(db::Connection& c, const QDate& bugun)
                 ++t.riskAdet;
             }
             qint64 vade;
-            if (s->second.tarihVar && !a.bos(3) && gunSayisi(a.metin(3), vade)) {
-                t.gun += double(vade - s->second.tarih);
+            if (s->tarihVar && !a.bos(3) && gunSayisi(a.metin(3), vade)) {
+                t.gun += double(vade - s->tarih);
                 ++t.gunAdet;
             }
         }
@@ -142,7 +204,8 @@ db::RecordsetPtr MusteriDurumOku(db::Connection& c, const QDate& bugun)
     {
         Adim a(h, "SELECT MusteriNo, HukukiDurum, Adi, Soyadi, BabaAdi FROM Musteri");
         while (a.satir()) {
-            if (!toplamlar.count(a.tam(0)))
+            const auto y = yuva.find(a.tam(0));
+            if (y == yuva.end() || toplamlar[size_t(y->second)].belge == 0)
                 continue;
             numaralar.push_back(a.tam(0));
             const bool kisi = !a.bos(1) && a.tam(1) == 1;
@@ -165,7 +228,7 @@ db::RecordsetPtr MusteriDurumOku(db::Connection& c, const QDate& bugun)
             const QString ekle = QStringLiteral("INSERT INTO temp.MusteriDurum VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
             qint64 n = 0;
             for (int i : sira) {
-                const Toplam& x = toplamlar[numaralar[size_t(i)]];
+                const Toplam& x = toplamlar[size_t(yuva[numaralar[size_t(i)]])];
                 const QVariant yok;
                 c.exec(ekle, {++n, numaralar[size_t(i)], adlar[size_t(i)], x.belge,
                               x.meblagAdet ? QVariant(x.tutar) : yok, x.tahsil, x.tahsilAdet, x.risk, x.riskAdet,

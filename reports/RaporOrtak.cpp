@@ -7,7 +7,9 @@
 #include "platform/Dialogs.h"
 #include "platform/Format.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMdiSubWindow>
 #include <QPalette>
 
@@ -96,4 +98,29 @@ ui::GridColumn Kolon(const char* alan, const char* baslik, int genislik, const c
     k.alignment = hiza;
     k.visible = gorunur;
     return k;
+}
+
+QPushButton* RaporDugmesi(QWidget* ebeveyn, const char* ad, const QString& yazi)
+{
+    auto* b = ui::named<QPushButton>(ebeveyn, ad, yazi);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* ToplamKutusu(QWidget* ebeveyn, const char* ad)
+{
+    auto* e = ui::named<QLineEdit>(ebeveyn, ad);
+    e->setReadOnly(true);
+    e->setAlignment(Qt::AlignRight);
+    return e;
+}
+
+void TarihKutulari(QWidget* ebeveyn, QLabel* etiketler[2], QLineEdit*& bas, QLineEdit*& son)
+{
+    etiketler[0] = ui::named<QLabel>(ebeveyn, "Label2_0", QStringLiteral("Başlangıç Tarihi:"));
+    bas = ui::textBox(ebeveyn, "txtBastar", 10);
+    etiketler[1] = ui::named<QLabel>(ebeveyn, "Label2_1", QStringLiteral("Bitiş Tarihi:"));
+    son = ui::textBox(ebeveyn, "txtSonTar", 10);
+    RaporTarihKutusu(bas);
+    RaporTarihKutusu(son);
 }

@@ -37,6 +37,16 @@ void PencereOrtala(QWidget* pencere, int yukseklik, int genislik);
 // The window's background colour (the window and the frames that take it).
 void ArkaPlan(QWidget* w, int kirmizi, int yesil, int mavi);
 
+class QLabel;
+class QPushButton;
+// A button of a report window (Enter does not press it by itself).
+QPushButton* RaporDugmesi(QWidget* ebeveyn, const char* ad, const QString& yazi);
+// A read-only right-aligned box for a total.
+QLineEdit* ToplamKutusu(QWidget* ebeveyn, const char* ad);
+// The two date boxes "txtBastar" and "txtSonTar" (10 characters, checked when left) with
+// their labels "Label2_0" "Başlangıç Tarihi:" and "Label2_1" "Bitiş Tarihi:".
+void TarihKutulari(QWidget* ebeveyn, QLabel* etiketler[2], QLineEdit*& bas, QLineEdit*& son);
+
 // A grid column of a report window.
 #include "platform/Grid.h"
 ui::GridColumn Kolon(const char* alan, const char* baslik, int genislik, const char* bicim = "",

@@ -38,21 +38,6 @@ std::vector<ui::GridColumn> kolonlar()
     };
 }
 
-QPushButton* dugme(QWidget* ebeveyn, const char* ad, const QString& yazi)
-{
-    auto* b = ui::named<QPushButton>(ebeveyn, ad, yazi);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLineEdit* toplamKutusu(QWidget* ebeveyn, const char* ad)
-{
-    auto* e = ui::named<QLineEdit>(ebeveyn, ad);
-    e->setReadOnly(true);
-    e->setAlignment(Qt::AlignRight);
-    return e;
-}
-
 } // namespace
 
 frmKesideciBilgi::frmKesideciBilgi(QWidget* parent) : QWidget(parent)
@@ -74,23 +59,20 @@ void frmKesideciBilgi::kur()
     Label1 = ui::named<QLabel>(this, "Label1", QStringLiteral("Keşideci:"));
     txtAranacak = ui::named<QLineEdit>(this, "txtAranacak");
     chkBas = ui::named<QCheckBox>(this, "chkBas", QStringLiteral("başlayan"));
-    cmdDoldur = dugme(this, "cmdDoldur", QStringLiteral("Listele"));
+    cmdDoldur = RaporDugmesi(this, "cmdDoldur", QStringLiteral("Listele"));
     lstKesideci = ui::named<ui::MultiList>(this, "lstKesideci");
-    Label2[0] = ui::named<QLabel>(this, "Label2_0", QStringLiteral("Başlangıç Tarihi:"));
-    txtBastar = ui::textBox(this, "txtBastar", 10);
-    Label2[1] = ui::named<QLabel>(this, "Label2_1", QStringLiteral("Bitiş Tarihi:"));
-    txtSonTar = ui::textBox(this, "txtSonTar", 10);
-    cmdBilgiGoster = dugme(this, "cmdBilgiGoster", QStringLiteral("Göster"));
-    cmdExit = dugme(this, "cmdExit", QStringLiteral("&Çıkış"));
+    TarihKutulari(this, Label2, txtBastar, txtSonTar);
+    for (QLineEdit* t : {txtBastar, txtSonTar})
+        t->setFixedWidth(t->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
+    cmdBilgiGoster = RaporDugmesi(this, "cmdBilgiGoster", QStringLiteral("Göster"));
+    cmdExit = RaporDugmesi(this, "cmdExit", QStringLiteral("&Çıkış"));
     dGridDetay = ui::named<ui::DataGrid>(this, "dGridDetay");
     dGridDetay->setColumns(kolonlar());
     lblTutar[0] = ui::named<QLabel>(this, "lblTutar_0", QStringLiteral("Toplam Tutar:"));
-    txtToplam = toplamKutusu(this, "txtToplam");
+    txtToplam = ToplamKutusu(this, "txtToplam");
     lblTutar[1] = ui::named<QLabel>(this, "lblTutar_1", QStringLiteral("Toplam Belge Sayısı:"));
-    txtAdet = toplamKutusu(this, "txtAdet");
+    txtAdet = ToplamKutusu(this, "txtAdet");
 
-    for (QLineEdit* t : {txtBastar, txtSonTar})
-        t->setFixedWidth(t->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
     auto* ara = new QHBoxLayout;
     ara->addWidget(Label1);
     ara->addWidget(txtAranacak, 1);
@@ -128,8 +110,6 @@ void frmKesideciBilgi::kur()
     setTabOrder(cmdBilgiGoster, cmdExit);
     setTabOrder(cmdExit, dGridDetay);
 
-    RaporTarihKutusu(txtBastar);
-    RaporTarihKutusu(txtSonTar);
     ui::setCausesValidation(cmdExit, false);
     connect(cmdDoldur, &QPushButton::clicked, this, [this] { cmdDoldur_Click(); });
     connect(cmdBilgiGoster, &QPushButton::clicked, this, [this] { Goster(0); });
@@ -157,18 +137,16 @@ void frmKesideciBilgi::cmdDoldur_Click()
                           + QStringLiteral("%");
     db::RecordsetPtr rs;
     try {
-        rs = db::Baglanti().query(QStringLiteral("SELECT Kesideci FROM SozlesmeDetay WHERE Kesideci LIKE ?"),
-                                  {desen});
+        // Nothing typed matches every drawer there is, without a comparison per document.
+        rs = txtAranacak->text().isEmpty()
+                 ? db::Baglanti().query(QStringLiteral("SELECT Kesideci FROM SozlesmeDetay WHERE Kesideci IS NOT NULL"))
+                 : db::Baglanti().query(QStringLiteral("SELECT Kesideci FROM SozlesmeDetay WHERE Kesideci LIKE ?"),
+                                        {desen});
     } catch (const db::Error& e) {
         RaporHatasi(e);
         return;
     }
-    const long n = rs->recordCount();
-    std::vector<QString> adlar;
-    adlar.reserve(size_t(n));
-    for (long r = 0; r < n; ++r)
-        adlar.push_back(rs->valueAt(r, 0).toString());
-    lstKesideci->fill(std::move(adlar));
+    lstKesideci->fill(rs, 0);
 }
 
 void frmKesideciBilgi::bosalt()

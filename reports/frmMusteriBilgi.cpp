@@ -24,21 +24,6 @@
 
 namespace {
 
-QPushButton* dugme(QWidget* ebeveyn, const char* ad, const QString& yazi)
-{
-    auto* b = ui::named<QPushButton>(ebeveyn, ad, yazi);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLineEdit* toplamKutusu(QWidget* ebeveyn, const char* ad)
-{
-    auto* e = ui::named<QLineEdit>(ebeveyn, ad);
-    e->setReadOnly(true);
-    e->setAlignment(Qt::AlignRight);
-    return e;
-}
-
 std::vector<ui::GridColumn> kolonlar()
 {
     using ui::GridAlign;
@@ -78,14 +63,13 @@ void frmMusteriBilgi::kur()
     frmSearch = ui::named<QGroupBox>(this, "frmSearch", QStringLiteral("Müşteri"));
     Label1 = ui::named<QLabel>(frmSearch, "Label1", QStringLiteral("Soyad, Ad:"));
     cmbAd = ui::named<QComboBox>(frmSearch, "cmbAd");
-    Label2[0] = ui::named<QLabel>(this, "Label2_0", QStringLiteral("Başlangıç Tarihi:"));
-    txtBastar = ui::textBox(this, "txtBastar", 10);
-    Label2[1] = ui::named<QLabel>(this, "Label2_1", QStringLiteral("Bitiş Tarihi:"));
-    txtSonTar = ui::textBox(this, "txtSonTar", 10);
-    cmdBilgiGoster = dugme(this, "cmdBilgiGoster", QStringLiteral("Tüm Belgeleri Göster"));
-    cmdRisk = dugme(this, "cmdRisk", QStringLiteral("Risk Bilgisini Göster"));
-    cmdKarsiliksiz = dugme(this, "cmdKarsiliksiz", QStringLiteral("Karşılıksız Belgeleri Göster"));
-    cmdOdenen = dugme(this, "cmdOdenen", QStringLiteral("Ödenen Belgeleri Göster"));
+    TarihKutulari(this, Label2, txtBastar, txtSonTar);
+    for (QLineEdit* t : {txtBastar, txtSonTar})
+        t->setFixedWidth(t->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
+    cmdBilgiGoster = RaporDugmesi(this, "cmdBilgiGoster", QStringLiteral("Tüm Belgeleri Göster"));
+    cmdRisk = RaporDugmesi(this, "cmdRisk", QStringLiteral("Risk Bilgisini Göster"));
+    cmdKarsiliksiz = RaporDugmesi(this, "cmdKarsiliksiz", QStringLiteral("Karşılıksız Belgeleri Göster"));
+    cmdOdenen = RaporDugmesi(this, "cmdOdenen", QStringLiteral("Ödenen Belgeleri Göster"));
     lblRaporTip = ui::named<QLabel>(this, "lblRaporTip");
     lblRaporTip->setAlignment(Qt::AlignCenter);
     QFont kalin = lblRaporTip->font();
@@ -94,12 +78,12 @@ void frmMusteriBilgi::kur()
     dGridDetay = ui::named<ui::DataGrid>(this, "dGridDetay");
     dGridDetay->setColumns(kolonlar());
     lblTutar[1] = ui::named<QLabel>(this, "lblTutar_1", QStringLiteral("Toplam Belge Sayısı:"));
-    txtAdet = toplamKutusu(this, "txtAdet");
+    txtAdet = ToplamKutusu(this, "txtAdet");
     lblTutar[0] = ui::named<QLabel>(this, "lblTutar_0", QStringLiteral("Toplam Tutar:"));
-    txtToplam = toplamKutusu(this, "txtToplam");
+    txtToplam = ToplamKutusu(this, "txtToplam");
     lblDetayDurum = ui::named<QLabel>(this, "lblDetayDurum");
     lblDetayDurum->setFont(kalin);
-    cmdExit = dugme(this, "cmdExit", QStringLiteral("&Çıkış"));
+    cmdExit = RaporDugmesi(this, "cmdExit", QStringLiteral("&Çıkış"));
     txtMusteriNo = ui::named<QLineEdit>(this, "txtMusteriNo");
     txtMusteriNo->hide();
     txtMusteriNo->setFocusPolicy(Qt::NoFocus);
@@ -129,8 +113,6 @@ void frmMusteriBilgi::kur()
     tarihler->addWidget(Label2[1]);
     tarihler->addWidget(txtSonTar);
     tarihler->addStretch(1);
-    for (QLineEdit* t : {txtBastar, txtSonTar})
-        t->setFixedWidth(t->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
     auto* dugmeler = new QHBoxLayout;
     for (QPushButton* b : {cmdBilgiGoster, cmdRisk, cmdKarsiliksiz, cmdOdenen})
         dugmeler->addWidget(b);
@@ -162,8 +144,6 @@ void frmMusteriBilgi::kur()
     setTabOrder(cmdExit, dGridDetay);
 
     ui::setValidator(cmbAd, [this] { return musteriSec(); });
-    RaporTarihKutusu(txtBastar);
-    RaporTarihKutusu(txtSonTar);
     ui::setCausesValidation(cmdExit, false);
     ui::onFocusIn(cmbAd, [this] { Gorunum(false); });
     ui::onFocusIn(cmbAd->lineEdit(), [this] { Gorunum(false); });
@@ -282,7 +262,7 @@ void frmMusteriBilgi::Goster(int mod)
     // the collection-date index, which would walk every unbacked document); for everyone, a
     // collection-date condition picks its few documents by that index and sorts them, while
     // the whole book is read in due-date order.
-    const bool secici = mod == 1 || mod == 2 || (mod == 0 && kosul.contains(QLatin1String("Odenmesi")));
+    const bool secici = mod != 0 || kosul.contains(QLatin1String("Odenmesi"));
     const QString kaynak = musteri != 0
                                ? QStringLiteral("Sozlesme s CROSS JOIN SozlesmeDetay d ON d.SozlesmeID = s.SozlesmeID")
                                : QStringLiteral("SozlesmeDetay d JOIN Sozlesme s ON s.SozlesmeID = d.SozlesmeID");

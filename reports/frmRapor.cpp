@@ -22,13 +22,6 @@ void yerlestir(QWidget* w, int sol, int ust, int gen, int boy)
     w->setGeometry(ui::twipsToPixels(sol), ui::twipsToPixels(ust), ui::twipsToPixels(gen), ui::twipsToPixels(boy));
 }
 
-QPushButton* dugme(QWidget* ebeveyn, const char* ad, const QString& yazi)
-{
-    auto* b = ui::named<QPushButton>(ebeveyn, ad, yazi);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 frmRapor::frmRapor(QWidget* parent) : QWidget(parent), rapor_(::rptSozlesmeler())
@@ -54,15 +47,13 @@ void frmRapor::kur()
     Label1->setFont(baslik);
     Label1->setAlignment(Qt::AlignCenter);
     yerlestir(Label1, 60, 60, 9255, 315);
-    Label2[0] = ui::named<QLabel>(this, "Label2_0", QStringLiteral("Başlangıç Tarihi:"));
+    // The date check stops every button of the window, "&Çıkış" too.
+    TarihKutulari(this, Label2, txtBastar, txtSonTar);
     yerlestir(Label2[0], 1740, 510, 1275, 255);
-    txtBastar = ui::textBox(this, "txtBastar", 10);
     yerlestir(txtBastar, 3000, 480, 1035, 285);
-    Label2[1] = ui::named<QLabel>(this, "Label2_1", QStringLiteral("Bitiş Tarihi:"));
     yerlestir(Label2[1], 4260, 510, 915, 255);
-    txtSonTar = ui::textBox(this, "txtSonTar", 10);
     yerlestir(txtSonTar, 5100, 480, 1035, 285);
-    cmdBilgiGoster = dugme(this, "cmdBilgiGoster", QStringLiteral("Göster"));
+    cmdBilgiGoster = RaporDugmesi(this, "cmdBilgiGoster", QStringLiteral("Göster"));
     yerlestir(cmdBilgiGoster, 6420, 480, 855, 315);
     dGridDetay = ui::named<ui::DataGrid>(this, "dGridDetay");
     yerlestir(dGridDetay, 180, 840, 10215, 3135);
@@ -90,10 +81,10 @@ void frmRapor::kur()
         e->setReadOnly(true);
         e->setAlignment(Qt::AlignRight);
     }
-    cmdYazdir = dugme(this, "cmdYazdir", QStringLiteral("Yazdır"));
+    cmdYazdir = RaporDugmesi(this, "cmdYazdir", QStringLiteral("Yazdır"));
     yerlestir(cmdYazdir, 6840, 4680, 975, 375);
     cmdYazdir->setEnabled(false);   // nothing to print before the first listing
-    cmdExit = dugme(this, "cmdExit", QStringLiteral("&Çıkış"));
+    cmdExit = RaporDugmesi(this, "cmdExit", QStringLiteral("&Çıkış"));
     yerlestir(cmdExit, 8280, 4680, 975, 375);
 
     QWidget* sira[] = {txtBastar, txtSonTar, cmdBilgiGoster, dGridDetay, txtToplam[0], txtAdet,
@@ -101,9 +92,6 @@ void frmRapor::kur()
     for (size_t i = 0; i + 1 < std::size(sira); ++i)
         setTabOrder(sira[i], sira[i + 1]);
 
-    // The date check stops every button of the window, "&Çıkış" too.
-    RaporTarihKutusu(txtBastar);
-    RaporTarihKutusu(txtSonTar);
     for (QLineEdit* t : {txtBastar, txtSonTar}) {
         const QString ad = t->objectName();
         ui::onFocusIn(t, [this, ad] { MetinSec(this, ad); });

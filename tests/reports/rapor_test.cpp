@@ -233,4 +233,19 @@ TEST_F(RaporTest, InvalidDateStopsListingPrintingAndClosing)
     EXPECT_EQ(ui::openWindow("frmRapor"), nullptr);
 }
 
+TEST_F(RaporTest, FailingStatementShowsItsDescription)
+{
+    defter();
+    frmRapor* w = ac();
+    listele(w, "", "");
+    db::Baglanti().exec("DROP VIEW SozlesmePrint");
+    listele(w, "", "");
+    ASSERT_EQ(seam.shown().size(), 1u);
+    EXPECT_EQ(seam.last().title, "HATA");
+    EXPECT_EQ(seam.last().icon, ui::Icon::Critical);
+    EXPECT_TRUE(seam.last().text.contains("SozlesmePrint"));
+    EXPECT_FALSE(w->dGridDetay->isVisible());
+    EXPECT_FALSE(w->cmdYazdir->isEnabled());
+}
+
 } // namespace
