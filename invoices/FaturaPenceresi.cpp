@@ -9,6 +9,8 @@
 #include "platform/Windows.h"
 
 #include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -156,6 +158,51 @@ void FaturaPenceresi::ortala(int genislik, int yukseklik)
         move(f.topLeft() + QPoint(f.width() / 2 - frameGeometry().width() / 2,
                                   f.height() / 2 - frameGeometry().height() / 2));
     }
+}
+
+void FaturaPenceresi::yerlestir(const std::function<void(QGridLayout*)>& ortaSatirlar,
+                                const QList<QPushButton*>& solda, const QList<QPushButton*>& sagda)
+{
+    auto* g = new QGridLayout(this);
+    auto etiket = [this](const char* metin) { return new QLabel(QString::fromUtf8(metin), this); };
+    g->addWidget(etiket("Sayın:"), 0, 0);
+    g->addWidget(lblMusteri, 0, 1, 1, 4);
+    g->addWidget(lblAdres, 1, 1, 1, 4);
+    g->addWidget(lblVergi, 2, 1, 1, 4);
+    g->addWidget(etiket("Fatura No:"), 3, 0);
+    auto* no = new QHBoxLayout;
+    txtFaturaSeri->setFixedWidth(40);
+    no->addWidget(txtFaturaSeri);
+    no->addWidget(txtFaturaNo);
+    no->addWidget(cmdFatNo);
+    no->addStretch(1);
+    g->addLayout(no, 3, 1, 1, 4);
+    ortaSatirlar(g);
+    g->addWidget(etiket("B.M. Vergi Oranı:"), 6, 0);
+    auto* oran = new QHBoxLayout;
+    txtBMOran->setFixedWidth(50);
+    oran->addWidget(txtBMOran);
+    oran->addWidget(txtBMVergisi);
+    g->addLayout(oran, 6, 1);
+    g->addWidget(etiket("Tahsil Masrafı:"), 7, 0);
+    g->addWidget(txtMasraf, 7, 1);
+    g->addWidget(lblPul, 8, 0);
+    g->addWidget(txtPul, 8, 1);
+    g->addWidget(etiket("Toplam Müşteri Ödemesi:"), 9, 0);
+    g->addWidget(txtToplamOdeme, 9, 1);
+    g->addWidget(etiket("Genel Toplam:"), 10, 3);
+    g->addWidget(txtGenelToplam, 10, 4);
+    g->addWidget(etiket("Yalnız"), 11, 0, Qt::AlignTop);
+    lblYazi->setMinimumHeight(2 * fontMetrics().height());
+    g->addWidget(lblYazi, 11, 1, 1, 4);
+    auto* alt = new QHBoxLayout;
+    for (QPushButton* b : solda)
+        alt->addWidget(b);
+    alt->addStretch(1);
+    for (QPushButton* b : sagda)
+        alt->addWidget(b);
+    g->addLayout(alt, 12, 0, 1, 5);
+    g->setColumnStretch(2, 1);
 }
 
 void FaturaPenceresi::sayiKutusu(QLineEdit* kutu)

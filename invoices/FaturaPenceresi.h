@@ -9,6 +9,7 @@
 
 #include "invoices/FaturaKural.h"
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -60,6 +61,9 @@ protected:
     void musteriGoster(const QString& musteriNo);
     // Size in twips, centred on the main window without further offset.
     void ortala(int genislik, int yukseklik);
+    // The rows both windows share around the window's own rows 4 and 5, then its buttons.
+    void yerlestir(const std::function<void(QGridLayout*)>& ortaSatirlar, const QList<QPushButton*>& solda,
+                   const QList<QPushButton*>& sagda);
     // A box that must hold a number when left ("Bir Miktar Girmelisiniz").
     void sayiKutusu(QLineEdit* kutu);
     // Runs f when the box loses the focus.

@@ -35,50 +35,16 @@ void frmFaturaEk::kur()
     txtAciklama = ui::named<QLineEdit>(this, "txtAciklama");
     lblPul->setText(QStringLiteral("Pul Masrafı:"));
 
-    auto* g = new QGridLayout(this);
-    auto etiket = [this](const char* metin) { return new QLabel(QString::fromUtf8(metin), this); };
-    g->addWidget(etiket("Sayın:"), 0, 0);
-    g->addWidget(lblMusteri, 0, 1, 1, 4);
-    g->addWidget(lblAdres, 1, 1, 1, 4);
-    g->addWidget(lblVergi, 2, 1, 1, 4);
-    g->addWidget(etiket("Fatura No:"), 3, 0);
-    auto* no = new QHBoxLayout;
-    txtFaturaSeri->setFixedWidth(40);
-    no->addWidget(txtFaturaSeri);
-    no->addWidget(txtFaturaNo);
-    no->addWidget(cmdFatNo);
-    no->addStretch(1);
-    g->addLayout(no, 3, 1, 1, 4);
-    g->addWidget(etiket("Tarih: "), 4, 0);
-    g->addWidget(txtTarih, 4, 1);
-    g->addWidget(etiket("Açıklama"), 5, 0);
-    g->addWidget(txtAciklama, 5, 1, 1, 2);
-    g->addWidget(etiket("Tutar:"), 5, 3);
-    g->addWidget(txtTutar, 5, 4);
-    g->addWidget(etiket("B.M. Vergi Oranı:"), 6, 0);
-    auto* oran = new QHBoxLayout;
-    txtBMOran->setFixedWidth(50);
-    oran->addWidget(txtBMOran);
-    oran->addWidget(txtBMVergisi);
-    g->addLayout(oran, 6, 1);
-    g->addWidget(etiket("Tahsil Masrafı:"), 7, 0);
-    g->addWidget(txtMasraf, 7, 1);
-    g->addWidget(lblPul, 8, 0);
-    g->addWidget(txtPul, 8, 1);
-    g->addWidget(etiket("Toplam Müşteri Ödemesi:"), 9, 0);
-    g->addWidget(txtToplamOdeme, 9, 1);
-    g->addWidget(etiket("Genel Toplam:"), 10, 3);
-    g->addWidget(txtGenelToplam, 10, 4);
-    g->addWidget(etiket("Yalnız"), 11, 0, Qt::AlignTop);
-    lblYazi->setMinimumHeight(2 * fontMetrics().height());
-    g->addWidget(lblYazi, 11, 1, 1, 4);
-    auto* alt = new QHBoxLayout;
-    alt->addWidget(cmdYazdir);
-    alt->addStretch(1);
-    alt->addWidget(cmdSave);
-    alt->addWidget(cmdExit);
-    g->addLayout(alt, 12, 0, 1, 5);
-    g->setColumnStretch(2, 1);
+    yerlestir(
+        [this](QGridLayout* g) {
+            g->addWidget(new QLabel(QStringLiteral("Tarih: "), this), 4, 0);
+            g->addWidget(txtTarih, 4, 1);
+            g->addWidget(new QLabel(QStringLiteral("Açıklama"), this), 5, 0);
+            g->addWidget(txtAciklama, 5, 1, 1, 2);
+            g->addWidget(new QLabel(QStringLiteral("Tutar:"), this), 5, 3);
+            g->addWidget(txtTutar, 5, 4);
+        },
+        {cmdYazdir}, {cmdSave, cmdExit});
 
     setTabOrder(txtFaturaNo, txtTarih);
     setTabOrder(txtTarih, txtAciklama);
