@@ -118,8 +118,33 @@ double SayiCevir(const QString& s)
         t.remove(BinlikAyirici);
     if (t.isEmpty() || t == u",")
         return 0;
+    const QLocale yer = ui::userLocale();
+    // Plain digits with at most one decimal separator, the common case, read at once;
+    // the result is the same correctly rounded number the locale's reading gives.
+    if (t.size() < 64 && yer.decimalPoint().size() == 1 && yer.zeroDigit() == u"0") {
+        const QChar ondalik = yer.decimalPoint().at(0);
+        char buf[64];
+        int n = 0, rakam = 0;
+        bool ayirici = false, duz = true;
+        for (qsizetype i = 0; i < t.size() && duz; ++i) {
+            const QChar c = t.at(i);
+            if (c >= u'0' && c <= u'9') {
+                buf[n++] = char(c.unicode());
+                ++rakam;
+            } else if (c == ondalik && !ayirici && rakam > 0 && i + 1 < t.size()) {
+                ayirici = true;
+                buf[n++] = '.';
+            } else if (c == u'-' && i == 0)
+                buf[n++] = '-';
+            else
+                duz = false;
+        }
+        double v = 0;
+        if (duz && rakam > 0 && buf[n - 1] != '.' && std::from_chars(buf, buf + n, v).ec == std::errc())
+            return v;
+    }
     bool ok = false;
-    const double v = ui::userLocale().toDouble(t, &ok);
+    const double v = yer.toDouble(t, &ok);
     if (!ok || !std::isfinite(v))
         throw DonusumHatasi{s};
     return v;

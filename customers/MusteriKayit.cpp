@@ -169,6 +169,12 @@ long long SozlesmeSayisi(db::Connection& c, qint32 musteriNo)
     return rs->value(0).toLongLong();
 }
 
+long long FaturaSayisi(db::Connection& c, qint32 musteriNo)
+{
+    auto rs = c.query(QStringLiteral("SELECT COUNT(*) FROM Fatura WHERE MusteriNo = ?"), {qlonglong(musteriNo)});
+    return rs->value(0).toLongLong();
+}
+
 void MusteriSil(db::Connection& c, qint32 musteriNo)
 {
     c.exec(QStringLiteral("DELETE FROM Musteri WHERE MusteriNo = ?"), {qlonglong(musteriNo)});

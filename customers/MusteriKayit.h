@@ -80,6 +80,8 @@ struct KayitSonucu {
 KayitSonucu MusteriKaydet(db::Connection& c, const MusteriKaydi& k, bool yeni);
 
 long long SozlesmeSayisi(db::Connection& c, qint32 musteriNo);
+// Invoices of the customer, free ones included: they keep him from being deleted.
+long long FaturaSayisi(db::Connection& c, qint32 musteriNo);
 void MusteriSil(db::Connection& c, qint32 musteriNo);
 // The largest stored number plus 1, or 1 for an empty table.
 qlonglong SonrakiMusteriNo(db::Connection& c);

@@ -841,6 +841,11 @@ void frmMusteri::cmdSil_Click()
                        QStringLiteral("Uyarı"));
             return;
         }
+        if (FaturaSayisi(db::Baglanti(), no.deger) > 0) {
+            ui::MsgBox(QStringLiteral("Müşterinin Fatura Kaydı Var, Silinemez"), ui::Buttons::Ok, ui::Icon::Critical,
+                       QStringLiteral("Uyarı"));
+            return;
+        }
         if (ui::MsgBox(QStringLiteral("Kayıt Silinecek! Onaylıyor musunuz?"), ui::Buttons::YesNo, ui::Icon::None,
                        QStringLiteral("Onay"))
             != ui::Answer::Yes)

@@ -695,8 +695,16 @@ TEST_F(Musteri, DeleteRefusedForACustomerWithContracts)
     EXPECT_EQ(seam.last().icon, ui::Icon::Critical);
     EXPECT_EQ(musteriSayisi(), 2);
 
-    // Only free invoices: asked, No keeps it, Yes deletes it.
+    // A free invoice keeps its customer too: it would name nobody and never print again.
     bas("cmdNext");
+    bas("cmdSil");
+    EXPECT_EQ(seam.last().text, "Müşterinin Fatura Kaydı Var, Silinemez");
+    EXPECT_EQ(seam.last().title, "Uyarı");
+    EXPECT_EQ(seam.last().icon, ui::Icon::Critical);
+    EXPECT_EQ(musteriSayisi(), 2);
+
+    // Without the invoice: asked, No keeps him, Yes deletes him.
+    db::Baglanti().exec("DELETE FROM Fatura");
     seam.answer(ui::Answer::No);
     bas("cmdSil");
     EXPECT_EQ(seam.last().text, "Kayıt Silinecek! Onaylıyor musunuz?");
@@ -707,7 +715,6 @@ TEST_F(Musteri, DeleteRefusedForACustomerWithContracts)
     seam.answer(ui::Answer::Yes);
     bas("cmdSil");
     EXPECT_EQ(musteriSayisi(), 1);
-    EXPECT_EQ(db::Baglanti().query("SELECT COUNT(*) FROM Fatura")->value(0).toInt(), 1);
     EXPECT_EQ(kutu("txtMusteriNo")->text(), "1");
     EXPECT_EQ(liste("cmbNo")->count(), 1);
     EXPECT_EQ(liste("cmbAd")->findText("Demir "), -1);

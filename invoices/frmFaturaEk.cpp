@@ -1,0 +1,176 @@
+#include "invoices/frmFaturaEk.h"
+
+#include "core/Ayarlar.h"
+#include "core/Genel.h"
+#include "core/Uygulama.h"
+#include "customers/frmMusteri.h"
+#include "platform/Controls.h"
+#include "platform/Database.h"
+#include "platform/Dialogs.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+// The customer is the one the register shows (its number box), not whatever was typed
+// into its number list since.
+frmFaturaEk::frmFaturaEk(frmMusteri* kayit) : frmFaturaEk(kayit->txtMusteriNo->text(), kayit) {}
+
+frmFaturaEk::frmFaturaEk(const QString& musteriNo, QWidget* parent)
+    : FaturaPenceresi(parent, true, "frmFaturaEk"), musteriNo_(musteriNo)
+{
+    kur();
+}
+
+void frmFaturaEk::kur()
+{
+    setWindowTitle(QStringLiteral("Ek Fatura"));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(192, 192, 192));
+    setPalette(p);
+    setAutoFillBackground(true);
+
+    txtAciklama = ui::named<QLineEdit>(this, "txtAciklama");
+    lblPul->setText(QStringLiteral("Pul Masrafı:"));
+
+    yerlestir(
+        [this](QGridLayout* g) {
+            g->addWidget(new QLabel(QStringLiteral("Tarih: "), this), 4, 0);
+            g->addWidget(txtTarih, 4, 1);
+            g->addWidget(new QLabel(QStringLiteral("Açıklama"), this), 5, 0);
+            g->addWidget(txtAciklama, 5, 1, 1, 2);
+            g->addWidget(new QLabel(QStringLiteral("Tutar:"), this), 5, 3);
+            g->addWidget(txtTutar, 5, 4);
+        },
+        {cmdYazdir}, {cmdSave, cmdExit});
+
+    setTabOrder(txtFaturaNo, txtTarih);
+    setTabOrder(txtTarih, txtAciklama);
+    setTabOrder(txtAciklama, txtTutar);
+    setTabOrder(txtTutar, txtBMOran);
+    setTabOrder(txtBMOran, txtMasraf);
+    setTabOrder(txtMasraf, txtPul);
+    setTabOrder(txtPul, cmdExit);
+    setTabOrder(cmdExit, cmdSave);
+    setTabOrder(cmdSave, cmdYazdir);
+    setTabOrder(cmdYazdir, cmdFatNo);
+
+    ui::onFocusIn(txtTarih, [this] { txtTarih->setSelection(0, std::min<int>(15, int(txtTarih->text().size()))); });
+    ui::setKeyFilter(txtTarih, [this](int16_t k) -> int16_t {
+        if (k == 27) {
+            txtTarih->clear();
+            return 0;
+        }
+        return k;
+    });
+    ui::setValidator(txtTarih, [this] { return txtTarih_Validate(); });
+    odakKaybi(txtTutar, [this] {
+        paraBicimi(txtTutar);
+        Hesapla();
+    });
+    connect(txtBMOran, &QLineEdit::textChanged, this, [this] { Hesapla(); });
+    odakKaybi(txtBMOran, [this] { Hesapla(); });
+    connect(txtMasraf, &QLineEdit::textChanged, this, [this] { Hesapla(); });
+    odakKaybi(txtMasraf, [this] { paraBicimi(txtMasraf); });
+    // The stamp box's zero put in at the load computes nothing; the operator's typing does.
+    connect(txtPul, &QLineEdit::textEdited, this, [this] { Hesapla(); });
+}
+
+void frmFaturaEk::showEvent(QShowEvent* event)
+{
+    FaturaPenceresi::showEvent(event);
+    if (yuklendi_)
+        return;
+    yuklendi_ = true;
+    Form_Load();
+}
+
+void frmFaturaEk::Form_Load()
+{
+    txtPul->setText(TutarBicim(QStringLiteral("0")));
+    if (!ProgramAyarlari.PulBedeli) {
+        lblPul->hide();
+        txtPul->hide();
+    }
+    ortala(8175, 7080);
+    txtFaturaSeri->setText(FirmaFaturaSeri);
+    txtMusteriNo->setText(musteriNo_);
+    musteriGoster(musteriNo_);
+    cmdYazdir->setEnabled(false);
+    txtFaturaNo->setFocus();
+}
+
+bool frmFaturaEk::txtTarih_Validate()
+{
+    if (txtTarih->text().isEmpty())
+        return true;
+    auto hatali = [this] {
+        ui::MsgBox(QStringLiteral("Hatalı Tarih"), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Dikkat"));
+        txtTarih->setSelection(0, std::min<int>(15, int(txtTarih->text().size())));
+        return false;
+    };
+    const QDate d = TarihCevir(txtTarih->text());
+    if (!d.isValid())
+        return hatali();
+    txtTarih->setText(KisaTarih(d));
+    if (txtTarih->text().mid(6, 4).toInt() < 2000)
+        return hatali();
+    return true;
+}
+
+std::optional<qint64> frmFaturaEk::numaraBul() { return SerbestFaturaNoBul(db::Baglanti(), FirmaFaturaSeri); }
+
+bool frmFaturaEk::kaydet()
+{
+    const QString basarisiz = QStringLiteral("Kayıt Eklenemedi! Lütfen Bilgileri Kontol Edin!");
+    auto reddet = [&](const QString& ek) {
+        ui::MsgBox(ek.isEmpty() ? basarisiz : basarisiz + u'\n' + ek, ui::Buttons::Ok, ui::Icon::Critical,
+                   QStringLiteral("Çift Fatura Numarası"));
+        return false;
+    };
+    if (txtFaturaNo->text().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Fatura Numarası Girmelisiniz!"), ui::Buttons::Ok, ui::Icon::Critical,
+                   QStringLiteral("Hata"));
+        txtFaturaNo->setFocus();
+        return false;
+    }
+    seriDoldur();
+    // An invoice naming nobody could never be printed.
+    const std::optional<qint64> musteri = TamSayi(txtMusteriNo->text());
+    bool var = false;
+    try {
+        var = musteri && MusteriVar(db::Baglanti(), *musteri);
+    } catch (const db::Error& e) {
+        hataGoster(e.description());
+        return false;
+    }
+    if (!var) {
+        ui::MsgBox(QStringLiteral("Müşteri Bulunamadı! Fatura Kaydedilemez."), ui::Buttons::Ok, ui::Icon::Critical,
+                   QStringLiteral("Hata"));
+        return false;
+    }
+    FaturaKaydi k;
+    QString hata;
+    if (!kutuDegerleri(k, hata))
+        return reddet(QString());
+    k.MusteriNo = *musteri;
+    k.Aciklama = txtAciklama->text();
+    try {
+        if (SerbestFaturaKaydet(db::Baglanti(), k) == SerbestKayit::BaskaMusteri)
+            return reddet(QStringLiteral("Bu seri ve numarada başka bir müşterinin faturası var."));
+    } catch (const db::Error&) {
+        return reddet(QString());
+    }
+    cmdYazdir->setEnabled(true);
+    return true;
+}
+
+std::optional<FaturaBaskisi> frmFaturaEk::baskiOku()
+{
+    const std::optional<qint64> no = TamSayi(txtFaturaNo->text());
+    if (!no)
+        return std::nullopt;
+    return SerbestFaturaOku(db::Baglanti(), txtFaturaSeri->text(), *no);
+}
