@@ -284,6 +284,9 @@ Error noCurrentRow()
 
 QString engineDescription(int code, const QString& text)
 {
+    // A trigger's RAISE carries the schema's own words, not the engine's.
+    if (code == SQLITE_CONSTRAINT_TRIGGER)
+        return text;
     QString t;
     switch (code) {
     case SQLITE_READONLY_DBMOVED:

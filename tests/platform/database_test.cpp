@@ -555,6 +555,8 @@ TEST_F(Db, EngineFailuresReachTheOperatorInTurkishWithTheEngineTextAfter)
     };
     for (const auto& k : kodlar)
         EXPECT_EQ(db::engineDescription(k.kod, "x"), QString::fromUtf8(k.turkce) + " (x)") << k.kod;
+    // A trigger's own message stands as the schema wrote it.
+    EXPECT_EQ(db::engineDescription(SQLITE_CONSTRAINT_TRIGGER, "kilitli"), "kilitli");
 }
 
 } // namespace
