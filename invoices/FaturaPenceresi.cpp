@@ -65,7 +65,7 @@ FaturaPenceresi::FaturaPenceresi(QWidget* parent, bool serbest, const char* ad) 
         return true;
     });
     ui::onFocusIn(txtBMOran, [this] { txtBMOran->setSelection(0, std::min<int>(3, int(txtBMOran->text().size()))); });
-    for (QLineEdit* k : {txtTutar, txtBMOran, txtMasraf, txtPul})
+    for (QLineEdit* k : {txtBMOran, txtMasraf, txtPul})
         sayiKutusu(k);
 
     connect(cmdFatNo, &QPushButton::clicked, this, [this] { FatNoBul(); });
