@@ -352,9 +352,16 @@ void frmSozles::kur()
     // Colours: the window light orange, the document frame light yellow.
     const QColor turuncu(255, 192, 128);
     renk(this, turuncu);
-    for (QWidget* w : std::initializer_list<QWidget*>{frmSearch, Frame1, chkHesapla})
+    for (QWidget* w : std::initializer_list<QWidget*>{frmSearch, Frame1})
         renk(w, turuncu);
     renk(frmCek, QColor(255, 255, 192));
+
+    // The hidden contract area keeps its place, so the window does not jump while a customer is chosen.
+    for (QWidget* w : sozlesmeAlani()) {
+        QSizePolicy sp = w->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(sp);
+    }
 
     // The amount boxes start locked and out of the tab order.
     for (QLineEdit* t : {txtTutar, txtFaizTutar, txtOdenecek})
@@ -723,15 +730,21 @@ void frmSozles::KontrolButon(const QString& durum)
             b->setEnabled(false);
 }
 
+std::vector<QWidget*> frmSozles::sozlesmeAlani() const
+{
+    std::vector<QWidget*> alan{txtTarih,    txtSozlesmeNo, txtValor,     Frame1,     cmbTip,       txtKesideci,
+                               txtBanka,    txtSube,       txtHesapNo,   txtCekNo,   txtVade,      txtMeblag,
+                               cmbDoviz,    cmdDetayEkle,  cmdVazgec,    txtTutar,   txtFaizTutar, dGridDetay,
+                               chkHesapla,  cmdYazdir,     cmdBordro,    cmdFatura,  cmdSozNoBul,  frmCek,
+                               cmdCekDuzelt, txtOdenecek};
+    alan.insert(alan.end(), etiketler_.begin(), etiketler_.end());
+    return alan;
+}
+
 void frmSozles::Gorunum(bool gorunur)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             txtTarih, txtSozlesmeNo, txtValor, Frame1, cmbTip, txtKesideci, txtBanka, txtSube, txtHesapNo, txtCekNo,
-             txtVade, txtMeblag, cmbDoviz, cmdDetayEkle, cmdVazgec, txtTutar, txtFaizTutar, dGridDetay, chkHesapla,
-             cmdYazdir, cmdBordro, cmdFatura, cmdSozNoBul, frmCek, cmdCekDuzelt, txtOdenecek})
+    for (QWidget* w : sozlesmeAlani())
         w->setVisible(gorunur);
-    for (QLabel* l : etiketler_)
-        l->setVisible(gorunur);
     Label1->setVisible(true);
 }
 
@@ -1140,6 +1153,13 @@ bool frmSozles::kaydet()
             p << faizTutar;
         }
         p << yaziyla << GunYazisi << int(ilaveGun) << doviz << hesapla << qlonglong(AktifSozlesmeID);
+        // The list holds keys in the order of date, series and number (one customer's by
+        // date): unless the change moves the contract there, reading it again gives it back.
+        auto once = c.query(QStringLiteral("SELECT Tarih, SozlesmeNo, MusteriNo FROM Sozlesme WHERE SozlesmeID = ?"),
+                            {qlonglong(AktifSozlesmeID)});
+        const bool yerDegisir = once->eof() || ui::isoDate(once->value(0)) != tarih
+                                || once->value(1).toLongLong() != no || once->value(2).toLongLong() != musteriNo
+                                || !listeAcik_ || SozlesmeSirasi() < 0 || liste_[size_t(konum_)] != AktifSozlesmeID;
         c.exec(sql, p);
         if (qint32(YuvarlaCift(BasSayi(txtSozlesmeNo->text()), 0)) != EskiSozlesmeNo) {
             c.exec(QStringLiteral("UPDATE SozlesmeDetay SET SozlesmeNo = ? WHERE SozlesmeID = ?"),
@@ -1149,7 +1169,8 @@ bool frmSozles::kaydet()
         }
         if (t)
             t->commit();
-        listeOku(AktifSozlesmeID);
+        if (yerDegisir)
+            listeOku(AktifSozlesmeID);
     }
     Goster();
     SozlesmeModu = 0;

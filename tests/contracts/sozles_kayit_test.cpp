@@ -391,3 +391,30 @@ TEST_F(Kayit, EqualSeriesAndNumbersMayBeStored)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Kayit, ChangedDateMovesTheContractInTheList)
+{
+    sozlesmeEkle({2, 1, "2005-03-02", 43});
+    sozlesmeEkle({3, 1, "2005-03-03", 44});
+    ac(false);
+    ASSERT_EQ(w->AktifSozlesmeID, 1);
+    w->cmdEdit_Click();
+    w->txtTarih->setText("05.03.2005");
+    ASSERT_TRUE(w->SozlesmeKaydet());
+    EXPECT_EQ(w->AktifSozlesmeID, 1);
+    EXPECT_EQ(w->lblToplam->text(), "Kayıt:  3 / 3");
+    bas("cmdFirst");
+    EXPECT_EQ(w->AktifSozlesmeID, 2);
+    // A change that leaves the order alone keeps the position.
+    bas("cmdNext");
+    w->cmdEdit_Click();
+    w->txtFaizOran->setText("4");
+    ASSERT_TRUE(w->SozlesmeKaydet());
+    EXPECT_EQ(w->AktifSozlesmeID, 3);
+    EXPECT_EQ(w->lblToplam->text(), "Kayıt:  2 / 3");
+    EXPECT_EQ(deger("SELECT FaizOran FROM Sozlesme WHERE SozlesmeID = 3").toDouble(), 4);
+}
+
+} // namespace
