@@ -122,6 +122,25 @@ bool gercekAyrilis(QEvent* e)
     return r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason;
 }
 
+void hataMesaji(const QString& aciklama, const QString& baslik)
+{
+    ui::MsgBox(QStringLiteral("Bir Hata Oldu, Lütfen Bilgileri Kontrol Edin") + u'\n' + aciklama, ui::Buttons::Ok,
+               ui::Icon::Critical, baslik);
+}
+
+// A handler's failing statement is reported and the command abandoned; nothing escapes
+// into the event loop.
+void guvenli(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const db::Error& e) {
+        hataMesaji(e.description(), QStringLiteral("Hata"));
+    } catch (const DonusumHatasi& e) {
+        hataMesaji(e.metin, QStringLiteral("Hata"));
+    }
+}
+
 } // namespace
 
 void FaturaPenceresiKaydet(std::function<QDialog*(frmSozles*)> yap) { faturaPenceresi() = std::move(yap); }
@@ -408,30 +427,30 @@ void frmSozles::kur()
     connect(cmbAd, &QComboBox::activated, this, [this](int i) { adSecili_ = i; });
     connect(cmbAd->lineEdit(), &QLineEdit::textEdited, this, [this] { adSecili_ = -1; });
 
-    connect(cmdBilgiGoster, &QPushButton::clicked, this, [this] { cmdBilgiGoster_Click(); });
-    connect(cmdMusDetay, &QPushButton::clicked, this, [this] { cmdMusDetay_Click(); });
-    connect(cmdFind, &QPushButton::clicked, this, [this] { cmdFind_Click(); });
-    connect(cmdFirst, &QPushButton::clicked, this, [this] { cmdFirst_Click(); });
-    connect(cmdPrev, &QPushButton::clicked, this, [this] { cmdPrev_Click(); });
-    connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
-    connect(cmdLast, &QPushButton::clicked, this, [this] { cmdLast_Click(); });
-    connect(cmdNew, &QPushButton::clicked, this, [this] { cmdNew_Click(); });
-    connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
-    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(cmdSil, &QPushButton::clicked, this, [this] { cmdSil_Click(); });
-    connect(cmdFatura, &QPushButton::clicked, this, [this] { cmdFatura_Click(); });
-    connect(cmdYazdir, &QPushButton::clicked, this, [this] { cmdYazdir_Click(); });
-    connect(cmdBordro, &QPushButton::clicked, this, [this] { cmdBordro_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { close(); });
-    connect(cmdSozNoBul, &QPushButton::clicked, this, [this] { SozNoBul(); });
-    connect(chkHesapla, &QCheckBox::clicked, this, [this] { chkHesapla_Click(); });
-    connect(cmdDetayEkle, &QPushButton::clicked, this, [this] { cmdDetayEkle_Click(); });
-    connect(cmdDetaySil, &QPushButton::clicked, this, [this] { cmdDetaySil_Click(); });
-    connect(cmdVazgec, &QPushButton::clicked, this, [this] { cmdVazgec_Click(); });
-    connect(cmdCekDuzelt, &QPushButton::clicked, this, [this] { cmdCekDuzelt_Click(); });
-    connect(cmbTip, &QComboBox::activated, this, [this] { cmbTip_Click(); });
-    connect(dGridDetay, &ui::DataGrid::rowDoubleClicked, this, [this] { dGridDetay_DblClick(); });
+    connect(cmdBilgiGoster, &QPushButton::clicked, this, [this] { guvenli([this] { cmdBilgiGoster_Click(); }); });
+    connect(cmdMusDetay, &QPushButton::clicked, this, [this] { guvenli([this] { cmdMusDetay_Click(); }); });
+    connect(cmdFind, &QPushButton::clicked, this, [this] { guvenli([this] { cmdFind_Click(); }); });
+    connect(cmdFirst, &QPushButton::clicked, this, [this] { guvenli([this] { cmdFirst_Click(); }); });
+    connect(cmdPrev, &QPushButton::clicked, this, [this] { guvenli([this] { cmdPrev_Click(); }); });
+    connect(cmdNext, &QPushButton::clicked, this, [this] { guvenli([this] { cmdNext_Click(); }); });
+    connect(cmdLast, &QPushButton::clicked, this, [this] { guvenli([this] { cmdLast_Click(); }); });
+    connect(cmdNew, &QPushButton::clicked, this, [this] { guvenli([this] { cmdNew_Click(); }); });
+    connect(cmdEdit, &QPushButton::clicked, this, [this] { guvenli([this] { cmdEdit_Click(); }); });
+    connect(cmdSave, &QPushButton::clicked, this, [this] { guvenli([this] { cmdSave_Click(); }); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { guvenli([this] { cmdCancel_Click(); }); });
+    connect(cmdSil, &QPushButton::clicked, this, [this] { guvenli([this] { cmdSil_Click(); }); });
+    connect(cmdFatura, &QPushButton::clicked, this, [this] { guvenli([this] { cmdFatura_Click(); }); });
+    connect(cmdYazdir, &QPushButton::clicked, this, [this] { guvenli([this] { cmdYazdir_Click(); }); });
+    connect(cmdBordro, &QPushButton::clicked, this, [this] { guvenli([this] { cmdBordro_Click(); }); });
+    connect(cmdExit, &QPushButton::clicked, this, [this] { guvenli([this] { close(); }); });
+    connect(cmdSozNoBul, &QPushButton::clicked, this, [this] { guvenli([this] { SozNoBul(); }); });
+    connect(chkHesapla, &QCheckBox::clicked, this, [this] { guvenli([this] { chkHesapla_Click(); }); });
+    connect(cmdDetayEkle, &QPushButton::clicked, this, [this] { guvenli([this] { cmdDetayEkle_Click(); }); });
+    connect(cmdDetaySil, &QPushButton::clicked, this, [this] { guvenli([this] { cmdDetaySil_Click(); }); });
+    connect(cmdVazgec, &QPushButton::clicked, this, [this] { guvenli([this] { cmdVazgec_Click(); }); });
+    connect(cmdCekDuzelt, &QPushButton::clicked, this, [this] { guvenli([this] { cmdCekDuzelt_Click(); }); });
+    connect(cmbTip, &QComboBox::activated, this, [this] { guvenli([this] { cmbTip_Click(); }); });
+    connect(dGridDetay, &ui::DataGrid::rowDoubleClicked, this, [this] { guvenli([this] { dGridDetay_DblClick(); }); });
 }
 
 // ---- opening and closing ----
@@ -473,7 +492,7 @@ void frmSozles::Form_Load()
         ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("HATA"));
     }
     SozlesmeModu = 0;
-    Goster();
+    guvenli([this] { Goster(); });
 }
 
 void frmSozles::showEvent(QShowEvent* event)
@@ -974,11 +993,7 @@ void frmSozles::SozNoBul()
 
 // ---- header entry, save and delete ----
 
-void frmSozles::hataGoster(const QString& aciklama, const QString& baslik)
-{
-    ui::MsgBox(QStringLiteral("Bir Hata Oldu, Lütfen Bilgileri Kontrol Edin") + u'\n' + aciklama, ui::Buttons::Ok,
-               ui::Icon::Critical, baslik);
-}
+void frmSozles::hataGoster(const QString& aciklama, const QString& baslik) { hataMesaji(aciklama, baslik); }
 
 bool frmSozles::faturaEngeli()
 {
@@ -1338,8 +1353,7 @@ bool frmSozles::belgeYazVeKaydet(const std::function<void()>& yaz)
         }
         t->commit();
     } catch (const db::Error& e) {
-        ui::MsgBox(QStringLiteral("Bir Hata Oldu, Lütfen Bilgileri Kontrol Edin") + u'\n' + e.description(),
-                   ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Hata Açıklaması"));
+        hataMesaji(e.description(), QStringLiteral("Hata Açıklaması"));
         geriAl();
         return false;
     }

@@ -429,3 +429,43 @@ TEST_F(Pencere, PauseCountsTicks)
 }
 
 } // namespace
+
+#include "contracts/Pencereler.h"
+#include "platform/Windows.h"
+#include "support/Frame.h"
+
+#include <QMdiSubWindow>
+#include <QPointer>
+
+namespace {
+
+TEST_F(Pencere, FrameCannotCloseTheWindowWhilePrinting)
+{
+    musteriEkle(1, "Kaya", "Ali");
+    sozlesmeEkle({1, 1, "2005-03-01"});
+    test::Frame cerceve;
+    SozlesmePencereleriniKaydet();
+    MusteriModu = false;
+    QPointer<QWidget> acik = ui::showChild("frmSozles");
+    isle();
+    auto* f = qobject_cast<frmSozles*>(acik.data());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), "Sözleşme Bilgileri (Sözleşme Numarası Bazında)");
+    bool acikKaldi = false;
+    SozlesmeYaziciKaydet([&](frmSozles* p, bool) {
+        auto* alt = qobject_cast<QMdiSubWindow*>(p->parentWidget());
+        ASSERT_NE(alt, nullptr);
+        alt->close();
+        isle();
+        acikKaldi = ui::openWindow("frmSozles") == p;
+    });
+    f->cmdYazdir->click();
+    EXPECT_TRUE(acikKaldi);
+    // Once the printout is over the window closes as usual.
+    f->cmdExit->click();
+    isle();
+    EXPECT_EQ(ui::openWindow("frmSozles"), nullptr);
+    ui::unregisterWindow("frmSozles");
+}
+
+} // namespace
