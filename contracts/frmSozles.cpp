@@ -1153,8 +1153,9 @@ bool frmSozles::kaydet()
                 iskontoOran, faizTutar, yaziyla, GunYazisi, int(ilaveGun), doviz, hesapla});
         if (t)
             t->commit();
-        if (!listeAcik_)
-            listeMusteri_ = QVariant(musteriNo);   // customer mode before a listing
+        // In customer mode the list is the chosen customer's, as listing them would give it.
+        if (!listeAcik_ || listeMusteri_)
+            listeMusteri_ = QVariant(musteriNo);
         listeOku(AktifSozlesmeID);
     } else {
         QString sql = QStringLiteral("UPDATE Sozlesme SET SozlesmeNo = ?, MusteriNo = ?, Tarih = ?, Tutar = ?,"

@@ -418,3 +418,30 @@ TEST_F(Kayit, ChangedDateMovesTheContractInTheList)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Kayit, NewContractOfAnotherCustomerInCustomerModeIsShown)
+{
+    musteriEkle(2, "Deniz", "Can");
+    ac(true);
+    w->cmbAd->setFocus();
+    adSec("Kaya Ali");
+    bas("cmdBilgiGoster");
+    ASSERT_EQ(w->SozlesmeSayisi(), 1);
+    w->cmbAd->setFocus();
+    adSec("Deniz Can");
+    bas("cmdNew");
+    ASSERT_EQ(w->SozlesmeModu, 2);
+    w->txtTarih->setText("05.03.2005");
+    w->txtSozlesmeNo->setText("8");
+    for (QLineEdit* t : {w->txtFaizOran, w->txtGecikmeOran, w->txtIskontoOran})
+        t->setText("0");
+    ASSERT_TRUE(w->SozlesmeKaydet());
+    EXPECT_EQ(deger("SELECT MusteriNo FROM Sozlesme WHERE SozlesmeNo = 8").toInt(), 2);
+    EXPECT_EQ(w->txtSozlesmeNo->text(), "8");
+    EXPECT_EQ(w->lblToplam->text(), "Kayıt:  1 / 1");
+    EXPECT_TRUE(w->cmdEdit->isEnabled());
+}
+
+} // namespace
