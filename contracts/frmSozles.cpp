@@ -1133,7 +1133,7 @@ bool frmSozles::kaydet()
         TutarHesap();
     else
         OdenecekTutar = SayiCevir(txtTutar->text().trimmed());
-    const QString yaziyla = OdenecekTutar > 0 ? YaziylaTutar(OdenecekTutar) : QStringLiteral("Sıfır");
+    const QString yaziyla = OdenecekYaziyla(OdenecekTutar);
     const qlonglong no = txtSozlesmeNo->text().trimmed().toLongLong();
     const qlonglong musteriNo = txtMusteriNo->text().trimmed().toLongLong();
     const double tutar = SayiCevir(txtTutar->text().trimmed());

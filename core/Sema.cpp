@@ -353,6 +353,8 @@ const char* const kIndexler[] = {
     "CREATE INDEX Musteri_Aranacak ON Musteri (Aranacak)",
     "CREATE INDEX Kur_TarihDoviz ON Kur (Tarih, Doviz)",
     "CREATE INDEX Sozlesme_Sira ON Sozlesme (Tarih, SozlesmeSeri, SozlesmeNo)",   // the contract window's order
+    "CREATE INDEX SozlesmeDetay_Banka ON SozlesmeDetay (Banka)",
+    "CREATE INDEX Sozlesme_No ON Sozlesme (SozlesmeNo)",
 };
 
 // ---- delivered rows ----
