@@ -11,21 +11,13 @@
 
 double BasSayi(const QVariant& metin)
 {
-    switch (metin.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return metin.toDouble();
-    default:
-        break;
-    }
     if (metin.isNull())
         return 0;
+    if (metin.typeId() != QMetaType::QString) {
+        bool ok = false;
+        const double v = metin.toDouble(&ok);
+        return ok && std::isfinite(v) ? v : 0;
+    }
     const QString s = metin.toString();
     const QLocale yerel = ui::userLocale();
     const QString ondalik = yerel.decimalPoint();
@@ -112,6 +104,23 @@ QVariantList GunuParametreleri(const QDate& tarih, int ilaveGun, bool haftaSonu)
 
 QString HesapTutari(double v) { return SayiBicim(v, 2); }
 
+namespace {
+// What both computations set alike, for an empty list and from the loop.
+template <class Sonuc>
+void bosListe(Sonuc& s)
+{
+    s.txtFaizTutar = s.txtTutar = s.txtOdenecek = QStringLiteral("0");
+}
+template <class Sonuc>
+void toplamlar(Sonuc& s, const BelgeToplami& t)
+{
+    s.GunYazisi = t.gunYazisi;
+    s.BelgeSayisi = t.belgeSayisi;
+    s.SonOrtalamaGun = t.sonOrtalamaGun;
+}
+QString faizKutusu(double faiz) { return faiz == 0 ? QStringLiteral("0") : HesapTutari(faiz); }
+}
+
 BelgeToplami BelgeleriTopla(const TutarHesapGirdisi& g)
 {
     BelgeToplami t;
@@ -150,11 +159,8 @@ BelgeToplami BelgeleriTopla(const TutarHesapGirdisi& g)
 TutarHesapSonucu TutarHesapla(const TutarHesapGirdisi& g)
 {
     TutarHesapSonucu s;
-    const QString sifir = QStringLiteral("0");
     if (g.belgeler.empty()) {
-        s.txtFaizTutar = sifir;
-        s.txtTutar = sifir;
-        s.txtOdenecek = sifir;
+        bosListe(s);
         // No other contract's day text and words may be stored with this one.
         s.lblFaizGun = QString();
         if (g.hesapla)
@@ -162,19 +168,45 @@ TutarHesapSonucu TutarHesapla(const TutarHesapGirdisi& g)
         return s;
     }
     const BelgeToplami t = BelgeleriTopla(g);
-    s.GunYazisi = t.gunYazisi;
-    s.BelgeSayisi = t.belgeSayisi;
-    s.SonOrtalamaGun = t.sonOrtalamaGun;
+    toplamlar(s, t);
     if (t.kutulariKoru)
         return s;
     s.txtTutar = HesapTutari(t.toplam);
     if (g.hesapla) {
-        s.txtFaizTutar = t.faiz == 0 ? sifir : HesapTutari(t.faiz);
+        s.txtFaizTutar = faizKutusu(t.faiz);
         s.OdenecekTutar = YuvarlaCift(t.toplam - t.faiz, g.ytlModu ? 2 : 0);
         s.txtOdenecek = HesapTutari(*s.OdenecekTutar);
     }
     s.lblFaizGun = s.GunYazisi + QStringLiteral(" Gün");
     return s;
+}
+
+HesapTutarSonucu HesapTutarHesapla(const TutarHesapGirdisi& g, const QString& provizyon)
+{
+    HesapTutarSonucu s;
+    if (g.belgeler.empty()) {
+        bosListe(s);
+        return s;
+    }
+    const BelgeToplami t = BelgeleriTopla(g);
+    toplamlar(s, t);
+    s.txtTutar = HesapTutari(t.toplam);
+    if (g.hesapla) {
+        s.txtFaizTutar = faizKutusu(t.faiz);
+        s.MasrafToplami = SayiCevir(provizyon) * t.belgeSayisi;
+        s.VergiTutari = t.faiz * 0.05;
+        const double vergiProv = *s.VergiTutari + *s.MasrafToplami;
+        s.txtVergiProv = HesapTutari(vergiProv);
+        s.OdenecekTutar = YuvarlaCift(t.toplam - t.faiz - vergiProv, g.ytlModu ? 2 : 0);
+        s.txtOdenecek = HesapTutari(*s.OdenecekTutar);
+    }
+    s.lblFaizGun = t.gunYazisi + QStringLiteral(" Gün");
+    return s;
+}
+
+QString OdenecekYaziyla(double odenecek)
+{
+    return odenecek > 0 ? YaziylaTutar(odenecek) : QStringLiteral("Sıfır");
 }
 
 std::optional<QString> TutarKurali(const QString& metin, bool yazildi)

@@ -93,6 +93,29 @@ BelgeToplami BelgeleriTopla(const TutarHesapGirdisi& g);
 // DonusumHatasi as BelgeleriTopla.
 TutarHesapSonucu TutarHesapla(const TutarHesapGirdisi& g);
 
+// The worksheet's computation: the same loop, then a tax of 5 % of the interest and the
+// expense per document (provizyon, read with SayiCevir) times the documents, both taken
+// off the payout. With no documents only the three amount boxes change ("0"); with the
+// compute flag off only "Tutar:", the day text and the day label do. DonusumHatasi when
+// the rate or the expense is needed and is no number.
+struct HesapTutarSonucu {
+    std::optional<QString> txtTutar;
+    std::optional<QString> txtFaizTutar;
+    std::optional<QString> txtVergiProv;
+    std::optional<QString> txtOdenecek;
+    std::optional<QString> lblFaizGun;
+    std::optional<QString> GunYazisi;
+    std::optional<double> OdenecekTutar;
+    std::optional<double> VergiTutari;
+    std::optional<double> MasrafToplami;
+    int BelgeSayisi = 0;
+    std::optional<double> SonOrtalamaGun;
+};
+HesapTutarSonucu HesapTutarHesapla(const TutarHesapGirdisi& g, const QString& provizyon);
+
+// The payout in words as the headers store it: "Sıfır" unless it is above 0.
+QString OdenecekYaziyla(double odenecek);
+
 // Money text of the computations: 2 decimals, leading zero, minus sign, digit grouping.
 QString HesapTutari(double v);
 

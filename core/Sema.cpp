@@ -352,6 +352,9 @@ const char* const kIndexler[] = {
     "CREATE INDEX Fatura_Tarih ON Fatura (Tarih)",
     "CREATE INDEX Musteri_Aranacak ON Musteri (Aranacak)",
     "CREATE INDEX Kur_TarihDoviz ON Kur (Tarih, Doviz)",
+    "CREATE INDEX Sozlesme_Sira ON Sozlesme (Tarih, SozlesmeSeri, SozlesmeNo)",   // the contract window's order
+    "CREATE INDEX SozlesmeDetay_Banka ON SozlesmeDetay (Banka)",
+    "CREATE INDEX Sozlesme_No ON Sozlesme (SozlesmeNo)",
 };
 
 // ---- delivered rows ----

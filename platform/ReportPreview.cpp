@@ -179,6 +179,16 @@ bool ReportPreview::print()
 
 bool ReportPreview::savePdf(const QString& path) { return renderPdf(layout_, path); }
 
+void ReportPreview::replacePages(Layout layout)
+{
+    // The page view keeps a reference to layout_, so the pages are replaced in place.
+    layout_ = std::move(layout);
+    if (layout_.pages.empty()) layout_.pages.push_back(Page{});
+    setWindowTitle(layout_.title.isEmpty() ? QStringLiteral("Rapor") : layout_.title);
+    page_ = 1;
+    updatePage();
+}
+
 void ReportPreview::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
@@ -200,6 +210,17 @@ ReportPreview* showPreview(const Report& report)
     w->raise();
     w->activateWindow();
     return w;
+}
+
+ReportPreview* showPreview(const Report& report, ReportPreview* preview)
+{
+    if (!preview)
+        return showPreview(report);
+    preview->replacePages(report.layout());
+    preview->show();
+    preview->raise();
+    preview->activateWindow();
+    return preview;
 }
 
 } // namespace rpt

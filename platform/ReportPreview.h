@@ -32,6 +32,8 @@ public:
     bool print();
     // Saves every page as a PDF file; false when it cannot be written.
     bool savePdf(const QString& path);
+    // Shows other pages in this window (a report laid out again), from the first page.
+    void replacePages(Layout layout);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -52,5 +54,8 @@ private:
 // Lays the report out and shows its preview as a top-level window of its own, without
 // waiting (the window that opened it stays usable). The window deletes itself on close.
 ReportPreview* showPreview(const Report& report);
+// The same, reusing preview when it is still open: the report is laid out again into it
+// and the window comes forward (one shared report instance).
+ReportPreview* showPreview(const Report& report, ReportPreview* preview);
 
 } // namespace rpt

@@ -10,10 +10,29 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <string>
 #include <optional>
+#include <ostream>
 
 namespace {
+
+// A case's name as a test name: its words run together.
+template <class Vaka>
+std::string adi(const ::testing::TestParamInfo<Vaka>& i)
+{
+    std::string s;
+    bool buyuk = true;
+    for (const char* c = i.param.ad; *c; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c))) {
+            s += buyuk ? char(std::toupper(static_cast<unsigned char>(*c))) : *c;
+            buyuk = false;
+        } else
+            buyuk = true;
+    }
+    return s;
+}
 
 const QDate kTarih(2005, 3, 1);   // a Tuesday
 
@@ -63,6 +82,8 @@ const GunVakasi gunVakalari[] = {
     {"beyond 16 bits", 0, QDate(2100, 3, 1), 0, false, 34698},
 };
 
+void PrintTo(const GunVakasi& v, std::ostream* os) { *os << v.ad; }
+
 class GunSayisiTest : public TurkceBicim, public ::testing::WithParamInterface<GunVakasi> {};
 
 TEST_P(GunSayisiTest, CAndSqlAgree)
@@ -80,7 +101,7 @@ TEST_P(GunSayisiTest, CAndSqlAgree)
     EXPECT_EQ(rs->value(0).toLongLong(), v.beklenen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Vakalar, GunSayisiTest, ::testing::ValuesIn(gunVakalari));
+INSTANTIATE_TEST_SUITE_P(Vakalar, GunSayisiTest, ::testing::ValuesIn(gunVakalari), adi<GunVakasi>);
 
 TEST_F(TurkceBicim, GunuFromHeaderColumnsCountsNullExtraDaysAsZero)
 {
@@ -164,6 +185,8 @@ const HesapVakasi hesapVakalari[] = {
      "1.000,12", "31 Gün", "31", 1000.12, 1, 31},
 };
 
+void PrintTo(const HesapVakasi& v, std::ostream* os) { *os << v.ad; }
+
 class TutarHesaplaTest : public TurkceBicim, public ::testing::WithParamInterface<HesapVakasi> {};
 
 void kutu(const std::optional<QString>& gercek, const char* beklenen, const char* ad)
@@ -204,7 +227,7 @@ TEST_P(TutarHesaplaTest, Outputs)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Vakalar, TutarHesaplaTest, ::testing::ValuesIn(hesapVakalari));
+INSTANTIATE_TEST_SUITE_P(Vakalar, TutarHesaplaTest, ::testing::ValuesIn(hesapVakalari), adi<HesapVakasi>);
 
 TEST_F(TurkceBicim, RateThatIsNoNumberFailsOnlyWhenADocumentNeedsIt)
 {
@@ -215,6 +238,116 @@ TEST_F(TurkceBicim, RateThatIsNoNumberFailsOnlyWhenADocumentNeedsIt)
     EXPECT_NO_THROW(TutarHesapla(g));
     g.belgeler.push_back(belge(1000, QDate(2005, 3, 31)));
     EXPECT_THROW(TutarHesapla(g), DonusumHatasi);
+}
+
+// ---- the worksheet's computation ----
+
+struct CalismaVakasi {
+    const char* ad;
+    std::vector<HesapBelgesi> belgeler;
+    const char* provizyon = "5,00";
+    const char* oran = "3";
+    bool hesapla = true;
+    bool haftaSonu = false;
+    bool ortalamaGun = false;
+    const char* tutar = nullptr;
+    const char* faiz = nullptr;
+    const char* vergiProv = nullptr;
+    const char* odenecek = nullptr;
+    const char* etiket = nullptr;   // also the day text with " Gün" cut off
+    std::optional<double> odenecekTutar = std::nullopt;
+    std::optional<double> vergi = std::nullopt;
+    std::optional<double> masraf = std::nullopt;
+    int belgeSayisi = 0;
+    std::optional<double> ortalama = std::nullopt;
+    QDate tarih = QDate(2006, 3, 1);
+    int ilaveGun = 3;
+};
+
+const QDate kVade(2006, 3, 31);
+
+const CalismaVakasi calismaVakalari[] = {
+    {"worked example", {belge(10000, kVade)}, "5,00", "3", true, false, false, "10.000,00", "330,00", "21,50",
+     "9.648,50", "33 Gün", 9648.5, 16.5, 5, 1, 33},
+    {"three contract documents with an expense", uc(), "5,00", "3", true, false, false, "3.500,00", "175,50",
+     "23,78", "3.300,72", "Muhtelif Gün", 3300.72, 8.775, 15, 3, 175500.0 / 3500, kTarih, 1},
+    {"fixed count on a Saturday", {belge(1000, QDate(2006, 4, 1), 20)}, "5,00", "3", true, true, false,
+     "1.000,00", "20,00", "6,00", "974,00", "20 Gün", 974, 1, 5, 1, 20},
+    {"Saturday, weekend on", {belge(1000, QDate(2006, 4, 1))}, "5,00", "3", true, true, false, "1.000,00",
+     "36,00", "6,80", "957,20", "36 Gün", 957.2, 1.8, 5, 1, 36},
+    {"Sunday, weekend on", {belge(1000, QDate(2006, 4, 2))}, "5,00", "3", true, true, false, "1.000,00",
+     "36,00", "6,80", "957,20", "36 Gün", 957.2, 1.8, 5, 1, 36},
+    {"rate 0", {belge(1000, kVade)}, "5,00", "0", true, false, false, "1.000,00", "0", "5,00", "995,00",
+     "33 Gün", 995, 0, 5, 1, 33},
+    {"rate empty", {belge(1000, kVade)}, "5,00", "", true, false, false, "1.000,00", "0", "5,00", "995,00",
+     "33 Gün", 995, 0, 5, 1, 33},
+    {"expense once per document", {belge(1000, kVade), belge(1000, kVade), belge(1000, kVade)}, "5,00", "3",
+     true, false, false, "3.000,00", "99,00", "19,95", "2.881,05", "33 Gün", 2881.05, 4.95, 15, 3, 33},
+    {"negative net", {belge(10, kVade)}, "50", "3", true, false, false, "10,00", "0,33", "50,02", "-40,35",
+     "33 Gün", -40.35, 0.0165, 50, 1, 33},
+    {"no documents", {}, "5,00", "3", true, false, false, "0", "0", nullptr, "0", nullptr, std::nullopt,
+     std::nullopt, std::nullopt, 0, std::nullopt},
+    {"average shown", {belge(1000, kVade), belge(1000, QDate(2006, 4, 15))}, "5,00", "3", true, false, true,
+     "2.000,00", "81,00", "14,05", "1.904,95", "40,50 Gün", 1904.95, 4.05, 10, 2, 40.5},
+    {"compute off", {belge(10000, kVade)}, "5,00", "3", false, false, false, "10.000,00", nullptr, nullptr,
+     nullptr, "33 Gün", std::nullopt, std::nullopt, std::nullopt, 1, 33},
+    {"expense empty", {belge(1000, kVade)}, "", "0", true, false, false, "1.000,00", "0", "0,00", "1.000,00",
+     "33 Gün", 1000, 0, 0, 1, 33},
+};
+
+void PrintTo(const CalismaVakasi& v, std::ostream* os) { *os << v.ad; }
+
+class CalismaTest : public TurkceBicim, public ::testing::WithParamInterface<CalismaVakasi> {};
+
+void deger(const std::optional<double>& gercek, const std::optional<double>& beklenen, const char* ad)
+{
+    ASSERT_EQ(gercek.has_value(), beklenen.has_value()) << ad;
+    if (gercek) {
+        EXPECT_NEAR(*gercek, *beklenen, 1e-9) << ad;
+    }
+}
+
+TEST_P(CalismaTest, Outputs)
+{
+    const CalismaVakasi& v = GetParam();
+    TutarHesapGirdisi g;
+    g.belgeler = v.belgeler;
+    g.tarih = v.tarih;
+    g.ilaveGun = v.ilaveGun;
+    g.faizOran = QString::fromUtf8(v.oran);
+    g.hesapla = v.hesapla;
+    g.haftaSonu = v.haftaSonu;
+    g.ortalamaGun = v.ortalamaGun;
+    const HesapTutarSonucu s = HesapTutarHesapla(g, QString::fromUtf8(v.provizyon));
+    kutu(s.txtTutar, v.tutar, "txtTutar");
+    kutu(s.txtFaizTutar, v.faiz, "txtFaizTutar");
+    kutu(s.txtVergiProv, v.vergiProv, "txtVergiProv");
+    kutu(s.txtOdenecek, v.odenecek, "txtOdenecek");
+    kutu(s.lblFaizGun, v.etiket, "lblFaizGun");
+    if (v.etiket)
+        kutu(s.GunYazisi, QString::fromUtf8(v.etiket).chopped(4).toUtf8().constData(), "GunYazisi");
+    deger(s.OdenecekTutar, v.odenecekTutar, "OdenecekTutar");
+    deger(s.VergiTutari, v.vergi, "VergiTutari");
+    deger(s.MasrafToplami, v.masraf, "MasrafToplami");
+    EXPECT_EQ(s.BelgeSayisi, v.belgeSayisi);
+    deger(s.SonOrtalamaGun, v.ortalama, "SonOrtalamaGun");
+}
+
+INSTANTIATE_TEST_SUITE_P(Vakalar, CalismaTest, ::testing::ValuesIn(calismaVakalari), adi<CalismaVakasi>);
+
+TEST_F(TurkceBicim, WorksheetExpenseThatIsNoNumberAndTheWords)
+{
+    TutarHesapGirdisi g;
+    g.tarih = QDate(2006, 3, 1);
+    g.faizOran = QStringLiteral("3");
+    g.belgeler = {belge(1000, kVade)};
+    EXPECT_THROW(HesapTutarHesapla(g, QStringLiteral("abc")), DonusumHatasi);
+    g.hesapla = false;
+    EXPECT_NO_THROW(HesapTutarHesapla(g, QStringLiteral("abc")));
+
+    EXPECT_EQ(OdenecekYaziyla(-40.35), QStringLiteral("Sıfır"));
+    EXPECT_EQ(OdenecekYaziyla(0), QStringLiteral("Sıfır"));
+    EXPECT_EQ(OdenecekYaziyla(9648.5), YaziylaTutar(9648.5));
 }
 
 // ---- box rules ----

@@ -1,0 +1,32 @@
+#pragma once
+// What the contract window and the worksheet share of their screens: the documents grid's
+// columns, its collection-status column, the customer name list and small control makers.
+#include <QColor>
+#include <QString>
+#include <vector>
+
+#include "platform/Grid.h"
+
+class MusteriListeModeli;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// The twelve columns of the documents grid, every one shown.
+std::vector<ui::GridColumn> BelgeSutunlari();
+
+// The Durum column as SQL: "Tahsil" for a collection date on or before today, "Ksız" for
+// none, else empty. One "?" for today's date (bind Bugun()).
+QString DurumIfadesi(const QString& odenmesi = QStringLiteral("Odenmesi"));
+
+// An editable, sorted customer name list over the model: no completer, and the list's own
+// end-of-edit handling (which picks the first entry with the typed text) switched off.
+// The inner editor is named "cmbAdText".
+void AdListesiKur(QComboBox* liste, MusteriListeModeli* model);
+
+// A button that is no default button; a text box whose limit is what the operator may
+// type (0: none); a widget filled with its own background colour.
+QPushButton* Dugme(QWidget* ebeveyn, const char* ad, const QString& yazi);
+QLineEdit* Kutu(QWidget* ebeveyn, const char* ad, int limit = 0);
+void ArkaPlan(QWidget* w, const QColor& renk);

@@ -1,0 +1,279 @@
+#include "contracts/Bordro.h"
+
+#include "contracts/Hesaplama.h"
+#include "contracts/frmSozles.h"
+#include "core/Ayarlar.h"
+#include "core/Uygulama.h"
+#include "core/Yuvarlama.h"
+#include "platform/Dialogs.h"
+#include "platform/ReportPreview.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+const QString kS2 = QStringLiteral("Section2");
+const QString kS1 = QStringLiteral("Section1");
+const QString kS5 = QStringLiteral("Section5");
+const QString kTutar = QStringLiteral("###,###,###,###,##0.00");
+const QString kNokta = QStringLiteral("#.##0,00");
+
+// The display name as the statements print it; a missing part is empty.
+const char* const kMusteriAdi =
+    "CASE WHEN Musteri.HukukiDurum = 1 THEN ifnull(Musteri.Adi, '') || ' ' || ifnull(Musteri.Soyadi, '') "
+    "ELSE ifnull(Musteri.Soyadi, '') || ' ' || ifnull(Musteri.Adi, '') || ' ' || ifnull(Musteri.BabaAdi, '') END";
+
+// Faiz and Odenecek over the inner statement's Gunu, worked out by the database.
+QString bordroSql(const QString& ic, const QString& ekler, const QString& sira)
+{
+    return QStringLiteral("SELECT SozlesmeID, Musteri, SozlesmeSeri, SozlesmeNo, Tarih, CekNo, Vadesi, Kesideci, "
+                          "Banka, Sube, HesapNo, Meblag, Tip, Gunu, "
+                          "Meblag * Gunu * FaizOran * 12 / 36000.0 AS Faiz, "
+                          "Meblag - Meblag * Gunu * FaizOran * 12 / 36000.0 AS Odenecek%1 FROM (")
+        .arg(ekler) + ic + QStringLiteral(") ORDER BY ") + sira;
+}
+
+QString icSql(const QString& baslik, const QString& detay, const QString& ekler, const QString& kosul)
+{
+    return QStringLiteral("SELECT %1.SozlesmeID AS SozlesmeID, %3 AS Musteri, %1.SozlesmeSeri AS SozlesmeSeri, "
+                          "%1.SozlesmeNo AS SozlesmeNo, %1.Tarih AS Tarih, %2.CekNo AS CekNo, %2.Vadesi AS Vadesi, "
+                          "%2.Kesideci AS Kesideci, %2.Banka AS Banka, %2.Sube AS Sube, %2.HesapNo AS HesapNo, "
+                          "%2.Meblag AS Meblag, %2.Tip AS Tip, %2.GirisNo AS GirisNo, %1.FaizOran AS FaizOran, "
+                          "%4 AS Gunu%5 "
+                          "FROM %1 INNER JOIN %2 ON %1.SozlesmeID = %2.SozlesmeID "
+                          "INNER JOIN Musteri ON Musteri.MusteriNo = %1.MusteriNo%6")
+        .arg(baslik, detay, QString::fromLatin1(kMusteriAdi),
+             GunuIfadesi(detay + QStringLiteral(".Gun"), detay + QStringLiteral(".Vadesi"),
+                         baslik + QStringLiteral(".Tarih"), baslik + QStringLiteral(".ilaveGun"),
+                         QStringLiteral("?")),
+             ekler, kosul);
+}
+
+QString ortGun() { return SayiBicim(SonOrtalamaGun, 2); }
+
+void basliklar(rpt::Report& r, const BordroEtiketleri& e, const int ustler[3])
+{
+    r.addLabel(kS2, QStringLiteral("lblMusteri"), QStringLiteral("Müşteri:   ") + e.musteri, 570, ustler[0], 6105, 255);
+    r.addLabel(kS2, QStringLiteral("lblFaizOran"), QStringLiteral("Faiz Oranı:   ") + e.faizOran, 570, ustler[1], 6105,
+               255);
+    r.addLabel(kS2, QStringLiteral("lblSozlesmeNo"), QStringLiteral("Sözleşme No: ") + e.sozlesmeNo, 570, ustler[2],
+               6105, 255);
+}
+
+QPointer<rpt::ReportPreview>& paylasilanBordro()
+{
+    static QPointer<rpt::ReportPreview> p;
+    return p;
+}
+
+QString kutuMetni(const QWidget* w, const char* ad)
+{
+    const QString n = QString::fromLatin1(ad);
+    if (auto* t = w->findChild<QLineEdit*>(n)) return t->text();
+    if (auto* c = w->findChild<QComboBox*>(n)) return c->currentText();
+    if (auto* l = w->findChild<QLabel*>(n)) return l->text();
+    return QString();
+}
+
+} // namespace
+
+db::RecordsetPtr SozlesmeBordroVerisi(db::Connection& c, qlonglong sozlesmeId, bool haftaSonu)
+{
+    const QString sql = bordroSql(icSql(QStringLiteral("Sozlesme"), QStringLiteral("SozlesmeDetay"), QString(),
+                                        QStringLiteral(" WHERE Sozlesme.SozlesmeID = ?")),
+                                  QString(), QStringLiteral("GirisNo"));
+    return c.query(sql, {haftaSonu ? 1 : 0, sozlesmeId});
+}
+
+db::RecordsetPtr HesapBordroVerisi(db::Connection& c, bool haftaSonu, double vergiTutari, double masrafToplami)
+{
+    QString sql = icSql(QStringLiteral("Hesap"), QStringLiteral("HesapDetay"),
+                        QStringLiteral(", ? AS BMVergisi, ? AS TahsilMasrafi, 0.0 AS KomisyonTutar"), QString());
+    sql = bordroSql(sql, QStringLiteral(", BMVergisi, TahsilMasrafi, KomisyonTutar"), QStringLiteral("Vadesi, GirisNo"));
+    return c.query(sql, {haftaSonu ? 1 : 0, vergiTutari, masrafToplami});
+}
+
+rpt::Report rptBordro(const db::RecordsetPtr& veri, const BordroEtiketleri& e)
+{
+    rpt::Report r(QStringLiteral("rptBordro"));
+    r.setTitle(QStringLiteral("rptBordro"));
+    r.setReportWidth(10550);
+    r.setMargins(500, 500, 1440, 1440);
+    r.setDefaultFont(rpt::Font{QStringLiteral("Arial"), 8.25, true});
+    r.setSectionHeight(QStringLiteral("Section4"), 300);
+    r.setSectionHeight(kS2, 2070);
+    r.setSectionHeight(kS1, 423);
+    r.setSectionHeight(QStringLiteral("Section3"), 0);
+    r.setSectionHeight(kS5, 2069);
+
+    const int ustler[3] = {180, 480, 810};
+    basliklar(r, e, ustler);
+    r.addLabel(kS2, QStringLiteral("lblTarih"), QStringLiteral("Tarih: ") + e.tarih, 7965, 150, 2550, 255,
+               rpt::Align::Right);
+    r.addLabel(kS2, QStringLiteral("lblAlinan"), QStringLiteral("Alınan Belgeler:"), 75, 1380, 2000, 255);
+    struct Baslik { const char* ad; const char* metin; int left, width; };
+    static const Baslik basliklarB[] = {
+        {"lblTip", "Tip", 0, 600}, {"lblKesideci", "Keşideci", 645, 1300}, {"lblBanka", "Banka", 2010, 850},
+        {"lblSube", "Şube", 2895, 1100}, {"lblHesapno", "Hesapno", 4020, 950}, {"lblCekno", "Çekno", 5025, 700},
+        {"lblVade", "Tarih", 5745, 900}, {"lblGun", "Gün", 6720, 480}, {"lblTutar", "Tutar", 7230, 1140},
+        {"lblFaiz", "Faiz", 8415, 900}, {"lblOdenecek", "Ödenecek", 9375, 1005},
+    };
+    for (const Baslik& b : basliklarB)
+        r.addLabel(kS2, QString::fromLatin1(b.ad), QString::fromUtf8(b.metin), b.left, 1815, b.width, 255);
+
+    struct Alan { const char* kolon; int left, width; const QString* bicim; };
+    const Alan alanlar[] = {
+        {"Tip", 15, 525, nullptr}, {"Kesideci", 660, 1275, nullptr}, {"Banka", 2025, 840, nullptr},
+        {"Sube", 2910, 1080, nullptr}, {"HesapNo", 4035, 900, nullptr}, {"CekNo", 5040, 675, nullptr},
+        {"Vadesi", 5760, 840, nullptr}, {"Gunu", 6735, 480, nullptr}, {"Meblag", 7245, 1140, &kTutar},
+        {"Faiz", 8430, 900, &kNokta}, {"Odenecek", 9390, 1005, &kTutar},
+    };
+    for (const Alan& a : alanlar) {
+        const QString k = QString::fromLatin1(a.kolon);
+        r.addField(kS1, QStringLiteral("txt") + k, k, a.left, 60, a.width, 255,
+                   a.bicim ? rpt::Align::Right : rpt::Align::Left, a.bicim ? *a.bicim : QString());
+    }
+    r.addLine(kS1, 0, 400, 10550, 400);
+
+    r.addLine(kS5, 7245, 30, 10395, 30);
+    r.addLabel(kS5, QStringLiteral("lblOrtalamaToplam"), QStringLiteral("Ortalama ve Toplam:"), 4740, 90, 1900, 255);
+    r.addLabel(kS5, QStringLiteral("lblOrtGun"), ortGun(), 6735, 90, 480, 255, rpt::Align::Right);
+    r.addFunction(kS5, QStringLiteral("fnMeblag"), rpt::Func::Sum, QStringLiteral("Meblag"), 7245, 90, 1140, 255,
+                  rpt::Align::Right, kNokta);
+    r.addFunction(kS5, QStringLiteral("fnFaiz"), rpt::Func::Sum, QStringLiteral("Faiz"), 8430, 90, 900, 255,
+                  rpt::Align::Right, kNokta);
+    r.addFunction(kS5, QStringLiteral("fnOdenecek"), rpt::Func::Sum, QStringLiteral("Odenecek"), 9390, 90, 1005, 255,
+                  rpt::Align::Right, kNokta);
+    r.addLabel(kS5, QStringLiteral("lblOrtGunBaslik"), QStringLiteral("Ortalama Gün:"), 210, 600, 1700, 255);
+    r.addLabel(kS5, QStringLiteral("lblOrtGun2"), ortGun(), 2000, 600, 1095, 255, rpt::Align::Right);
+    r.addLabel(kS5, QStringLiteral("lblToplamBaslik"), QStringLiteral("Toplam:"), 210, 900, 1700, 255);
+    r.addFunction(kS5, QStringLiteral("fnToplam"), rpt::Func::Sum, QStringLiteral("Meblag"), 2000, 900, 1095, 255,
+                  rpt::Align::Right, kNokta);
+    r.addLabel(kS5, QStringLiteral("lblFaizBaslik"), QStringLiteral("Faiz Tutarı:"), 210, 1200, 1700, 255);
+    r.addFunction(kS5, QStringLiteral("fnFaizTutari"), rpt::Func::Sum, QStringLiteral("Faiz"), 2000, 1200, 1095, 255,
+                  rpt::Align::Right, kNokta);
+    r.addLabel(kS5, QStringLiteral("lblOdenecekBaslik"), QStringLiteral("Ödenecek: "), 210, 1500, 1700, 255);
+    r.addFunction(kS5, QStringLiteral("fnOdenecekTutari"), rpt::Func::Sum, QStringLiteral("Odenecek"), 2000, 1500,
+                  1095, 255, rpt::Align::Right, kNokta);
+    r.setDataSource(veri);
+    return r;
+}
+
+rpt::Report rptHesap(const db::RecordsetPtr& veri, const BordroEtiketleri& e)
+{
+    rpt::Report r(QStringLiteral("rptHesap"));
+    r.setTitle(QStringLiteral("rptHesap"));
+    r.setReportWidth(10575);
+    r.setMargins(500, 500, 500, 1440);
+    r.setDefaultFont(rpt::Font{QStringLiteral("Arial"), 8.25});
+    r.setSectionHeight(QStringLiteral("Section4"), 0);
+    r.setSectionHeight(kS2, 2010);
+    r.setSectionHeight(kS1, 405);
+    r.setSectionHeight(QStringLiteral("Section3"), 0);
+    r.setSectionHeight(kS5, 2025);
+
+    const int ustler[3] = {90, 390, 720};
+    basliklar(r, e, ustler);
+    r.addLabel(kS2, QStringLiteral("lblTarih"), QStringLiteral("Tarih: ") + e.tarih, 7965, 90, 2550, 255,
+               rpt::Align::Right);
+    r.addLabel(kS2, QStringLiteral("lblAlinan"), QStringLiteral("Alınan Belgeler:"), 75, 1560, 2000, 255);
+    r.addLabel(kS2, QStringLiteral("lblVade"), QStringLiteral("Tarih"), 4779, 1635, 900, 255);
+    r.addLabel(kS2, QStringLiteral("lblGun"), QStringLiteral("Gün"), 5859, 1635, 480, 255);
+    r.addLabel(kS2, QStringLiteral("lblTutar"), QStringLiteral("Tutar"), 6489, 1635, 1140, 255, rpt::Align::Right);
+    r.addLabel(kS2, QStringLiteral("lblFaiz"), QStringLiteral("Faiz"), 7854, 1635, 900, 255, rpt::Align::Right);
+    r.addLine(kS2, 0, 1950, 10575, 1950);
+
+    r.addField(kS1, QStringLiteral("txtVadesi"), QStringLiteral("Vadesi"), 4800, 60, 840, 255);
+    r.addField(kS1, QStringLiteral("txtGunu"), QStringLiteral("Gunu"), 5880, 60, 480, 255);
+    r.addField(kS1, QStringLiteral("txtMeblag"), QStringLiteral("Meblag"), 6510, 60, 1140, 255, rpt::Align::Right,
+               kTutar);
+    r.addField(kS1, QStringLiteral("txtFaiz"), QStringLiteral("Faiz"), 7860, 60, 900, 255, rpt::Align::Right, kNokta);
+
+    r.addLine(kS5, 6510, 30, 8760, 30);
+    r.addFunction(kS5, QStringLiteral("fnAdet"), rpt::Func::Count, QString(), 2340, 90, 600, 255);
+    r.addLabel(kS5, QStringLiteral("lblAdetBelge"), QStringLiteral("Adet Belge"), 3000, 90, 1000, 255);
+    r.addLabel(kS5, QStringLiteral("lblOrtalamaToplam"), QStringLiteral("Ortalama ve Toplam:"), 4140, 90, 1700, 255);
+    r.addLabel(kS5, QStringLiteral("lblOrtGun"), ortGun(), 5880, 90, 480, 255, rpt::Align::Right);
+    r.addFunction(kS5, QStringLiteral("fnMeblag"), rpt::Func::Sum, QStringLiteral("Meblag"), 6510, 90, 1140, 255,
+                  rpt::Align::Right, kNokta);
+    r.addFunction(kS5, QStringLiteral("fnFaiz"), rpt::Func::Sum, QStringLiteral("Faiz"), 7860, 90, 900, 255,
+                  rpt::Align::Right, kNokta);
+    struct Satir { const char* baslikAd; const char* baslik; const char* ad; rpt::Func f; const char* kolon; };
+    static const Satir satirlar[] = {
+        {"lblToplamBaslik", "Toplam:", "fnToplam", rpt::Func::Sum, "Meblag"},
+        {"lblFaizBaslik", "Faiz Tutarı:", "fnFaizTutari", rpt::Func::Sum, "Faiz"},
+        {"lblMasrafBaslik", "Masraf:", "fnMasraf", rpt::Func::Max, "TahsilMasrafi"},
+        {"lblVergiBaslik", "BM Vergisi:", "fnVergi", rpt::Func::Max, "BMVergisi"},
+    };
+    int ust = 500;
+    for (const Satir& s : satirlar) {
+        r.addLabel(kS5, QString::fromLatin1(s.baslikAd), QString::fromUtf8(s.baslik), 210, ust, 1700, 255);
+        r.addFunction(kS5, QString::fromLatin1(s.ad), s.f, QString::fromLatin1(s.kolon), 2000, ust, 1095, 255,
+                      rpt::Align::Right, kNokta);
+        ust += 300;
+    }
+    r.addLabel(kS5, QStringLiteral("lblOdenecekBaslik"), QStringLiteral("Ödenecek Tutar: "), 210, ust, 1700, 255);
+    r.addLabel(kS5, QStringLiteral("Label20"), e.odenecek, 2000, ust, 1095, 255, rpt::Align::Right);
+    r.setDataSource(veri);
+    return r;
+}
+
+void SozlesmeHatasiGoster(const QString& aciklama)
+{
+    ui::MsgBox(QStringLiteral("Bir Hata Oldu, Lütfen Bilgileri Kontrol Edin\n") + aciklama, ui::Buttons::Ok,
+               ui::Icon::Critical, QStringLiteral("Hata"));
+}
+
+void SozlesmeBordrosuGoster(qlonglong sozlesmeId, const BordroEtiketleri& e)
+{
+    try {
+        const rpt::Report r = rptBordro(SozlesmeBordroVerisi(db::Baglanti(), sozlesmeId, ProgramAyarlari.HaftaSonu), e);
+        paylasilanBordro() = rpt::showPreview(r, paylasilanBordro().data());
+    } catch (const db::Error& x) {
+        SozlesmeHatasiGoster(x.description());
+    }
+}
+
+void SozlesmeBordrosu(frmSozles* f)
+{
+    BordroEtiketleri e;
+    e.musteri = f->cmbAd->currentText();
+    e.faizOran = f->txtFaizOran->text();
+    e.sozlesmeNo = f->AktifSeri + QStringLiteral(" ") + f->txtSozlesmeNo->text();
+    e.tarih = f->txtTarih->text();
+    SozlesmeBordrosuGoster(f->AktifSozlesmeID, e);
+}
+
+void HesapBordrosuBos()
+{
+    ui::MsgBox(QStringLiteral("Bordro Dökebilmek için Fatura Bilgilerini Girmeniz Gerekmektedir"), ui::Buttons::Ok,
+               ui::Icon::Information, QStringLiteral("UYARI"));
+}
+
+void HesapBordrosuGoster(QWidget* acan)
+{
+    if (!acan)
+        return;
+    BordroEtiketleri e;
+    e.musteri = kutuMetni(acan, "cmbAd");
+    e.faizOran = kutuMetni(acan, "txtFaizOran");
+    e.sozlesmeNo = QStringLiteral("Hesaplama");
+    e.tarih = kutuMetni(acan, "txtTarih");
+    e.odenecek = kutuMetni(acan, "txtOdenecek");
+    try {
+        const db::RecordsetPtr veri =
+            HesapBordroVerisi(db::Baglanti(), ProgramAyarlari.HaftaSonu, acan->property("VergiTutari").toDouble(),
+                              acan->property("MasrafToplami").toDouble());
+        if (veri->recordCount() == 0) {
+            HesapBordrosuBos();
+            return;
+        }
+        rpt::showPreview(rptHesap(veri, e));
+    } catch (const db::Error& x) {
+        SozlesmeHatasiGoster(x.description());
+    }
+}

@@ -1,0 +1,185 @@
+#include "contracts/Tahsilat.h"
+
+#include "core/Genel.h"
+#include "core/Sema.h"
+#include "platform/Dialogs.h"
+#include "platform/Format.h"
+#include "platform/Turkish.h"
+
+#include <QLineEdit>
+#include <algorithm>
+
+namespace {
+QVariant isoTarih(const QString& kutu) { return TarihCevir(kutu).toString(Qt::ISODate); }
+}
+
+TahsilatKosulu TahsilatKosuluOlustur(const TahsilatFiltresi& f)
+{
+    QStringList kosullar;
+    TahsilatKosulu k;
+    if (!f.bas.isEmpty()) {
+        kosullar << QStringLiteral("Vadesi >= ?");
+        k.parametreler << isoTarih(f.bas);
+    }
+    if (!f.bit.isEmpty()) {
+        kosullar << QStringLiteral("Vadesi <= ?");
+        k.parametreler << isoTarih(f.bit);
+    }
+    if (f.banka != QStringLiteral("Hepsi")) {
+        kosullar << QStringLiteral("Banka = ?");
+        k.parametreler << f.banka;
+    }
+    const std::pair<const char*, const QString*> metinler[] = {{"Kesideci", &f.kesideci}, {"CekNo", &f.cekNo}};
+    for (const auto& [kolon, metin] : metinler)
+        if (!metin->isEmpty()) {
+            kosullar << QString::fromLatin1(kolon) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+            k.parametreler << QStringLiteral("%") + db::likeLiteral(*metin) + QStringLiteral("%");
+        }
+    if (!kosullar.isEmpty())
+        k.sql = QStringLiteral(" WHERE ") + kosullar.join(QStringLiteral(" AND "));
+    return k;
+}
+
+db::RecordsetPtr TahsilatListesi(db::Connection& c, const TahsilatKosulu& k)
+{
+    // The columns the grid and the printout show.
+    return c.query(QStringLiteral("SELECT GirisNo, SozlesmeNo, Tip, Kesideci, Banka, Sube, HesapNo, CekNo, Vadesi, "
+                                  "Meblag, Doviz, Odenmesi FROM SozlesmeDetay")
+                       + k.sql + QStringLiteral(" ORDER BY Vadesi"),
+                   k.parametreler);
+}
+
+TahsilatToplami TahsilatToplamlari(db::Connection& c, const TahsilatKosulu& k)
+{
+    TahsilatToplami t;
+    const auto rs = c.query(QStringLiteral("SELECT Durum, COUNT(GirisNo) AS Adet, SUM(Meblag) AS Tutar FROM CekDurum")
+                                + k.sql + QStringLiteral(" GROUP BY Durum"),
+                            k.parametreler);
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+        const QString adet = ui::formatPattern(rs->value(1), QStringLiteral("###,###,###,###,###"));
+        const QString tutar = ui::formatPattern(rs->value(2), QStringLiteral("###,###,###,###,###.00"));
+        if (rs->value(0).toString() == QStringLiteral("Var")) {
+            t.topAdet = adet;
+            t.topTutar = tutar;
+        } else {
+            t.sizAdet = adet;
+            t.sizTutar = tutar;
+        }
+    }
+    return t;
+}
+
+QStringList TahsilatBankalari(db::Connection& c)
+{
+    // One index seek per bank instead of reading every document.
+    const auto rs = c.query(QStringLiteral(
+        "WITH RECURSIVE b(Banka) AS (SELECT MIN(Banka) FROM SozlesmeDetay WHERE Banka > '' "
+        "UNION ALL SELECT (SELECT MIN(Banka) FROM SozlesmeDetay WHERE Banka > b.Banka) FROM b "
+        "WHERE b.Banka IS NOT NULL) SELECT Banka FROM b WHERE Banka IS NOT NULL"));
+    std::vector<QString> bankalar;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+        bankalar.push_back(rs->value(0).toString());
+    QStringList s;
+    for (int i : tr::sortOrder(bankalar))
+        s << bankalar[size_t(i)];
+    return s;
+}
+
+void OdemeTarihiYaz(db::Connection& c, qlonglong girisNo, const QDate& odenmesi)
+{
+    c.exec(QStringLiteral("UPDATE SozlesmeDetay SET Odenmesi = ? WHERE GirisNo = ?"),
+           {odenmesi.isValid() ? QVariant(odenmesi.toString(Qt::ISODate)) : QVariant(), girisNo});
+}
+
+bool OdemeTarihiKontrol(QLineEdit* kutu)
+{
+    if (kutu->text().isEmpty())
+        return true;
+    const QDate d = TarihCevir(kutu->text());
+    if (d.isValid() && d.year() >= 2000) {
+        kutu->setText(KisaTarih(d));
+        return true;
+    }
+    ui::MsgBox(QStringLiteral("Hatalı Tarih"), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Dikkat"));
+    kutu->setFocus();
+    kutu->selectAll();
+    return false;
+}
+
+rpt::Report rptCekler(const db::RecordsetPtr& veri, const QString& bas, const QString& bit)
+{
+    rpt::Report r(QStringLiteral("rptCekler"));
+    r.setTitle(QStringLiteral("Cek Raporu"));
+    r.setReportWidth(10200);
+    r.setMargins(200, 250, 1440, 1440);
+    r.setDefaultFont(rpt::Font{QStringLiteral("Arial"), 8.25});
+    const QString s4 = QStringLiteral("Section4"), s2 = QStringLiteral("Section2"), s1 = QStringLiteral("Section1"),
+                  s3 = QStringLiteral("Section3"), s5 = QStringLiteral("Section5");
+    r.setSectionHeight(s4, 720);
+    r.setSectionHeight(s2, 360);
+    r.setSectionHeight(s1, 375);
+    r.setSectionHeight(s3, 405);
+    r.setSectionHeight(s5, 735);
+
+    r.addLabel(s4, QStringLiteral("lblBaslik"), QStringLiteral("Çek Bordro Raporu"), 345, 0, 9555, 330,
+               rpt::Align::Center)
+        .font = rpt::Font{QStringLiteral("Arial"), 12, true};
+    r.addLabel(s4, QStringLiteral("lblTarihler"), QStringLiteral("Tarih Aralığı: ") + bas + QStringLiteral(" - ") + bit,
+               345, 390, 9555, 255, rpt::Align::Center)
+        .font = rpt::Font{QStringLiteral("Arial"), 9.75, true};
+    r.addLabel(s4, QStringLiteral("lblBugun"), QStringLiteral("%D"), 8700, 0, 1440, 255, rpt::Align::Right);
+
+    struct Baslik { const char* ad; const char* metin; int left, width; };
+    static const Baslik basliklar[] = {
+        {"lblTur", "Tür", 495, 580}, {"lblKesideci", "Keşideci", 1080, 1950}, {"lblBanka", "Banka", 3060, 1100},
+        {"lblSube", "Şube", 4200, 1150}, {"lblHesapNo", "Hesap No", 5370, 1200}, {"lblCekNo", "Çek No", 6615, 1150},
+        {"lblVade", "Vade", 7800, 950},
+    };
+    const rpt::Font baslikYazi{QStringLiteral("Arial"), 9.75, true, false, true};
+    for (const Baslik& b : basliklar)
+        r.addLabel(s2, QString::fromLatin1(b.ad), QString::fromUtf8(b.metin), b.left, 60, b.width, 255).font =
+            baslikYazi;
+    r.addLabel(s2, QStringLiteral("lblTutar"), QStringLiteral("Tutar"), 8775, 60, 1395, 255, rpt::Align::Right).font =
+        baslikYazi;
+
+    const QString tutar = QStringLiteral("###,###,###,###,##0.00");
+    struct Alan { const char* kolon; int left, width; };
+    static const Alan alanlar[] = {
+        {"Tip", 480, 600}, {"Kesideci", 1155, 1830}, {"Banka", 3090, 1080}, {"Sube", 4230, 1080},
+        {"HesapNo", 5415, 1125}, {"CekNo", 6615, 1110}, {"Vadesi", 7800, 840},
+    };
+    for (const Alan& a : alanlar) {
+        const QString k = QString::fromLatin1(a.kolon);
+        r.addField(s1, QStringLiteral("txt") + k, k, a.left, 60, a.width, 255);
+    }
+    r.addField(s1, QStringLiteral("txtMeblag"), QStringLiteral("Meblag"), 8805, 60, 1380, 255, rpt::Align::Right,
+               tutar);
+
+    r.addLabel(s3, QStringLiteral("lblSayfa"), QStringLiteral("Sayfa: "), 8850, 60, 600, 255);
+    r.addLabel(s3, QStringLiteral("lblSayfaNo"), QStringLiteral("%p"), 9480, 60, 300, 255);
+    r.addLabel(s3, QStringLiteral("lblBolu"), QStringLiteral("/"), 9780, 60, 150, 255);
+    r.addLabel(s3, QStringLiteral("lblSayfaSayisi"), QStringLiteral("%P"), 9945, 60, 255, 255);
+
+    r.addLine(s5, 6060, 60, 10200, 60);
+    r.addFunction(s5, QStringLiteral("fnAdet"), rpt::Func::Count, QString(), 6105, 150, 1080, 255);
+    r.addLabel(s5, QStringLiteral("lblAdetToplam"), QStringLiteral("Adet         Toplam: "), 7230, 150, 1400, 255);
+    r.addFunction(s5, QStringLiteral("fnMeblag"), rpt::Func::Sum, QStringLiteral("Meblag"), 8655, 150, 1545, 255,
+                  rpt::Align::Right, tutar);
+    r.addLine(s5, 6060, 600, 10200, 600);
+    r.addLine(s5, 6060, 660, 10200, 660);
+    r.setDataSource(veri);
+    return r;
+}
+
+void SozlesmeIndexleriniTamamla(db::Connection& c)
+{
+    static const char* const adlar[] = {"SozlesmeDetay_Banka", "Sozlesme_No"};
+    for (const QString& ix : IndexSql()) {
+        const QString ad = ix.section(QLatin1Char(' '), 2, 2);
+        if (std::none_of(std::begin(adlar), std::end(adlar), [&](const char* a) { return ad == QLatin1String(a); }))
+            continue;
+        const auto var = c.query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {ad});
+        if (var->recordCount() == 0)
+            c.exec(ix);
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The collection list's rules apart from its window: the filter, the totals, the banks,
+// and the date boxes of the list and of the payment dialog.
+#include "platform/Database.h"
+#include "platform/Report.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+class QLineEdit;
+
+// The filter as the boxes hold it: dates DD/MM/YYYY or empty, "Hepsi" for every bank.
+struct TahsilatFiltresi {
+    QString bas, bit;
+    QString banka = QStringLiteral("Hepsi");
+    QString kesideci, cekNo;
+};
+
+// The WHERE clause (empty or starting with " WHERE ") and its bound values. Dates are bound
+// as ISO texts; drawer and cheque texts match their letters anywhere, Turkish case folded.
+struct TahsilatKosulu {
+    QString sql;
+    QVariantList parametreler;
+};
+TahsilatKosulu TahsilatKosuluOlustur(const TahsilatFiltresi& f);
+
+// The documents under the condition, by due date.
+db::RecordsetPtr TahsilatListesi(db::Connection& c, const TahsilatKosulu& k);
+
+// The four total boxes: paid ("Var") and without a collection date; an absent group stays empty.
+struct TahsilatToplami {
+    QString topAdet, topTutar, sizAdet, sizTutar;
+};
+TahsilatToplami TahsilatToplamlari(db::Connection& c, const TahsilatKosulu& k);
+
+// The distinct banks that are neither Null nor empty, in Turkish order.
+QStringList TahsilatBankalari(db::Connection& c);
+
+// Writes a document's collection date (ISO, or Null for an invalid date).
+void OdemeTarihiYaz(db::Connection& c, qlonglong girisNo, const QDate& odenmesi);
+
+// The date boxes of the list and of the payment dialog: empty is accepted; otherwise a
+// date, rewritten as DD/MM/YYYY, of the year 2000 or later; else "Hatalı Tarih" ("Dikkat")
+// and the focus stays in the box with its text selected.
+bool OdemeTarihiKontrol(QLineEdit* kutu);
+
+// The printed list over the listing's rows, its range line from the listing's date texts.
+rpt::Report rptCekler(const db::RecordsetPtr& veri, const QString& bas, const QString& bit);
+
+// The indexes the contract windows' statements need, made on a file that lacks them.
+void SozlesmeIndexleriniTamamla(db::Connection& c);
