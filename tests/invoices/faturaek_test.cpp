@@ -251,6 +251,17 @@ TEST_F(FaturaEk, SavesReplaceTheSameInvoiceAndEnablePrinting)
     EXPECT_TRUE(w->cmdYazdir->isEnabled());
 }
 
+TEST_F(FaturaEk, ViewOnlyDoesNotApplyHere)
+{
+    fat::ayarYaz("SadeceGoster", "1", "Koruma");
+    ac();
+    doldur();
+    click(w->cmdSave);
+    EXPECT_EQ(fat::faturaSayisi(), 1);
+    EXPECT_TRUE(w->cmdSave->isEnabled());
+    EXPECT_TRUE(w->cmdYazdir->isEnabled());
+}
+
 TEST_F(FaturaEk, StampOffStoresZero)
 {
     fat::ayarYaz("PulBedeli", "0");
