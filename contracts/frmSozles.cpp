@@ -122,6 +122,25 @@ bool gercekAyrilis(QEvent* e)
     return r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason;
 }
 
+void hataMesaji(const QString& aciklama, const QString& baslik)
+{
+    ui::MsgBox(QStringLiteral("Bir Hata Oldu, Lütfen Bilgileri Kontrol Edin") + u'\n' + aciklama, ui::Buttons::Ok,
+               ui::Icon::Critical, baslik);
+}
+
+// A handler's failing statement is reported and the command abandoned; nothing escapes
+// into the event loop.
+void guvenli(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const db::Error& e) {
+        hataMesaji(e.description(), QStringLiteral("Hata"));
+    } catch (const DonusumHatasi& e) {
+        hataMesaji(e.metin, QStringLiteral("Hata"));
+    }
+}
+
 } // namespace
 
 void FaturaPenceresiKaydet(std::function<QDialog*(frmSozles*)> yap) { faturaPenceresi() = std::move(yap); }
@@ -352,9 +371,16 @@ void frmSozles::kur()
     // Colours: the window light orange, the document frame light yellow.
     const QColor turuncu(255, 192, 128);
     renk(this, turuncu);
-    for (QWidget* w : std::initializer_list<QWidget*>{frmSearch, Frame1, chkHesapla})
+    for (QWidget* w : std::initializer_list<QWidget*>{frmSearch, Frame1})
         renk(w, turuncu);
     renk(frmCek, QColor(255, 255, 192));
+
+    // The hidden contract area keeps its place, so the window does not jump while a customer is chosen.
+    for (QWidget* w : sozlesmeAlani()) {
+        QSizePolicy sp = w->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(sp);
+    }
 
     // The amount boxes start locked and out of the tab order.
     for (QLineEdit* t : {txtTutar, txtFaizTutar, txtOdenecek})
@@ -401,30 +427,30 @@ void frmSozles::kur()
     connect(cmbAd, &QComboBox::activated, this, [this](int i) { adSecili_ = i; });
     connect(cmbAd->lineEdit(), &QLineEdit::textEdited, this, [this] { adSecili_ = -1; });
 
-    connect(cmdBilgiGoster, &QPushButton::clicked, this, [this] { cmdBilgiGoster_Click(); });
-    connect(cmdMusDetay, &QPushButton::clicked, this, [this] { cmdMusDetay_Click(); });
-    connect(cmdFind, &QPushButton::clicked, this, [this] { cmdFind_Click(); });
-    connect(cmdFirst, &QPushButton::clicked, this, [this] { cmdFirst_Click(); });
-    connect(cmdPrev, &QPushButton::clicked, this, [this] { cmdPrev_Click(); });
-    connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
-    connect(cmdLast, &QPushButton::clicked, this, [this] { cmdLast_Click(); });
-    connect(cmdNew, &QPushButton::clicked, this, [this] { cmdNew_Click(); });
-    connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
-    connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(cmdSil, &QPushButton::clicked, this, [this] { cmdSil_Click(); });
-    connect(cmdFatura, &QPushButton::clicked, this, [this] { cmdFatura_Click(); });
-    connect(cmdYazdir, &QPushButton::clicked, this, [this] { cmdYazdir_Click(); });
-    connect(cmdBordro, &QPushButton::clicked, this, [this] { cmdBordro_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { close(); });
-    connect(cmdSozNoBul, &QPushButton::clicked, this, [this] { SozNoBul(); });
-    connect(chkHesapla, &QCheckBox::clicked, this, [this] { chkHesapla_Click(); });
-    connect(cmdDetayEkle, &QPushButton::clicked, this, [this] { cmdDetayEkle_Click(); });
-    connect(cmdDetaySil, &QPushButton::clicked, this, [this] { cmdDetaySil_Click(); });
-    connect(cmdVazgec, &QPushButton::clicked, this, [this] { cmdVazgec_Click(); });
-    connect(cmdCekDuzelt, &QPushButton::clicked, this, [this] { cmdCekDuzelt_Click(); });
-    connect(cmbTip, &QComboBox::activated, this, [this] { cmbTip_Click(); });
-    connect(dGridDetay, &ui::DataGrid::rowDoubleClicked, this, [this] { dGridDetay_DblClick(); });
+    connect(cmdBilgiGoster, &QPushButton::clicked, this, [this] { guvenli([this] { cmdBilgiGoster_Click(); }); });
+    connect(cmdMusDetay, &QPushButton::clicked, this, [this] { guvenli([this] { cmdMusDetay_Click(); }); });
+    connect(cmdFind, &QPushButton::clicked, this, [this] { guvenli([this] { cmdFind_Click(); }); });
+    connect(cmdFirst, &QPushButton::clicked, this, [this] { guvenli([this] { cmdFirst_Click(); }); });
+    connect(cmdPrev, &QPushButton::clicked, this, [this] { guvenli([this] { cmdPrev_Click(); }); });
+    connect(cmdNext, &QPushButton::clicked, this, [this] { guvenli([this] { cmdNext_Click(); }); });
+    connect(cmdLast, &QPushButton::clicked, this, [this] { guvenli([this] { cmdLast_Click(); }); });
+    connect(cmdNew, &QPushButton::clicked, this, [this] { guvenli([this] { cmdNew_Click(); }); });
+    connect(cmdEdit, &QPushButton::clicked, this, [this] { guvenli([this] { cmdEdit_Click(); }); });
+    connect(cmdSave, &QPushButton::clicked, this, [this] { guvenli([this] { cmdSave_Click(); }); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { guvenli([this] { cmdCancel_Click(); }); });
+    connect(cmdSil, &QPushButton::clicked, this, [this] { guvenli([this] { cmdSil_Click(); }); });
+    connect(cmdFatura, &QPushButton::clicked, this, [this] { guvenli([this] { cmdFatura_Click(); }); });
+    connect(cmdYazdir, &QPushButton::clicked, this, [this] { guvenli([this] { cmdYazdir_Click(); }); });
+    connect(cmdBordro, &QPushButton::clicked, this, [this] { guvenli([this] { cmdBordro_Click(); }); });
+    connect(cmdExit, &QPushButton::clicked, this, [this] { guvenli([this] { close(); }); });
+    connect(cmdSozNoBul, &QPushButton::clicked, this, [this] { guvenli([this] { SozNoBul(); }); });
+    connect(chkHesapla, &QCheckBox::clicked, this, [this] { guvenli([this] { chkHesapla_Click(); }); });
+    connect(cmdDetayEkle, &QPushButton::clicked, this, [this] { guvenli([this] { cmdDetayEkle_Click(); }); });
+    connect(cmdDetaySil, &QPushButton::clicked, this, [this] { guvenli([this] { cmdDetaySil_Click(); }); });
+    connect(cmdVazgec, &QPushButton::clicked, this, [this] { guvenli([this] { cmdVazgec_Click(); }); });
+    connect(cmdCekDuzelt, &QPushButton::clicked, this, [this] { guvenli([this] { cmdCekDuzelt_Click(); }); });
+    connect(cmbTip, &QComboBox::activated, this, [this] { guvenli([this] { cmbTip_Click(); }); });
+    connect(dGridDetay, &ui::DataGrid::rowDoubleClicked, this, [this] { guvenli([this] { dGridDetay_DblClick(); }); });
 }
 
 // ---- opening and closing ----
@@ -466,7 +492,7 @@ void frmSozles::Form_Load()
         ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("HATA"));
     }
     SozlesmeModu = 0;
-    Goster();
+    guvenli([this] { Goster(); });
 }
 
 void frmSozles::showEvent(QShowEvent* event)
@@ -723,15 +749,21 @@ void frmSozles::KontrolButon(const QString& durum)
             b->setEnabled(false);
 }
 
+std::vector<QWidget*> frmSozles::sozlesmeAlani() const
+{
+    std::vector<QWidget*> alan{txtTarih,    txtSozlesmeNo, txtValor,     Frame1,     cmbTip,       txtKesideci,
+                               txtBanka,    txtSube,       txtHesapNo,   txtCekNo,   txtVade,      txtMeblag,
+                               cmbDoviz,    cmdDetayEkle,  cmdVazgec,    txtTutar,   txtFaizTutar, dGridDetay,
+                               chkHesapla,  cmdYazdir,     cmdBordro,    cmdFatura,  cmdSozNoBul,  frmCek,
+                               cmdCekDuzelt, txtOdenecek};
+    alan.insert(alan.end(), etiketler_.begin(), etiketler_.end());
+    return alan;
+}
+
 void frmSozles::Gorunum(bool gorunur)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             txtTarih, txtSozlesmeNo, txtValor, Frame1, cmbTip, txtKesideci, txtBanka, txtSube, txtHesapNo, txtCekNo,
-             txtVade, txtMeblag, cmbDoviz, cmdDetayEkle, cmdVazgec, txtTutar, txtFaizTutar, dGridDetay, chkHesapla,
-             cmdYazdir, cmdBordro, cmdFatura, cmdSozNoBul, frmCek, cmdCekDuzelt, txtOdenecek})
+    for (QWidget* w : sozlesmeAlani())
         w->setVisible(gorunur);
-    for (QLabel* l : etiketler_)
-        l->setVisible(gorunur);
     Label1->setVisible(true);
 }
 
@@ -961,11 +993,7 @@ void frmSozles::SozNoBul()
 
 // ---- header entry, save and delete ----
 
-void frmSozles::hataGoster(const QString& aciklama, const QString& baslik)
-{
-    ui::MsgBox(QStringLiteral("Bir Hata Oldu, Lütfen Bilgileri Kontrol Edin") + u'\n' + aciklama, ui::Buttons::Ok,
-               ui::Icon::Critical, baslik);
-}
+void frmSozles::hataGoster(const QString& aciklama, const QString& baslik) { hataMesaji(aciklama, baslik); }
 
 bool frmSozles::faturaEngeli()
 {
@@ -1105,7 +1133,7 @@ bool frmSozles::kaydet()
         TutarHesap();
     else
         OdenecekTutar = SayiCevir(txtTutar->text().trimmed());
-    const QString yaziyla = OdenecekTutar > 0 ? YaziylaTutar(OdenecekTutar) : QStringLiteral("Sıfır");
+    const QString yaziyla = OdenecekYaziyla(OdenecekTutar);
     const qlonglong no = txtSozlesmeNo->text().trimmed().toLongLong();
     const qlonglong musteriNo = txtMusteriNo->text().trimmed().toLongLong();
     const double tutar = SayiCevir(txtTutar->text().trimmed());
@@ -1125,8 +1153,9 @@ bool frmSozles::kaydet()
                 iskontoOran, faizTutar, yaziyla, GunYazisi, int(ilaveGun), doviz, hesapla});
         if (t)
             t->commit();
-        if (!listeAcik_)
-            listeMusteri_ = QVariant(musteriNo);   // customer mode before a listing
+        // In customer mode the list is the chosen customer's, as listing them would give it.
+        if (!listeAcik_ || listeMusteri_)
+            listeMusteri_ = QVariant(musteriNo);
         listeOku(AktifSozlesmeID);
     } else {
         QString sql = QStringLiteral("UPDATE Sozlesme SET SozlesmeNo = ?, MusteriNo = ?, Tarih = ?, Tutar = ?,"
@@ -1140,6 +1169,13 @@ bool frmSozles::kaydet()
             p << faizTutar;
         }
         p << yaziyla << GunYazisi << int(ilaveGun) << doviz << hesapla << qlonglong(AktifSozlesmeID);
+        // The list holds keys in the order of date, series and number (one customer's by
+        // date): unless the change moves the contract there, reading it again gives it back.
+        auto once = c.query(QStringLiteral("SELECT Tarih, SozlesmeNo, MusteriNo FROM Sozlesme WHERE SozlesmeID = ?"),
+                            {qlonglong(AktifSozlesmeID)});
+        const bool yerDegisir = once->eof() || ui::isoDate(once->value(0)) != tarih
+                                || once->value(1).toLongLong() != no || once->value(2).toLongLong() != musteriNo
+                                || !listeAcik_ || SozlesmeSirasi() < 0 || liste_[size_t(konum_)] != AktifSozlesmeID;
         c.exec(sql, p);
         if (qint32(YuvarlaCift(BasSayi(txtSozlesmeNo->text()), 0)) != EskiSozlesmeNo) {
             c.exec(QStringLiteral("UPDATE SozlesmeDetay SET SozlesmeNo = ? WHERE SozlesmeID = ?"),
@@ -1149,7 +1185,8 @@ bool frmSozles::kaydet()
         }
         if (t)
             t->commit();
-        listeOku(AktifSozlesmeID);
+        if (yerDegisir)
+            listeOku(AktifSozlesmeID);
     }
     Goster();
     SozlesmeModu = 0;
@@ -1317,8 +1354,7 @@ bool frmSozles::belgeYazVeKaydet(const std::function<void()>& yaz)
         }
         t->commit();
     } catch (const db::Error& e) {
-        ui::MsgBox(QStringLiteral("Bir Hata Oldu, Lütfen Bilgileri Kontrol Edin") + u'\n' + e.description(),
-                   ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Hata Açıklaması"));
+        hataMesaji(e.description(), QStringLiteral("Hata Açıklaması"));
         geriAl();
         return false;
     }

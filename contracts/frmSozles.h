@@ -192,6 +192,7 @@ private:
     bool gridBelgede() const;
     bool tamSayi(const QLineEdit* kutu, qint32 enAz, qint32 enCok, qint32* deger) const;
     std::vector<QWidget*> metinKutulari() const;
+    std::vector<QWidget*> sozlesmeAlani() const;   // what Gorunum shows and hides
 
     bool musteriModu_ = false;                  // the mode the window opened in
     bool ilkGosterim_ = true;

@@ -354,6 +354,7 @@ const char* const kIndexler[] = {
     "CREATE INDEX Fatura_SozlesmeSeriNo ON Fatura (SozlesmeSeri, SozlesmeNo)",
     "CREATE INDEX Fatura_Tarih ON Fatura (Tarih)",
     "CREATE INDEX Kur_TarihDoviz ON Kur (Tarih, Doviz)",
+    "CREATE INDEX Sozlesme_Sira ON Sozlesme (Tarih, SozlesmeSeri, SozlesmeNo)",   // the contract window's order
     "CREATE INDEX SozlesmeDetay_Banka ON SozlesmeDetay (Banka)",
     "CREATE INDEX Sozlesme_No ON Sozlesme (SozlesmeNo)",
     "CREATE INDEX SozlesmeDetay_Liste ON SozlesmeDetay (Vadesi, SozlesmeNo, Tip, Kesideci, Banka, Sube, HesapNo, CekNo, Meblag, Doviz, Odenmesi)",

@@ -41,6 +41,7 @@ FaturaPenceresi::FaturaPenceresi(QWidget* parent, bool serbest, const char* ad) 
     txtGenelToplam = ui::named<QLineEdit>(this, "txtGenelToplam");
     lblYazi = ui::named<QLabel>(this, "lblYazi");
     lblYazi->setWordWrap(true);
+    lblYazi->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     cmdYazdir = ui::named<QPushButton>(this, "cmdYazdir", QStringLiteral("Yazdır"));
     cmdSave = ui::named<QPushButton>(this, "cmdSave", QStringLiteral("Kaydet"));
     cmdExit = ui::named<QPushButton>(this, "cmdExit", QStringLiteral("Çıkış"));
@@ -64,7 +65,7 @@ FaturaPenceresi::FaturaPenceresi(QWidget* parent, bool serbest, const char* ad) 
         return true;
     });
     ui::onFocusIn(txtBMOran, [this] { txtBMOran->setSelection(0, std::min<int>(3, int(txtBMOran->text().size()))); });
-    for (QLineEdit* k : {txtTutar, txtBMOran, txtMasraf, txtPul})
+    for (QLineEdit* k : {txtBMOran, txtMasraf, txtPul})
         sayiKutusu(k);
 
     connect(cmdFatNo, &QPushButton::clicked, this, [this] { FatNoBul(); });
@@ -203,6 +204,7 @@ void FaturaPenceresi::yerlestir(const std::function<void(QGridLayout*)>& ortaSat
         alt->addWidget(b);
     g->addLayout(alt, 12, 0, 1, 5);
     g->setColumnStretch(2, 1);
+    g->setRowStretch(11, 1);   // a taller window gives the words the room
 }
 
 void FaturaPenceresi::sayiKutusu(QLineEdit* kutu)

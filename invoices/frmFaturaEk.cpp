@@ -66,6 +66,7 @@ void frmFaturaEk::kur()
         return k;
     });
     ui::setValidator(txtTarih, [this] { return txtTarih_Validate(); });
+    sayiKutusu(txtTutar);   // typed here; the contract window's amount is locked
     odakKaybi(txtTutar, [this] {
         paraBicimi(txtTutar);
         Hesapla();

@@ -391,3 +391,57 @@ TEST_F(Kayit, EqualSeriesAndNumbersMayBeStored)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Kayit, ChangedDateMovesTheContractInTheList)
+{
+    sozlesmeEkle({2, 1, "2005-03-02", 43});
+    sozlesmeEkle({3, 1, "2005-03-03", 44});
+    ac(false);
+    ASSERT_EQ(w->AktifSozlesmeID, 1);
+    w->cmdEdit_Click();
+    w->txtTarih->setText("05.03.2005");
+    ASSERT_TRUE(w->SozlesmeKaydet());
+    EXPECT_EQ(w->AktifSozlesmeID, 1);
+    EXPECT_EQ(w->lblToplam->text(), "Kayıt:  3 / 3");
+    bas("cmdFirst");
+    EXPECT_EQ(w->AktifSozlesmeID, 2);
+    // A change that leaves the order alone keeps the position.
+    bas("cmdNext");
+    w->cmdEdit_Click();
+    w->txtFaizOran->setText("4");
+    ASSERT_TRUE(w->SozlesmeKaydet());
+    EXPECT_EQ(w->AktifSozlesmeID, 3);
+    EXPECT_EQ(w->lblToplam->text(), "Kayıt:  2 / 3");
+    EXPECT_EQ(deger("SELECT FaizOran FROM Sozlesme WHERE SozlesmeID = 3").toDouble(), 4);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Kayit, NewContractOfAnotherCustomerInCustomerModeIsShown)
+{
+    musteriEkle(2, "Deniz", "Can");
+    ac(true);
+    w->cmbAd->setFocus();
+    adSec("Kaya Ali");
+    bas("cmdBilgiGoster");
+    ASSERT_EQ(w->SozlesmeSayisi(), 1);
+    w->cmbAd->setFocus();
+    adSec("Deniz Can");
+    bas("cmdNew");
+    ASSERT_EQ(w->SozlesmeModu, 2);
+    w->txtTarih->setText("05.03.2005");
+    w->txtSozlesmeNo->setText("8");
+    for (QLineEdit* t : {w->txtFaizOran, w->txtGecikmeOran, w->txtIskontoOran})
+        t->setText("0");
+    ASSERT_TRUE(w->SozlesmeKaydet());
+    EXPECT_EQ(deger("SELECT MusteriNo FROM Sozlesme WHERE SozlesmeNo = 8").toInt(), 2);
+    EXPECT_EQ(w->txtSozlesmeNo->text(), "8");
+    EXPECT_EQ(w->lblToplam->text(), "Kayıt:  1 / 1");
+    EXPECT_TRUE(w->cmdEdit->isEnabled());
+}
+
+} // namespace

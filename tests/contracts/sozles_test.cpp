@@ -429,3 +429,88 @@ TEST_F(Pencere, PauseCountsTicks)
 }
 
 } // namespace
+
+#include "contracts/Pencereler.h"
+#include "platform/Windows.h"
+#include "support/Frame.h"
+
+#include <QMdiSubWindow>
+#include <QPointer>
+
+namespace {
+
+TEST_F(Pencere, FrameCannotCloseTheWindowWhilePrinting)
+{
+    musteriEkle(1, "Kaya", "Ali");
+    sozlesmeEkle({1, 1, "2005-03-01"});
+    test::Frame cerceve;
+    SozlesmePencereleriniKaydet();
+    MusteriModu = false;
+    QPointer<QWidget> acik = ui::showChild("frmSozles");
+    isle();
+    auto* f = qobject_cast<frmSozles*>(acik.data());
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), "Sözleşme Bilgileri (Sözleşme Numarası Bazında)");
+    bool acikKaldi = false;
+    SozlesmeYaziciKaydet([&](frmSozles* p, bool) {
+        auto* alt = qobject_cast<QMdiSubWindow*>(p->parentWidget());
+        ASSERT_NE(alt, nullptr);
+        alt->close();
+        isle();
+        acikKaldi = ui::openWindow("frmSozles") == p;
+    });
+    f->cmdYazdir->click();
+    EXPECT_TRUE(acikKaldi);
+    // Once the printout is over the window closes as usual.
+    f->cmdExit->click();
+    isle();
+    EXPECT_EQ(ui::openWindow("frmSozles"), nullptr);
+    ui::unregisterWindow("frmSozles");
+}
+
+} // namespace
+
+#include "core/frmMain.h"
+
+#include <QAction>
+
+namespace {
+
+// Both menu items open the one window; the second keeps the caption and buttons of the
+// first and uses the new mode from then on.
+TEST(SozlesmeMenusu, BothMenuItemsOpenTheOneWindow)
+{
+    test::Env env;
+    test::ScriptedSeam seam;
+    musteriEkle(1, "Kaya", "Ali");
+    sozlesmeEkle({1, 1, "2005-03-01", 42});
+    SozlesmePencereleriniKaydet();
+    auto ana = std::make_unique<frmMain>();
+    ana->resize(1000, 700);
+    ana->show();
+    isle();
+    QAction* musteri = ana->findChild<QAction*>("mnuOdunc");
+    QAction* hepsi = ana->findChild<QAction*>("mnuSozlesmeAll");
+    ASSERT_TRUE(musteri && hepsi);
+    ASSERT_TRUE(musteri->isEnabled());
+    ASSERT_TRUE(hepsi->isEnabled());
+    musteri->trigger();
+    isle();
+    auto* f = qobject_cast<frmSozles*>(ui::openWindow("frmSozles"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), "Sözleşme Bilgileri (Müşteri Bazında Gruplu)");
+    EXPECT_TRUE(MusteriModu);
+    hepsi->trigger();
+    isle();
+    EXPECT_EQ(ui::openWindow("frmSozles"), f);
+    EXPECT_FALSE(MusteriModu);
+    EXPECT_EQ(f->windowTitle(), "Sözleşme Bilgileri (Müşteri Bazında Gruplu)");
+    EXPECT_TRUE(seam.shown().empty());
+    ana.reset();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const char* ad : {"frmSozles", "frmTahsilat", "frmNoDegis", "frmHesap"})
+        ui::unregisterWindow(QString::fromLatin1(ad));
+    MusteriModu = false;
+}
+
+} // namespace

@@ -316,6 +316,20 @@ TEST_F(Fatura, ANonNumberIsRefusedOnLeaving)
     EXPECT_EQ(w->txtGenelToplam->text(), "1.137,50");
 }
 
+// The amount comes locked from the contract window: it empties the totals but never holds the focus.
+TEST_F(Fatura, ALockedAmountThatIsNoNumberHoldsNothing)
+{
+    sozlesme();
+    s->txtFaizTutar->setText("yok");
+    ac();
+    EXPECT_TRUE(w->txtGenelToplam->text().isEmpty());
+    EXPECT_TRUE(w->lblYazi->text().isEmpty());
+    click(w->txtTutar);
+    click(w->txtMasraf);
+    EXPECT_EQ(QApplication::focusWidget(), w->txtMasraf);
+    EXPECT_TRUE(seam.shown().empty());
+}
+
 TEST_F(Fatura, EscAndEnterDoNothing)
 {
     ac();

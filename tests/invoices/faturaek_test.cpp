@@ -251,6 +251,47 @@ TEST_F(FaturaEk, SavesReplaceTheSameInvoiceAndEnablePrinting)
     EXPECT_TRUE(w->cmdYazdir->isEnabled());
 }
 
+TEST_F(FaturaEk, ViewOnlyDoesNotApplyHere)
+{
+    fat::ayarYaz("SadeceGoster", "1", "Koruma");
+    ac();
+    doldur();
+    click(w->cmdSave);
+    EXPECT_EQ(fat::faturaSayisi(), 1);
+    EXPECT_TRUE(w->cmdSave->isEnabled());
+    EXPECT_TRUE(w->cmdYazdir->isEnabled());
+}
+
+TEST_F(FaturaEk, StampOffStoresZero)
+{
+    fat::ayarYaz("PulBedeli", "0");
+    ac();
+    doldur();
+    click(w->cmdSave);
+    EXPECT_EQ(fat::faturaAlani("FaturaNo = 5", "PulBedeli").toDouble(), 0);
+    EXPECT_EQ(fat::faturaAlani("FaturaNo = 5", "ToplamTutar").toDouble(), 1060);
+}
+
+// The parts are stored as shown, the grand total as rounded half to even: 2,50 + 0,13 is 2,62.
+TEST_F(FaturaEk, StoredGrandTotalMayDifferFromItsPartsByAKurus)
+{
+    ac();
+    w->txtFaturaNo->setText("5");
+    w->txtTarih->setText("05.03.2026");
+    gir(w->txtTutar, "2,50");
+    click(w->txtBMOran);
+    gir(w->txtMasraf, "0");
+    click(w->txtAciklama);
+    EXPECT_EQ(w->txtBMVergisi->text(), "0,13");
+    EXPECT_EQ(w->txtGenelToplam->text(), "2,62");
+    click(w->cmdSave);
+    const QString k = "FaturaNo = 5";
+    EXPECT_DOUBLE_EQ(fat::faturaAlani(k, "BMVergisi").toDouble(), 0.13);
+    EXPECT_DOUBLE_EQ(fat::faturaAlani(k, "ToplamMasraf").toDouble(), 0.13);
+    EXPECT_DOUBLE_EQ(fat::faturaAlani(k, "ToplamTutar").toDouble(), 2.62);
+    EXPECT_EQ(fat::faturaAlani(k, "Yaziyla").toString(), "Yalnız İKİ Yeni Lira ALTMIŞİKİ Yeni Kuruş ");
+}
+
 struct RetDurumu {
     const char* ad;
     std::function<void(frmFaturaEk*)> hazirla;
