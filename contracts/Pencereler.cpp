@@ -1,5 +1,7 @@
 #include "contracts/Pencereler.h"
 
+#include "contracts/SozlesmeBaski.h"
+#include "contracts/frmSipYazTanim.h"
 #include "contracts/frmHesap.h"
 #include "contracts/frmSozles.h"
 #include "contracts/Bordro.h"
@@ -11,6 +13,13 @@
 void SozlesmePencereleriniKaydet()
 {
     ui::registerWindow(QStringLiteral("frmSozles"), [] { return new frmSozles; });
+    ui::registerWindow(QStringLiteral("frmSipYazTanim"), [] { return new frmSipYazTanim; });
+    SozlesmeYaziciKaydet([](frmSozles* w, bool sabit) {
+        if (sabit)
+            SozlesmeYazdirSabit(w);
+        else
+            SozlesmeYazdir(w);
+    });
     SozlesmeBulKaydet(SozlesmeAraVeGoster);
     SozlesmeBordroKaydet(SozlesmeBordrosu);
     ui::registerWindow(QStringLiteral("frmTahsilat"), [] { return new frmTahsilat; });

@@ -3,6 +3,7 @@
 #include "core/Yuvarlama.h"
 #include "platform/Dialogs.h"
 #include "platform/Locale.h"
+#include "platform/Printer.h"
 #include "platform/Profile.h"
 
 #include <QDir>
@@ -34,9 +35,9 @@ QString IniOku(const QString& dosya, const QString& bolum, const QString& anahta
     return profile::read(dosya, bolum, anahtar, varsayilan);
 }
 
-bool IniYaz(const QString& dosya, const QString& bolum, const QString& anahtar, const QString& deger)
+bool IniYaz(const QString& dosya, const QString& bolum, const QString& anahtar, const QString& deger, QString* neden)
 {
-    return profile::write(dosya, bolum, anahtar, deger);
+    return profile::write(dosya, bolum, anahtar, deger, neden);
 }
 
 namespace {
@@ -80,9 +81,17 @@ double sayiBasi(const QString& s)
     return v;
 }
 
+// The file of the load that runs: parsed once for all its keys.
+const profile::Document* g_belge = nullptr;
+
+QString oku(const QString& bolum, const QString& anahtar, const QString& varsayilan)
+{
+    return g_belge ? g_belge->read(bolum, anahtar, varsayilan) : IniOku(IniDosya, bolum, anahtar, varsayilan);
+}
+
 int16_t tamsayi(const QString& bolum, const QString& anahtar, const QString& varsayilan)
 {
-    const QString metin = IniOku(IniDosya, bolum, anahtar, varsayilan);
+    const QString metin = oku(bolum, anahtar, varsayilan);
     const double v = YuvarlaCift(sayiBasi(metin), 0);
     if (!(v >= -32768 && v <= 32767))
         throw AyarHatasi{anahtar, QStringLiteral("Taşma: [%1] %2 = %3 16 bitlik tamsayı sınırlarının dışında.")
@@ -102,8 +111,10 @@ bool tamBir(const QString& bolum, const QString& anahtar, const QString& varsayi
 
 QString metin(const QString& bolum, const QString& anahtar, const QString& varsayilan)
 {
-    return IniOku(IniDosya, bolum, anahtar, varsayilan);
+    return oku(bolum, anahtar, varsayilan);
 }
+
+QString g_not;
 
 } // namespace
 
@@ -111,6 +122,16 @@ void AyarOku()
 {
     const QString F = QStringLiteral("Fatura"), S = QStringLiteral("Sozlesme"), H = QStringLiteral("Hesap"),
                   K = QStringLiteral("Koruma");
+    // The printer ports refuse the settings file as they refuse the database.
+    prn::setKorunanDosyalar({IniDosya});
+    const profile::Document belge = profile::Document::load(IniDosya);
+    g_not = belge.why().isEmpty()
+        ? QString()
+        : QStringLiteral("%1 %2; varsayılan ayarlar kullanılıyor.").arg(IniDosya, belge.why());
+    struct Birak {
+        ~Birak() { g_belge = nullptr; }
+    } birak;
+    g_belge = &belge;
     ProgramAyarlariT& a = ProgramAyarlari;
     a.BasBosluk = tamsayi(F, "BasBosluk", "11");
     a.SonBosluk = tamsayi(F, "SonBosluk", "10");
@@ -139,6 +160,8 @@ void AyarOku()
     a.DetayLimit = std::max<int16_t>(tamsayi(S, "DetayLimit", "22"), 2);
     a.SabitDuzen = sifirDegil(S, "SabitDuzen", "0");
 }
+
+QString AyarDosyasiNotu() { return g_not; }
 
 void BinlikAyiriciBul()
 {

@@ -44,6 +44,11 @@ struct AyarHatasi {
 
 QString WindowsDizini();
 QString IniOku(const QString& dosya, const QString& bolum, const QString& anahtar, const QString& varsayilan);
-bool IniYaz(const QString& dosya, const QString& bolum, const QString& anahtar, const QString& deger); // false when not written
-void AyarOku();                 // throws AyarHatasi
+// False when not written; neden, when given, says why in Turkish.
+bool IniYaz(const QString& dosya, const QString& bolum, const QString& anahtar, const QString& deger,
+            QString* neden = nullptr);
+void AyarOku();                 // throws AyarHatasi; parses the file once for all its keys
+// After AyarOku: a one-line notice when the file was there but gave no values (not a
+// settings file, unreadable); empty otherwise.
+QString AyarDosyasiNotu();
 void BinlikAyiriciBul();

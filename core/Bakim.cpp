@@ -16,7 +16,11 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -76,31 +80,120 @@ bool acikPencereVar()
     return false;
 }
 
+[[noreturn]] void dosyaHatasi(int e, const QString& ne)
+{
+    // A full disk keeps its own code, so that the operator is told that and not something else.
+    throw db::Error(ne + QStringLiteral(": ") + ui::sistemHatasi(e),
+                    e == ENOSPC || e == EDQUOT ? SQLITE_FULL : SQLITE_IOERR);
+}
+
 void dosyaSil(const QString& yol)
 {
-    if (QFileInfo::exists(yol) && !QFile::remove(yol))
-        throw db::Error(QStringLiteral("%1 silinemedi.").arg(yol));
+    const QByteArray ad = QFile::encodeName(yol);
+    if (::unlink(ad.constData()) != 0 && errno != ENOENT)
+        dosyaHatasi(errno, QStringLiteral("%1 silinemedi").arg(yol));
 }
 
+// rename(): an existing target is replaced in one step.
 void adVer(const QString& eski, const QString& yeni)
 {
-    if (!QFile::rename(eski, yeni))
-        throw db::Error(QStringLiteral("%1 dosyasının adı %2 yapılamadı.").arg(eski, yeni));
+    if (::rename(QFile::encodeName(eski).constData(), QFile::encodeName(yeni).constData()) != 0)
+        dosyaHatasi(errno, QStringLiteral("%1 dosyasının adı %2 yapılamadı").arg(eski, yeni));
 }
 
-// Compacts vt into is and makes sure the copy opens and is sound before anything is renamed.
-void sikistir(const QString& vt, const QString& is)
+// The file's data (or a folder's entries) on the disk before the next step relies on them.
+void diskeYaz(const QString& yol, bool klasor = false)
 {
-    {
-        db::Connection kaynak;
-        kaynak.open(vt);
-        kaynak.exec(QStringLiteral("VACUUM INTO ?"), {is});
+    const int fd = ::open(QFile::encodeName(yol).constData(), O_RDONLY | O_CLOEXEC | (klasor ? O_DIRECTORY : 0));
+    if (fd < 0)
+        dosyaHatasi(errno, QStringLiteral("%1 açılamadı").arg(yol));
+    const int r = ::fsync(fd);
+    const int e = errno;
+    ::close(fd);
+    if (r != 0 && !(klasor && e == EINVAL))
+        dosyaHatasi(e, QStringLiteral("%1 diske yazılamadı").arg(yol));
+}
+
+// A copy for the backup where the file system has no hard links; hedef must not exist.
+void kopyala(const QString& kaynak, const QString& hedef)
+{
+    const int k = ::open(QFile::encodeName(kaynak).constData(), O_RDONLY | O_CLOEXEC);
+    if (k < 0)
+        dosyaHatasi(errno, QStringLiteral("%1 okunamadı").arg(kaynak));
+    const int h = ::open(QFile::encodeName(hedef).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (h < 0) {
+        const int e = errno;
+        ::close(k);
+        dosyaHatasi(e, QStringLiteral("%1 yazılamadı").arg(hedef));
     }
-    db::Connection kopya;
-    kopya.open(is);
-    auto rs = kopya.query(QStringLiteral("PRAGMA quick_check"));
-    if (rs->eof() || rs->value(0).toString() != QLatin1String("ok"))
-        throw db::Error(QStringLiteral("Sıkıştırılmış veri tabanı sağlam değil."));
+    auto bitir = [&](int e) {
+        ::close(k);
+        ::close(h);
+        ::unlink(QFile::encodeName(hedef).constData());
+        dosyaHatasi(e, QStringLiteral("%1 yazılamadı").arg(hedef));
+    };
+    char tampon[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(k, tampon, sizeof tampon);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            bitir(errno);
+        if (n == 0)
+            break;
+        for (ssize_t yazilan = 0; yazilan < n;) {
+            const ssize_t w = ::write(h, tampon + yazilan, size_t(n - yazilan));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w < 0)
+                bitir(errno);
+            yazilan += w;
+        }
+    }
+    if (::fsync(h) != 0)
+        bitir(errno);
+    ::close(k);
+    if (::close(h) != 0)
+        bitir(errno);
+}
+
+// The dated backup: the current file under a second name, made beside it and renamed
+// over the day's earlier backup.
+void yedekBagla(const QString& vt, const QString& gecici, const QString& yedek)
+{
+    dosyaSil(gecici);
+    if (::link(QFile::encodeName(vt).constData(), QFile::encodeName(gecici).constData()) != 0) {
+        const int e = errno;
+        if (e != EXDEV && e != EPERM && e != EOPNOTSUPP && e != EMLINK && e != ENOSYS)
+            dosyaHatasi(e, QStringLiteral("%1 yedeklenemedi").arg(vt));
+        kopyala(vt, gecici);
+    }
+    adVer(gecici, yedek);
+}
+
+constexpr int kKilitBeklemeMs = 1000;
+
+// An exclusive lock on the file, held until the connection closes: no other program
+// writes while the copy is made, and none commits into the file that becomes the backup.
+void kilitle(db::Connection& k, const QString& vt)
+{
+    k.open(vt);
+    sqlite3_busy_timeout(k.handle(), kKilitBeklemeMs);
+    k.execScript(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;"));
+}
+
+// Compacts the locked file into is and makes sure the copy opens, is sound and is on the disk.
+void sikistir(db::Connection& kilitli, const QString& is)
+{
+    kilitli.exec(QStringLiteral("VACUUM INTO ?"), {is});
+    {
+        db::Connection kopya;
+        kopya.open(is);
+        auto rs = kopya.query(QStringLiteral("PRAGMA quick_check"));
+        if (rs->eof() || rs->value(0).toString() != QLatin1String("ok"))
+            throw db::Error(QStringLiteral("Sıkıştırılmış veri tabanı sağlam değil."));
+    }
+    diskeYaz(is);
 }
 
 } // namespace
@@ -110,6 +203,8 @@ QString AyarYedekDosyasi() { return ui::programDir() + QStringLiteral("/Yedek_Do
 QString SozlesmeTanimDosyasi() { return ui::programDir() + QStringLiteral("/SozlesmeTanim.txt"); }
 
 QString BakimIsDosyasi(const QString& vt) { return vt.left(vt.size() - 4) + QStringLiteral("_new.mdb"); }
+
+QString BakimYedekGecici(const QString& vt) { return vt.left(vt.size() - 4) + QStringLiteral("_yedek.tmp"); }
 
 QString BakimYedekDosyasi(const QString& vt, const QDate& gun)
 {
@@ -223,42 +318,51 @@ void VeriTabaniBakimi(const QDate& bugun, const BakimKancasi& kanca)
     const QString vt = VeriTabaniDosyasi();
     const QString is = BakimIsDosyasi(vt);
     const QString yedek = BakimYedekDosyasi(vt, bugun);
+    const QString gecici = BakimYedekGecici(vt);
     db::Connection& c = db::Baglanti();
     auto adim = [&](BakimAdimi a) {
         if (kanca)
             kanca(a);
     };
 
-    bool eskisiYedekte = false;   // doruval.mdb has been renamed to the backup
-    bool yenisiYerinde = false;   // the compacted copy has become doruval.mdb
+    // At every moment "doruval.mdb" is a whole database holding every committed row: the old
+    // file until the one rename that puts the checked copy in its place, the copy after it.
+    bool yerinde = false;
+    int hataKodu = -1;   // -1: no failure
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         adim(BakimAdimi::BaglantiKapat);
         c.close();
+        db::Connection kilit;
+        adim(BakimAdimi::Kilitle);
+        kilitle(kilit, vt);
         adim(BakimAdimi::IsDosyasiSil);
         dosyaSil(is);
+        dosyaSil(gecici);
         adim(BakimAdimi::Sikistir);
-        sikistir(vt, is);
-        adim(BakimAdimi::YedekSil);
-        dosyaSil(yedek);
-        adim(BakimAdimi::YedekAdiVer);
-        adVer(vt, yedek);
-        eskisiYedekte = true;
+        sikistir(kilit, is);
+        adim(BakimAdimi::YedekBagla);
+        yedekBagla(vt, gecici, yedek);
         adim(BakimAdimi::YeniAdVer);
         adVer(is, vt);
-        yenisiYerinde = true;
+        yerinde = true;
+        diskeYaz(QFileInfo(vt).absolutePath(), true);
+        kilit.close();   // its lock is on the file that is now the backup
         adim(BakimAdimi::BaglantiAc);
         c.open(vt);
+    } catch (const db::Error& e) {
+        hataKodu = e.code();
     } catch (const std::exception&) {
-        // Put the previous file back wherever the run stopped, so the program always has a
-        // "doruval.mdb" that opens, and reopen the connection on it.
-        if (c.isOpen() && yenisiYerinde)
-            c.close();
-        if (yenisiYerinde && QFile::rename(vt, is))
-            yenisiYerinde = false;
-        if (eskisiYedekte && !yenisiYerinde && !QFileInfo::exists(vt)) {
-            if (!QFile::rename(yedek, vt))
-                QFile::copy(yedek, vt);
+        hataKodu = 0;
+    }
+    if (hataKodu >= 0) {
+        if (!yerinde) {
+            // Nothing of the run stays: the work file (empty after a full disk), the backup's
+            // work name, and the day's backup when it is only a second name of the unchanged file.
+            QFile::remove(is);
+            QFile::remove(gecici);
+            if (ui::ayniDosya(yedek, vt))
+                QFile::remove(yedek);
         }
         if (!c.isOpen()) {
             try {
@@ -267,8 +371,12 @@ void VeriTabaniBakimi(const QDate& bugun, const BakimKancasi& kanca)
             }
         }
         QApplication::restoreOverrideCursor();
-        ui::MsgBox(QStringLiteral("Bir Problem Oldu, Program Kullanılıyor Olabilir, Çıkıp Tekrar Deneyin"),
-                   ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("UYARI"));
+        if ((hataKodu & 0xff) == SQLITE_FULL)
+            ui::MsgBox(QStringLiteral("Diskte yer kalmadı, Veri Tabanı Bakımı yapılamadı. Yer açıp tekrar deneyin."),
+                       ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("UYARI"));
+        else
+            ui::MsgBox(QStringLiteral("Bir Problem Oldu, Program Kullanılıyor Olabilir, Çıkıp Tekrar Deneyin"),
+                       ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("UYARI"));
         return;
     }
     QApplication::restoreOverrideCursor();

@@ -20,17 +20,20 @@ QString BakimYedekDosyasi(const QString& vt, const QDate& gun);  // "<name>_DDMM
 QByteArray SozlesmeTanimMetni();
 
 // The steps of the compaction, in their order. The hook is called before each step;
-// a test throws from it to make that step fail.
+// a test throws from it to make that step fail, or ends the process there.
 enum class BakimAdimi {
     BaglantiKapat,   // close the shared connection
+    Kilitle,         // exclusive lock on doruval.mdb, held to the end
     IsDosyasiSil,    // delete a leftover work file
-    Sikistir,        // VACUUM INTO the work file and check it
-    YedekSil,        // delete the day's earlier backup
-    YedekAdiVer,     // doruval.mdb -> the dated backup
-    YeniAdVer,       // work file -> doruval.mdb
+    Sikistir,        // VACUUM INTO the work file, check it, write it to disk
+    YedekBagla,      // the dated backup as a hard link (a copy where links fail)
+    YeniAdVer,       // work file renamed over doruval.mdb in one step
     BaglantiAc,      // reopen the shared connection
 };
 using BakimKancasi = std::function<void(BakimAdimi)>;
+
+// The backup is made under this name and then renamed to its dated name.
+QString BakimYedekGecici(const QString& vt);                    // "<name>_yedek.tmp"
 
 // The compaction with the day's date given, its messages included.
 void VeriTabaniBakimi(const QDate& bugun, const BakimKancasi& kanca = {});

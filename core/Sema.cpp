@@ -68,8 +68,9 @@ const std::vector<Tablo>& tablolar()
             {"VekilAdi", Tur::Metin, 16},
             {"VergiDairesi", Tur::Metin, 20},
             {"HukukiDurum", Tur::Integer},
-            // The duplicate key compares without regard to letter case, as the old engine did.
-            {"Aranacak", Tur::Metin, kUzunMetin, nullptr, "COLLATE TR_NOCASE"},
+            // Compared without regard to Turkish letter case by the program's statements; the
+            // file declares no collation of its own, so that any SQLite tool reads it.
+            {"Aranacak", Tur::Metin, kUzunMetin},
         }, nullptr, true},
         {"HukukiDurum", {
             {"Kategori", Tur::Metin, 50},
@@ -344,13 +345,14 @@ const char* const kIndexler[] = {
     "CREATE INDEX SozlesmeDetay_SozlesmeID ON SozlesmeDetay (SozlesmeID)",
     "CREATE INDEX SozlesmeDetay_Vadesi ON SozlesmeDetay (Vadesi)",
     "CREATE INDEX SozlesmeDetay_SeriNo ON SozlesmeDetay (SozlesmeSeri, SozlesmeNo)",
+    "CREATE INDEX SozlesmeDetay_Odenmesi ON SozlesmeDetay (Odenmesi)",
+    "CREATE INDEX SozlesmeDetay_Kesideci ON SozlesmeDetay (Kesideci)",
     "CREATE INDEX Sozlesme_MusteriNo ON Sozlesme (MusteriNo)",
     "CREATE INDEX Sozlesme_Tarih ON Sozlesme (Tarih)",
     "CREATE INDEX Sozlesme_SeriNo ON Sozlesme (SozlesmeSeri, SozlesmeNo)",
     "CREATE INDEX Fatura_SozlesmeID ON Fatura (SozlesmeID)",
     "CREATE INDEX Fatura_SozlesmeSeriNo ON Fatura (SozlesmeSeri, SozlesmeNo)",
     "CREATE INDEX Fatura_Tarih ON Fatura (Tarih)",
-    "CREATE INDEX Musteri_Aranacak ON Musteri (Aranacak)",
     "CREATE INDEX Kur_TarihDoviz ON Kur (Tarih, Doviz)",
     "CREATE INDEX Sozlesme_Sira ON Sozlesme (Tarih, SozlesmeSeri, SozlesmeNo)",   // the contract window's order
     "CREATE INDEX SozlesmeDetay_Banka ON SozlesmeDetay (Banka)",
@@ -593,7 +595,36 @@ QStringList IndexSql()
     QStringList s;
     for (const char* i : kIndexler)
         s << QString::fromLatin1(i);
+    s << QStringLiteral("CREATE INDEX Musteri_Aranacak ON Musteri (%1)").arg(AranacakDizinIfadesi());
     return s;
+}
+
+namespace {
+// Letters whose Turkish folding the built-in upper() (ASCII only) misses, in the order the
+// replacements must run: i before upper() makes it I.
+const std::pair<const char16_t*, const char16_t*> kKatlama[] = {
+    {u"i", u"İ"}, {u"ı", u"I"}, {u"ç", u"Ç"}, {u"ğ", u"Ğ"}, {u"ö", u"Ö"}, {u"ş", u"Ş"},
+    {u"ü", u"Ü"}, {u"â", u"Â"}, {u"î", u"Î"}, {u"û", u"Û"}, {u"ſ", u"S"},
+};
+}
+
+QString AranacakDizinIfadesi(const QString& kolon)
+{
+    QString e = kolon;
+    for (const auto& [kucuk, buyuk] : kKatlama)
+        e = QStringLiteral("replace(%1, '%2', '%3')").arg(e, QString::fromUtf16(kucuk), QString::fromUtf16(buyuk));
+    return QStringLiteral("upper(%1)").arg(e);
+}
+
+bool AranacakDizindeAranir(const QString& anahtar)
+{
+    // For a key of these letters alone, every text that folds to its folding has the same
+    // value of the expression as the key's folding: the index finds all of them.
+    static const QString turkce = QStringLiteral("çÇğĞıİöÖşŞüÜâÂîÎûÛſ");
+    for (QChar ch : anahtar)
+        if (ch.unicode() >= 0x80 && !turkce.contains(ch))
+            return false;
+    return true;
 }
 
 QString SozlesmePrintSql()

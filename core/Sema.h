@@ -4,8 +4,8 @@
 // Tables are STRICT and carry CHECK constraints, so that the file refuses what the old engine
 // refused: an over-long text, a 16-bit Integer out of range, a non-number in a number column,
 // a date that is not ISO text, a duplicate or Null key.
-// Dates are "YYYY-MM-DD" text. Musteri.Aranacak compares with COLLATE TR_NOCASE, so every
-// connection that writes Musteri needs the Turkish collations registered (db::registerTurkish).
+// Dates are "YYYY-MM-DD" text. No table, index, view or trigger names a collation or a function
+// of the program's own: the file opens, checks and reads in any SQLite tool.
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +19,13 @@ void VeritabaniOlustur(const QString& path);
 QString SemaSql();
 // The CREATE INDEX statements of the schema (bulk loaders drop and remake them).
 QStringList IndexSql();
+
+// The duplicate key's index: Turkish case folding written with SQLite's built-in functions
+// (exact for ASCII and the Turkish letters). A statement that names this expression with the
+// key's folding (tr::fold) uses the index; AranacakDizindeAranir tells when that finds every
+// row that folds alike, and the statement still compares COLLATE TR_NOCASE.
+QString AranacakDizinIfadesi(const QString& kolon = QStringLiteral("Aranacak"));
+bool AranacakDizindeAranir(const QString& anahtar);
 
 // Pieces the schema upgrades use; each is the exact text the new database is made from.
 QString SozlesmePrintSql();            // CREATE VIEW SozlesmePrint ...

@@ -116,6 +116,21 @@ bool HesapTabloOlustur()
     return yapildi;
 }
 
+bool IndeksleriTamamla()
+{
+    db::Connection& c = db::Baglanti();
+    bool yapildi = false;
+    // An older file lacks the indexes added since it was made; each is made as a new file has it.
+    for (const QString& sql : IndexSql()) {
+        const QString ad = sql.section(QLatin1Char(' '), 2, 2);
+        if (!nesneVar(c, QStringLiteral("index"), ad)) {
+            c.exec(sql);
+            yapildi = true;
+        }
+    }
+    return yapildi;
+}
+
 void VersiyonYukselt()
 {
     KomutKilidi kilit;
@@ -134,6 +149,7 @@ void VersiyonYukselt()
         c.exec(QStringLiteral("DROP VIEW SozlesmePrint"));
         c.exec(SozlesmePrintSql());
         yapildi = HesapTabloOlustur();
+        yapildi = IndeksleriTamamla() || yapildi;
         t.commit();
     } catch (const std::exception& e) {
         KomutHatasiGoster(hataMetni(e));

@@ -11,6 +11,10 @@ void PulBedeliGuncelle();      // "Pul Bedeli Güncelleştirmesi" (hidden item)
 // one was made. db::Error when a creation fails.
 bool HesapTabloOlustur();
 
+// Makes every index of the schema that the file lacks, on the shared connection; true when
+// one was made. db::Error when a creation fails.
+bool IndeksleriTamamla();
+
 // True while one of the maintenance or upgrade commands runs; a second one does not start.
 bool KomutCalisiyor();
 

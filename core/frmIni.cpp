@@ -5,6 +5,8 @@
 #include "core/Genel.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
+#include "platform/Printer.h"
+#include "platform/Profile.h"
 #include "platform/Windows.h"
 
 #include <QCheckBox>
@@ -247,12 +249,17 @@ void frmIni::YaziciGoster(QComboBox* liste, QLineEdit* kutu, const QString& ad)
 void frmIni::Etkinlestir()
 {
     Yukle();   // the load comes first, also when activation is met before the first display
-    txtBasBosluk->setText(IniOku(IniDosya, kFatura, QStringLiteral("BasBosluk"), QStringLiteral("15")));
-    txtSonBosluk->setText(IniOku(IniDosya, kFatura, QStringLiteral("SonBosluk"), QStringLiteral("10")));
-    txtIlave->setText(IniOku(IniDosya, kHesap, QStringLiteral("IlaveGun"), QStringLiteral("1")));
+    // The file is read once for every field of this activation.
+    const profile::Document belge = profile::Document::load(IniDosya);
+    auto oku = [&belge](const QString& bolum, const QString& anahtar, const QString& varsayilan) {
+        return belge.read(bolum, anahtar, varsayilan);
+    };
+    txtBasBosluk->setText(oku(kFatura, QStringLiteral("BasBosluk"), QStringLiteral("15")));
+    txtSonBosluk->setText(oku(kFatura, QStringLiteral("SonBosluk"), QStringLiteral("10")));
+    txtIlave->setText(oku(kHesap, QStringLiteral("IlaveGun"), QStringLiteral("1")));
 
-    const QString faturaYazici = IniOku(IniDosya, kFatura, QStringLiteral("Printer"), QStringLiteral("LPT2"));
-    const QString sozlesmeYazici = IniOku(IniDosya, kSozlesme, QStringLiteral("Printer"), QStringLiteral("LPT1"));
+    const QString faturaYazici = oku(kFatura, QStringLiteral("Printer"), QStringLiteral("LPT2"));
+    const QString sozlesmeYazici = oku(kSozlesme, QStringLiteral("Printer"), QStringLiteral("LPT1"));
     YaziciGoster(cmbFatura, txtFatura, faturaYazici);
     YaziciGoster(cmbSozlesme, txtSozlesme, sozlesmeYazici);
 
@@ -280,7 +287,7 @@ void frmIni::Etkinlestir()
     // shown instead, so that saving does not write the zeros over them.
     for (const Alan& f : alanlar)
         f.kutu->setText(AyarlarYuklendi ? QString::number(f.deger)
-                                        : IniOku(IniDosya, QString::fromLatin1(f.bolum), QString::fromLatin1(f.anahtar),
+                                        : oku(QString::fromLatin1(f.bolum), QString::fromLatin1(f.anahtar),
                                                  QString::fromLatin1(f.varsayilan)));
 
     struct Bayrak {
@@ -304,7 +311,7 @@ void frmIni::Etkinlestir()
     for (const Bayrak& b : bayraklar) {
         bool acik = b.deger;
         if (!AyarlarYuklendi) {
-            const int n = tamsayi(IniOku(IniDosya, QString::fromLatin1(b.bolum), QString::fromLatin1(b.anahtar),
+            const int n = tamsayi(oku(QString::fromLatin1(b.bolum), QString::fromLatin1(b.anahtar),
                                          QString::fromLatin1(b.varsayilan)));
             acik = b.tamBir ? n == 1 : n != 0;
         }
@@ -312,7 +319,7 @@ void frmIni::Etkinlestir()
     }
     chkYTL->setChecked(YTLModu);
 
-    const QString limit = IniOku(IniDosya, kSozlesme, QStringLiteral("DetayLimit"), QStringLiteral("22"));
+    const QString limit = oku(kSozlesme, QStringLiteral("DetayLimit"), QStringLiteral("22"));
     txtLimitAdet->setText(limit);
     ProgramAyarlari.DetayLimit = int16_t(std::clamp(tamsayi(limit), 2, 32767));
 
@@ -363,6 +370,18 @@ void frmIni::Kaydet()
         ui::MsgBox(QStringLiteral("Geçersiz Yazıcı Tanımı"), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("HATA"));
         return;
     }
+    // A name that leads to the database, the settings file, a folder or a disk is refused
+    // here, where it is typed, and nothing is written.
+    prn::setKorunanDosyalar({IniDosya});
+    for (QLineEdit* kutu : {txtFatura, txtSozlesme}) {
+        const prn::Hedef h = prn::HedefCoz(kutu->text());
+        if (!h.gecerli()) {
+            ui::MsgBox(QStringLiteral("Geçersiz Yazıcı Tanımı\n") + h.hata, ui::Buttons::Ok, ui::Icon::Critical,
+                       QStringLiteral("HATA"));
+            kutu->setFocus();
+            return;
+        }
+    }
     // A value the loader could not take would be written and then fail every start-up.
     if (!SayilarGecerli())
         return;
@@ -396,8 +415,9 @@ void frmIni::Kaydet()
         {kSozlesme, "DetayToplamYaz", bayrak(chkDetayToplam)},
     };
     QStringList yazilamayan;
+    QString neden;
     for (const auto& [bolum, anahtar, deger] : yazilacak)
-        if (!IniYaz(IniDosya, bolum, QString::fromLatin1(anahtar), deger))
+        if (!IniYaz(IniDosya, bolum, QString::fromLatin1(anahtar), deger, neden.isEmpty() ? &neden : nullptr))
             yazilamayan << QStringLiteral("[%1] %2").arg(bolum, QString::fromLatin1(anahtar));
 
     // The record follows the file, whatever part of it was written.
@@ -411,7 +431,8 @@ void frmIni::Kaydet()
     }
 
     if (!yazilamayan.isEmpty()) {
-        ui::MsgBox(QStringLiteral("Ayarlar kaydedilemedi: %1\n%2").arg(IniDosya, yazilamayan.join(QStringLiteral(", "))),
+        ui::MsgBox(QStringLiteral("Ayarlar kaydedilemedi: %1\n%2\n%3")
+                       .arg(IniDosya, neden, yazilamayan.join(QStringLiteral(", "))),
                    ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("HATA"));
         return;
     }

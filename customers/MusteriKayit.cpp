@@ -1,7 +1,9 @@
 #include "customers/MusteriKayit.h"
 
 #include "core/Genel.h"
+#include "core/Sema.h"
 #include "platform/Database.h"
+#include "platform/Turkish.h"
 
 #include <algorithm>
 #include <limits>
@@ -79,15 +81,23 @@ MusteriDefteri MusteriDefteriOku(db::Connection& c)
 std::optional<qint32> AranacakSahibi(db::Connection& c, const QString& anahtar,
                                      std::optional<qint32> tercih)
 {
-    db::RecordsetPtr rs;
-    if (tercih)
-        rs = c.query(QStringLiteral("SELECT MusteriNo FROM Musteri WHERE Aranacak = ? COLLATE TR_NOCASE "
-                                    "ORDER BY (MusteriNo = ?) DESC, MusteriNo LIMIT 1"),
-                     {anahtar, qlonglong(*tercih)});
-    else
-        rs = c.query(QStringLiteral("SELECT MusteriNo FROM Musteri WHERE Aranacak = ? COLLATE TR_NOCASE "
-                                    "ORDER BY MusteriNo LIMIT 1"),
-                     {anahtar});
+    // Through the index of the folded key when it finds every namesake; a key of other
+    // letters is compared row by row.
+    const bool dizin = AranacakDizindeAranir(anahtar);
+    QString sql = QStringLiteral("SELECT MusteriNo FROM Musteri WHERE ");
+    QVariantList p;
+    if (dizin) {
+        sql += AranacakDizinIfadesi() + QStringLiteral(" = ? AND ");
+        p << tr::fold(anahtar);
+    }
+    sql += QStringLiteral("Aranacak = ? COLLATE TR_NOCASE ORDER BY ");
+    p << anahtar;
+    if (tercih) {
+        sql += QStringLiteral("(MusteriNo = ?) DESC, ");
+        p << qlonglong(*tercih);
+    }
+    sql += QStringLiteral("MusteriNo LIMIT 1");
+    const db::RecordsetPtr rs = c.query(sql, p);
     if (rs->eof())
         return std::nullopt;
     return static_cast<qint32>(rs->value(0).toLongLong());

@@ -17,7 +17,8 @@ enum class Answer { Ok, Cancel, Yes, No };
 // The application title, used when a box has no title of its own.
 QString applicationTitle();  // "Doruval"
 
-// A message box with Turkish buttons ("Tamam", "İptal", "Evet", "Hayır").
+// A message box with Turkish buttons ("Tamam", "İptal", "Evet", "Hayır"). A text taller
+// than the screen scrolls inside the box; the seam always gets the whole text.
 Answer MsgBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
               const QString& title = QString());
 
@@ -37,7 +38,13 @@ public:
     virtual ~Seam() = default;
     virtual Answer message(const Shown& box) = 0;
     virtual void modal(QDialog* dialog) = 0;
+    // A file handed to the desktop's application for it; by default nothing is started.
+    virtual void openFile(const QString& path) { (void)path; }
 };
+
+// Opens the file in the desktop's default application for it (Notepad's stand-in) and
+// returns at once; whether the application started is not reported.
+void openFile(const QString& path);
 
 void setSeam(Seam* seam);   // nullptr restores the real boxes
 Seam* seam();

@@ -1,10 +1,21 @@
 #include "platform/Paths.h"
 
 #include <QCoreApplication>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <QDir>
 
 namespace ui {
 namespace {
 QString& overrideDir()
+{
+    static QString dir;
+    return dir;
+}
+QString& overrideHome()
 {
     static QString dir;
     return dir;
@@ -19,4 +30,45 @@ QString programDir()
 }
 
 void setProgramDir(const QString& dir) { overrideDir() = dir; }
+
+bool ayniDosya(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    struct stat sa, sb;
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+QString sistemHatasi(int e)
+{
+    switch (e) {
+    case ENOENT: return QStringLiteral("Dosya ya da klasör bulunamadı");
+    case EACCES:
+    case EPERM: return QStringLiteral("Yazma izni yok");
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("Diskte yer kalmadı");
+    case EROFS: return QStringLiteral("Salt okunur dosya sistemi");
+    case EIO: return QStringLiteral("Giriş/çıkış hatası");
+    case EISDIR: return QStringLiteral("Bir klasör");
+    case EXDEV: return QStringLiteral("Dosyalar ayrı disklerde");
+    default: return QString::fromLocal8Bit(std::strerror(e));
+    }
+}
+
+QString homeDir()
+{
+    if (!overrideHome().isEmpty())
+        return overrideHome();
+    const QString home = qEnvironmentVariable("HOME");
+    return home.isEmpty() ? QDir::homePath() : home;
+}
+
+void setHomeDir(const QString& dir) { overrideHome() = dir; }
+
+QString homeFile(const char* name)
+{
+    return QDir(homeDir()).filePath(QString::fromLatin1(name));
+}
 }

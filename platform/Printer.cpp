@@ -106,32 +106,32 @@ std::function<void()>& bekleme()
     return f;
 }
 
-// The same file as far as the file system can tell (links followed).
-bool ayniDosya(const QString& a, const QString& b)
+// Where a path leads once every link on the way is followed, also when the last one
+// points at a file that does not exist yet (a settings file not yet written).
+QString cozulmus(const QString& yol)
 {
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    struct stat sa, sb;
-    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 ||
-        ::stat(QFile::encodeName(b).constData(), &sb) != 0)
-        return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    QString p = QDir::cleanPath(QFileInfo(yol).absoluteFilePath());
+    for (int i = 0; i < 40; ++i) {
+        const QFileInfo fi(p);
+        if (fi.exists())
+            return fi.canonicalFilePath();
+        if (!fi.isSymLink())
+            break;
+        p = QDir::cleanPath(fi.absoluteDir().absoluteFilePath(fi.symLinkTarget()));
+    }
+    const QFileInfo fi(p);
+    const QString klasor = QFileInfo(fi.absolutePath()).canonicalFilePath();
+    return klasor.isEmpty() ? p : klasor + QLatin1Char('/') + fi.fileName();
 }
 
 QString sistemHatasi(int e)
 {
     switch (e) {
     case ENOENT: return QStringLiteral("Klasör bulunamadı");
-    case EACCES:
-    case EPERM: return QStringLiteral("Yazma izni yok");
-    case ENOSPC: return QStringLiteral("Diskte yer kalmadı");
-    case EROFS: return QStringLiteral("Salt okunur dosya sistemi");
     case ENXIO:
     case ENODEV: return QStringLiteral("Yazıcı aygıtı bağlı değil");
     case EBUSY: return QStringLiteral("Yazıcı meşgul");
-    case EIO: return QStringLiteral("Giriş/çıkış hatası");
-    case EISDIR: return QStringLiteral("Bir klasör");
-    default: return QString::fromLocal8Bit(std::strerror(e));
+    default: return ui::sistemHatasi(e);
     }
 }
 
@@ -161,7 +161,7 @@ Hedef HedefCoz(const QString& ad)
     if (db::Baglanti().isOpen())
         yasak.prepend(db::Baglanti().path());
     for (const QString& y : yasak)
-        if (ayniDosya(h.yol, y)) {
+        if (ui::ayniDosya(h.yol, y) || cozulmus(h.yol) == cozulmus(y)) {
             h.hata = QStringLiteral("\"%1\" programın kendi dosyası (%2); yazıcı olarak kullanılamaz").arg(ad2, y);
             return h;
         }
@@ -175,7 +175,7 @@ Hedef HedefCoz(const QString& ad)
     return h;
 }
 
-bool Yazdir(const QString& ad, const Cikti& cikti)
+bool Yazdir(const QString& ad, const Cikti& cikti, const std::function<void()>& bekle)
 {
     auto hata = [&](const QString& neden) {
         ui::MsgBox(QStringLiteral("Yazıcıya yazılamadı: ") + ad + QStringLiteral("\n") + neden, ui::Buttons::Ok,
@@ -198,7 +198,7 @@ bool Yazdir(const QString& ad, const Cikti& cikti)
     const QList<QByteArray>& parcalar = cikti.parcalar();
     for (qsizetype i = 0; i < parcalar.size(); ++i) {
         if (i > 0)
-            bekleme()();
+            (bekle ? bekle : bekleme())();
         const QByteArray& p = parcalar[i];
         qsizetype yazilan = 0;
         while (yazilan < p.size()) {

@@ -61,6 +61,7 @@ void setBekleme(std::function<void()> bekle);
 // Opens the port (creating or emptying a file), writes every part with the wait between
 // them and closes it. A refused name, an open or a write failure shows
 // "Yazıcıya yazılamadı: " + name + line break + reason (critical, "HATA") and gives false.
-bool Yazdir(const QString& ad, const Cikti& cikti);
+// bekle, when given, is the wait at the pauses instead of setBekleme's (a window's own timer).
+bool Yazdir(const QString& ad, const Cikti& cikti, const std::function<void()>& bekle = {});
 
 } // namespace prn

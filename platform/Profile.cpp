@@ -1,6 +1,8 @@
 #include "platform/Profile.h"
 
 #include "platform/Codepage.h"
+#include "platform/Database.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +10,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -78,23 +82,83 @@ Doc parse(QByteArray bytes)
     return doc;
 }
 
-// Loads the file; nullopt when it cannot be read (missing is an empty document).
-std::optional<Doc> load(const QString& file, bool* exists = nullptr)
+struct Raw {
+    State state = State::Missing;
+    QString why;
+    QByteArray bytes;
+};
+
+// The file's bytes, or why it is no settings file.
+Raw readRaw(const QString& file)
 {
-    QFileInfo info(file);
-    if (exists)
-        *exists = info.exists();
+    Raw r;
+    const QFileInfo info(file);
     if (!info.exists())
-        return Doc{};
-    if (!info.isFile() || info.size() > maxFileSize)
-        return std::nullopt;
+        return r;
+    r.state = State::NotSettings;
+    if (!info.isFile()) {
+        r.why = QStringLiteral("bir ayar dosyası değil (dosya değil)");
+        return r;
+    }
+    if (info.size() > maxFileSize) {
+        r.why = QStringLiteral("bir ayar dosyası değil (1 MB'tan büyük)");
+        return r;
+    }
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = f.read(maxFileSize + 1);
-    if (bytes.size() > maxFileSize || f.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return parse(std::move(bytes));
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.state = State::Unreadable;
+        r.why = QStringLiteral("okunamadı (%1)").arg(f.errorString());
+        return r;
+    }
+    r.bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        r.state = State::Unreadable;
+        r.why = QStringLiteral("okunamadı (%1)").arg(f.errorString());
+        r.bytes.clear();
+        return r;
+    }
+    if (r.bytes.size() > maxFileSize) {
+        r.why = QStringLiteral("bir ayar dosyası değil (1 MB'tan büyük)");
+        r.bytes.clear();
+        return r;
+    }
+    // A text file holds no NUL byte; a database (its header among others) does.
+    if (r.bytes.contains('\0')) {
+        r.why = QStringLiteral("bir ayar dosyası değil (ikili veri içeriyor)");
+        r.bytes.clear();
+        return r;
+    }
+    r.state = State::Ok;
+    return r;
+}
+
+inline bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// A section or key name as the index compares it: trimmed and case folded.
+QByteArray foldName(const char* b, const char* e, bool utf8)
+{
+    while (b < e && blank(*b))
+        ++b;
+    while (e > b && blank(e[-1]))
+        --e;
+    bool ascii = true;
+    for (const char* p = b; p < e && ascii; ++p)
+        ascii = static_cast<unsigned char>(*p) < 0x80;
+    if (ascii) {
+        QByteArray r(b, e - b);
+        for (char& c : r)
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        return r;
+    }
+    const QByteArray raw(b, e - b);
+    return (utf8 ? QString::fromUtf8(raw) : cp::fromWindows1254(raw)).trimmed().toCaseFolded().toUtf8();
+}
+
+QByteArray foldName(const QString& s)
+{
+    const QByteArray u = s.trimmed().toUtf8();
+    return foldName(u.constData(), u.constData() + u.size(), true);
 }
 
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -171,31 +235,83 @@ Found find(const Doc& doc, const QString& section, const QString& key)
 
 } // namespace
 
-QString read(const QString& file, const QString& section, const QString& key, const QString& def)
+Document Document::load(const QString& file)
 {
-    std::optional<Doc> doc = load(file);
-    if (!doc)
-        return cut(def);
-    Found found = find(*doc, section.trimmed(), key.trimmed());
-    if (!found.keyLine)
-        return cut(def);
-    return cut(cleanValue(entryOf(doc->lines[*found.keyLine].text)->second));
+    Document d;
+    Raw r = readRaw(file);
+    d.state_ = r.state;
+    d.why_ = r.why;
+    if (r.state != State::Ok)
+        return d;
+    if (r.bytes.startsWith(bom))
+        r.bytes.remove(0, bom.size());
+    d.utf8_ = validUtf8(r.bytes);
+    d.bytes_ = std::move(r.bytes);
+
+    // One pass: the first value of every key of every section, by its folded names.
+    const char* const data = d.bytes_.constData();
+    const char* const end = data + d.bytes_.size();
+    QByteArray section;
+    bool inSection = false;
+    for (const char* p = data; p < end;) {
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        const char* le = nl ? nl : end;
+        const char* a = p;
+        while (a < le && blank(*a))
+            ++a;
+        if (a < le && *a == '[') {
+            const char* close = static_cast<const char*>(std::memchr(a + 1, ']', size_t(le - a - 1)));
+            section = foldName(a + 1, close ? close : le, d.utf8_);
+            section += '\0';
+            inSection = true;
+        } else if (inSection) {
+            if (const char* eq = static_cast<const char*>(std::memchr(a, '=', size_t(le - a)))) {
+                const QByteArray k = section + foldName(a, eq, d.utf8_);
+                if (!d.values_.contains(k))
+                    d.values_.insert(k, {qsizetype(eq + 1 - data), qsizetype(le - eq - 1)});
+            }
+        }
+        p = nl ? nl + 1 : end;
+    }
+    return d;
 }
 
-bool write(const QString& file, const QString& section, const QString& key, const QString& value)
+QString Document::read(const QString& section, const QString& key, const QString& def) const
 {
+    const auto it = values_.constFind(foldName(section) + '\0' + foldName(key));
+    if (it == values_.cend())
+        return cut(def);
+    const QByteArray raw = bytes_.mid(it->first, it->second);
+    return cut(cleanValue(utf8_ ? QString::fromUtf8(raw) : cp::fromWindows1254(raw)));
+}
+
+QString read(const QString& file, const QString& section, const QString& key, const QString& def)
+{
+    return Document::load(file).read(section, key, def);
+}
+
+bool write(const QString& file, const QString& section, const QString& key, const QString& value, QString* why)
+{
+    auto refuse = [&](const QString& reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
     const QString sec = section.trimmed();
     const QString k = key.trimmed();
     auto unfit = [](const QString& s) { return s.contains(u'\r') || s.contains(u'\n'); };
     if (k.isEmpty() || unfit(sec) || unfit(k) || sec.contains(u']') || k.contains(u'=') || k.startsWith(u'['))
-        return false;
+        return refuse(QStringLiteral("[%1] %2 adı ayar dosyasında yer alamaz").arg(sec, k));
     QString v = value;
     v.replace(u'\r', u' ').replace(u'\n', u' ');
 
-    std::optional<Doc> loaded = load(file);
-    if (!loaded)
-        return false;
-    Doc doc = std::move(*loaded);
+    // Never the database, whatever name leads to it.
+    if (db::Baglanti().isOpen() && ui::ayniDosya(file, db::Baglanti().path()))
+        return refuse(QStringLiteral("%1 veri tabanı dosyasıdır; ayar yazılmaz").arg(file));
+    Raw raw = readRaw(file);
+    if (raw.state == State::NotSettings || raw.state == State::Unreadable)
+        return refuse(QStringLiteral("%1 %2").arg(file, raw.why));
+    Doc doc = parse(std::move(raw.bytes));
     Found found = find(doc, sec, k);
 
     std::vector<QString> added;   // new lines' texts, to check the code page
@@ -212,10 +328,15 @@ bool write(const QString& file, const QString& section, const QString& key, cons
         for (const QString& t : added)
             fits = fits && cp::fitsWindows1254(t);
         if (!fits) {
-            // The line cannot be written in the old code page: the file becomes UTF-8.
+            // The line cannot be written in the old code page. The file becomes UTF-8 only when
+            // that leaves every other line's bytes as they are.
+            auto ascii = [](const QByteArray& b) {
+                return std::all_of(b.begin(), b.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+            };
+            for (size_t i = 0; i < doc.lines.size(); ++i)
+                if (found.keyLine != i && !ascii(doc.lines[i].raw))
+                    return refuse(QStringLiteral("\"%1\" Windows-1254 kod sayfasına sığmıyor").arg(v));
             doc.utf8 = true;
-            for (Line& line : doc.lines)
-                line.raw = line.text.toUtf8();
         }
     }
     auto encode = [&](const QString& t) { return doc.utf8 ? t.toUtf8() : cp::toWindows1254(t); };
@@ -244,21 +365,24 @@ bool write(const QString& file, const QString& section, const QString& key, cons
 
     QFileInfo info(file);
     if (!QDir().mkpath(info.absolutePath()))
-        return false;
+        return refuse(QStringLiteral("%1 klasörü oluşturulamadı").arg(info.absolutePath()));
     // Unbuffered, so a short write (a full disk, a size limit) is seen here: a buffered
     // QSaveFile can commit a truncated file without reporting it.
     QSaveFile f(file);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
+        return refuse(QStringLiteral("%1 yazılamadı (%2)").arg(file, f.errorString()));
     for (qsizetype done = 0; done < out.size();) {
         const qint64 n = f.write(out.constData() + done, out.size() - done);
         if (n <= 0) {
+            const QString e = f.errorString();
             f.cancelWriting();
-            return false;
+            return refuse(QStringLiteral("%1 yazılamadı (%2)").arg(file, e));
         }
         done += n;
     }
-    return f.commit();
+    if (!f.commit())
+        return refuse(QStringLiteral("%1 yazılamadı (%2)").arg(file, f.errorString()));
+    return true;
 }
 
 } // namespace profile

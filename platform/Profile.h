@@ -13,25 +13,51 @@
 // fits it, else the whole file is rewritten in UTF-8. Line ends follow the file's first
 // line (CR LF or LF; LF for a new file).
 //
-// A file that is missing, not a regular file, unreadable or larger than maxFileSize
-// reads as empty.
+// A file that is missing reads as empty. One larger than maxFileSize, holding a NUL byte
+// (an SQLite database among others) or that is no regular file is not a settings file: it
+// reads as empty and is never written.
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 
 namespace profile {
 
-constexpr qint64 maxFileSize = 16 * 1024 * 1024;
+constexpr qint64 maxFileSize = 1024 * 1024;
 constexpr int maxValueLength = 254;
 
-// The value, or def when the file, the section or the key is missing; a key present with
-// an empty value gives the empty text. The result is cut to 254 characters.
+enum class State { Missing, Ok, NotSettings, Unreadable };
+
+// The file read and parsed once; every read of one load goes to it.
+class Document {
+public:
+    static Document load(const QString& file);
+    State state() const { return state_; }
+    // Why the file gives no values, in Turkish; empty for a missing or usable file.
+    QString why() const { return why_; }
+    // The value, or def when the section or the key is missing; a key present with an empty
+    // value gives the empty text. The result is cut to 254 characters.
+    QString read(const QString& section, const QString& key, const QString& def) const;
+
+private:
+    State state_ = State::Missing;
+    QString why_;
+    QByteArray bytes_;
+    bool utf8_ = true;
+    QHash<QByteArray, std::pair<qsizetype, qsizetype>> values_;   // folded section '\0' folded key -> raw value
+};
+
+// Document::load(file).read(...).
 QString read(const QString& file, const QString& section, const QString& key, const QString& def);
 
 // Writes Key=Value, creating the folder, the file, the section or the key as needed.
-// CR and LF in the value are written as blanks; every other line keeps its bytes.
+// CR and LF in the value are written as blanks; every other line keeps its bytes. A
+// Windows-1254 file keeps its code page; when the line cannot be written in it, the file
+// becomes UTF-8 only if every other line is ASCII (the same bytes), else nothing is written.
 // The new file is written beside the old one and renamed over it, so a failed write
-// leaves the old file as it was. Returns false when nothing was written (folder or file
-// not writable, old file unreadable or too large, a section or key name that cannot
-// stand in the file).
-bool write(const QString& file, const QString& section, const QString& key, const QString& value);
+// leaves the old file as it was. Returns false when nothing was written, with the reason
+// in Turkish in why: the target is the open database or no settings file, the folder or
+// file is not writable, or a section or key name cannot stand in the file.
+bool write(const QString& file, const QString& section, const QString& key, const QString& value,
+           QString* why = nullptr);
 
 } // namespace profile

@@ -1,5 +1,6 @@
 // The settings loader, the configuration folder and the thousands separator.
 #include "core/Ayarlar.h"
+#include "platform/Printer.h"
 
 #include "platform/Locale.h"
 #include "support/Seam.h"
@@ -341,6 +342,41 @@ TEST_F(AyarlarTest, ThousandsSeparatorFromTheUserFormat)
         } else {
             EXPECT_TRUE(seam.shown().empty()) << c.locale.name().toStdString();
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AyarlarTest, FileThatIsNoSettingsFileGivesTheDefaultsWithOneNotice)
+{
+    const struct {
+        const char* ne;
+        QByteArray icerik;   // empty: no file
+        int basBosluk;
+        bool notVar;
+    } durumlar[] = {
+        {"no file", {}, 11, false},
+        {"settings", "[Fatura]\nBasBosluk=5\n", 5, false},
+        {"over 1 MB", "[Fatura]\nBasBosluk=5\n" + QByteArray(1024 * 1024, ';'), 11, true},
+        {"a database", QByteArray("SQLite format 3\0", 16) + "\n[Fatura]\nBasBosluk=5\n", 11, true},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ne);
+        QFile::remove(IniDosya);
+        if (!d.icerik.isEmpty())
+            put(d.icerik);
+        prn::setKorunanDosyalar({});
+        AyarOku();
+        EXPECT_EQ(ProgramAyarlari.BasBosluk, d.basBosluk);
+        EXPECT_EQ(!AyarDosyasiNotu().isEmpty(), d.notVar);
+        if (d.notVar) {
+            EXPECT_TRUE(AyarDosyasiNotu().startsWith(IniDosya + " bir ayar dosyası değil")) << AyarDosyasiNotu().toStdString();
+            EXPECT_FALSE(AyarDosyasiNotu().contains('\n'));
+        }
+        // The printer ports refuse the settings file from every load on.
+        EXPECT_EQ(prn::korunanDosyalar(), QStringList{IniDosya});
     }
 }
 

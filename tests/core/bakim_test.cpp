@@ -14,6 +14,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -241,6 +244,10 @@ TEST(Bakim, DosyaAdlari)
     EXPECT_EQ(BakimYedekDosyasi("/p/doruval.mdb", QDate(2012, 11, 25)), "/p/doruval_25112012.mdb");
 }
 
+const BakimAdimi kAdimlar[] = {BakimAdimi::BaglantiKapat, BakimAdimi::Kilitle,    BakimAdimi::IsDosyasiSil,
+                               BakimAdimi::Sikistir,      BakimAdimi::YedekBagla, BakimAdimi::YeniAdVer,
+                               BakimAdimi::BaglantiAc};
+
 class Sikistirma : public ::testing::Test {
 protected:
     void SetUp() override
@@ -254,6 +261,15 @@ protected:
     QString vt() const { return env.dir() + "/doruval.mdb"; }
     QString is() const { return env.dir() + "/doruval_new.mdb"; }
     QString yedek() const { return env.dir() + "/doruval_07032005.mdb"; }
+    // Files of a run that must not outlive it.
+    QStringList artiklar() const
+    {
+        QStringList a;
+        for (const QString& y : {is(), BakimYedekGecici(vt())})
+            if (QFileInfo(y).exists() || QFileInfo(y).isSymLink())
+                a << y;
+        return a;
+    }
     const QDate gun{2005, 3, 7};
 
     test::Env env;
@@ -301,10 +317,7 @@ TEST_F(Sikistirma, AyniGunIkinciBakimGununYedeginiYeniler)
 
 TEST_F(Sikistirma, HerAdimdakiHatadaVeriTabaniKullanilirKalir)
 {
-    const std::vector<BakimAdimi> adimlar = {
-        BakimAdimi::BaglantiKapat, BakimAdimi::IsDosyasiSil, BakimAdimi::Sikistir, BakimAdimi::YedekSil,
-        BakimAdimi::YedekAdiVer,   BakimAdimi::YeniAdVer,    BakimAdimi::BaglantiAc};
-    for (BakimAdimi hatali : adimlar) {
+    for (BakimAdimi hatali : kAdimlar) {
         SCOPED_TRACE(static_cast<int>(hatali));
         seam.clear();
         std::vector<BakimAdimi> gorulen;
@@ -320,7 +333,9 @@ TEST_F(Sikistirma, HerAdimdakiHatadaVeriTabaniKullanilirKalir)
         EXPECT_EQ(seam.last().title, "UYARI");
         EXPECT_EQ(seam.last().icon, ui::Icon::Critical);
         EXPECT_EQ(musteriler(vt()), QStringList{"Birinci"});
-        EXPECT_FALSE(QFileInfo::exists(yedek()));
+        // Only after the one rename has the run made its backup.
+        EXPECT_EQ(QFileInfo::exists(yedek()), hatali == BakimAdimi::BaglantiAc);
+        EXPECT_EQ(artiklar(), QStringList{});
         ASSERT_TRUE(db::Baglanti().isOpen());
         EXPECT_EQ(db::Baglanti().path(), vt());
         EXPECT_EQ(baglantiMusterileri(), QStringList{"Birinci"});
@@ -379,6 +394,95 @@ TEST_F(Sikistirma, AcikPencereVarkenYapilmaz)
     EXPECT_EQ(seam.last().text, "Veri Tabanı Bakımı Yapıldı");
     EXPECT_TRUE(QFileInfo::exists(yedek()));
     ui::setFrame(nullptr, nullptr);
+}
+
+TEST_F(Sikistirma, HerAdimdaOldurulenBakimSonrasiVeriTabaniTam)
+{
+    // A customer committed just before the run must be in doruval.mdb whatever moment the
+    // process dies at; the dying process is a child, so the files are what a real kill leaves.
+    int sira = 0;
+    for (BakimAdimi oldurulen : kAdimlar) {
+        SCOPED_TRACE(static_cast<int>(oldurulen));
+        const QString ad = QStringLiteral("Son%1").arg(++sira);
+        musteriEkle(1000 + sira, ad, "", "");
+        db::Baglanti().close();
+        const pid_t cocuk = ::fork();
+        ASSERT_GE(cocuk, 0);
+        if (cocuk == 0) {
+            VeriTabaniBakimi(gun, [&](BakimAdimi a) {
+                if (a == oldurulen)
+                    ::kill(::getpid(), SIGKILL);
+            });
+            ::_exit(3);   // never reached
+        }
+        int durum = 0;
+        ASSERT_EQ(::waitpid(cocuk, &durum, 0), cocuk);
+        ASSERT_TRUE(WIFSIGNALED(durum) && WTERMSIG(durum) == SIGKILL) << durum;
+
+        const QStringList m = musteriler(vt());
+        EXPECT_EQ(m.first(), "Birinci");
+        EXPECT_EQ(m.last(), ad);
+        EXPECT_EQ(m.size(), sira + 1);
+        db::Baglanti().open(vt());   // the program starts again on it
+    }
+    // What the killed runs left does not keep the next one from working, nor outlives it.
+    seam.clear();
+    VeriTabaniBakimi(gun);
+    EXPECT_EQ(seam.last().text, "Veri Tabanı Bakımı Yapıldı");
+    EXPECT_EQ(musteriler(vt()).size(), sira + 1);
+    EXPECT_EQ(artiklar(), QStringList{});
+}
+
+TEST_F(Sikistirma, IkinciYaziciVarkenYazilanKaybolmaz)
+{
+    // Another program's connection, opened before the run.
+    db::Connection diger;
+    diger.open(vt());
+
+    // It holds a write transaction: the run is refused and changes nothing; its commit lands
+    // in doruval.mdb.
+    diger.exec("BEGIN IMMEDIATE");
+    diger.exec("INSERT INTO Musteri (MusteriNo, Soyadi, Aranacak) VALUES (7, 'Diğer', 'Diğer')");
+    VeriTabaniBakimi(gun);
+    EXPECT_EQ(seam.last().text, "Bir Problem Oldu, Program Kullanılıyor Olabilir, Çıkıp Tekrar Deneyin");
+    EXPECT_FALSE(QFileInfo::exists(yedek()));
+    EXPECT_EQ(artiklar(), QStringList{});
+    diger.exec("COMMIT");
+    EXPECT_EQ(musteriler(vt()), (QStringList{"Birinci", "Diğer"}));
+    ASSERT_TRUE(db::Baglanti().isOpen());
+    EXPECT_EQ(baglantiMusterileri(), (QStringList{"Birinci", "Diğer"}));
+
+    // Idle during the run, it writes afterwards: the write is refused rather than stored in
+    // the file that became the backup, where nobody would see it.
+    seam.clear();
+    VeriTabaniBakimi(gun);
+    EXPECT_EQ(seam.last().text, "Veri Tabanı Bakımı Yapıldı");
+    EXPECT_THROW(diger.exec("INSERT INTO Musteri (MusteriNo, Soyadi, Aranacak) VALUES (8, 'Geç', 'Geç')"),
+                 db::Error);
+    diger.close();
+    EXPECT_EQ(musteriler(yedek()), (QStringList{"Birinci", "Diğer"}));
+    EXPECT_EQ(musteriler(vt()), (QStringList{"Birinci", "Diğer"}));
+}
+
+TEST_F(Sikistirma, DoluDiskDoluDiskOlarakBildirilir)
+{
+    // The work file is written to a device that is always full (ENOSPC on every write).
+    ASSERT_TRUE(QFileInfo("/dev/full").exists());
+    VeriTabaniBakimi(gun, [&](BakimAdimi a) {
+        if (a == BakimAdimi::Sikistir) {
+            ASSERT_TRUE(QFile::link("/dev/full", is()));
+        }
+    });
+
+    ASSERT_EQ(seam.shown().size(), 1u);
+    EXPECT_EQ(seam.last().text, "Diskte yer kalmadı, Veri Tabanı Bakımı yapılamadı. Yer açıp tekrar deneyin.");
+    EXPECT_EQ(seam.last().title, "UYARI");
+    EXPECT_EQ(seam.last().icon, ui::Icon::Critical);
+    EXPECT_EQ(artiklar(), QStringList{});
+    EXPECT_FALSE(QFileInfo::exists(yedek()));
+    EXPECT_EQ(musteriler(vt()), QStringList{"Birinci"});
+    ASSERT_TRUE(db::Baglanti().isOpen());
+    EXPECT_EQ(baglantiMusterileri(), QStringList{"Birinci"});
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "core/Ayarlar.h"
 #include "core/Baslangic.h"
 #include "core/frmIni.h"
+#include "platform/Database.h"
 #include "platform/Controls.h"
 #include "platform/Windows.h"
 #include "support/Events.h"
@@ -13,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/stat.h>
 
 namespace {
 
@@ -425,6 +428,62 @@ TEST_F(Ayarlar, TypingLimits)
     f = ac();
     EXPECT_EQ(f->txtIsimBas->text(), "123");
     EXPECT_EQ(f->txtBasBosluk->text(), "123456");
+}
+
+} // namespace
+
+namespace {
+
+// A block device of this machine, or empty when it shows none.
+QString blokAygiti()
+{
+    for (const QString& ad : QDir("/dev").entryList(QDir::System | QDir::Files)) {
+        struct stat st;
+        const QString yol = "/dev/" + ad;
+        if (::stat(QFile::encodeName(yol).constData(), &st) == 0 && S_ISBLK(st.st_mode))
+            return yol;
+    }
+    return {};
+}
+
+TEST_F(Ayarlar, PrinterNamesThatLeadToOurFilesOrDisksAreRefusedOnSave)
+{
+    test::TeslimVeritabani(env.dbPath());
+    db::Baglanti().open(env.dbPath());
+    yukle();
+    const QString bag = env.dir() + "/ayar_bagi";
+    ASSERT_TRUE(QFile::link(env.iniPath(), bag));   // the settings file is not written yet
+    QStringList adlar = {env.dbPath(), "doruval.mdb", env.iniPath(), bag, env.dir(), "../program"};
+    if (!blokAygiti().isEmpty())
+        adlar << blokAygiti();
+    for (bool fatura : {true, false}) {
+        for (const QString& ad : adlar) {
+            SCOPED_TRACE(ad.toStdString() + (fatura ? " invoice" : " contract"));
+            frmIni* f = ac();
+            QComboBox* liste = fatura ? f->cmbFatura : f->cmbSozlesme;
+            QLineEdit* kutu = fatura ? f->txtFatura : f->txtSozlesme;
+            ui::setListText(liste, "Diğer");
+            kutu->setText(ad);
+            seam.clear();
+            f->cmdKaydet->click();
+            ASSERT_EQ(seam.shown().size(), 1u);
+            EXPECT_TRUE(seam.last().text.startsWith("Geçersiz Yazıcı Tanımı\n")) << seam.last().text.toStdString();
+            EXPECT_TRUE(seam.last().text.contains("\"" + ad + "\"")) << seam.last().text.toStdString();
+            EXPECT_EQ(seam.last().title, "HATA");
+            EXPECT_EQ(seam.last().icon, ui::Icon::Critical);
+            EXPECT_FALSE(QFileInfo::exists(env.iniPath()));   // nothing written
+            EXPECT_EQ(ui::openWindow("frmIni"), f);
+            f->cmdVazgec->click();
+        }
+    }
+    // An ordinary file name is saved as before.
+    frmIni* f = ac();
+    ui::setListText(f->cmbSozlesme, "Diğer");
+    f->txtSozlesme->setText("sozlesme.prn");
+    seam.clear();
+    f->cmdKaydet->click();
+    EXPECT_TRUE(seam.shown().empty());
+    EXPECT_EQ(ProgramAyarlari.SozlesmeYazici, "sozlesme.prn");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -226,7 +227,9 @@ TEST(Sema, DocumentDefaultsAndCaseFreeSearchKey)
         {"şahinışıkçağrı", 1}, {"ŞahİnIşıkÇağrı", 1}, {"SAHINISIKCAGRI", 2}, {"sahinisikcagri", QVariant()},
     };
     for (const auto& d : durumlar) {
-        auto rs = vt().query("SELECT MusteriNo FROM Musteri WHERE Aranacak = ?", {QString::fromUtf8(d.aranan)});
+        // The folding is named in the statement; the file itself declares no collation.
+        auto rs = vt().query("SELECT MusteriNo FROM Musteri WHERE Aranacak = ? COLLATE TR_NOCASE",
+                             {QString::fromUtf8(d.aranan)});
         if (d.no.isNull())
             EXPECT_TRUE(rs->eof()) << d.aranan;
         else {
@@ -538,6 +541,67 @@ TEST(Defter, SmallBookKeepsTheInvariants)
                             "SELECT sum(Meblag), count(Odenmesi), group_concat(Kesideci, '') FROM SozlesmeDetay",
                             "SELECT group_concat(Tarih || Doviz || Kur, ',') FROM Kur"})
         EXPECT_EQ(c.query(sql)->value(0), c2.query(sql)->value(0)) << sql;
+}
+
+} // namespace
+
+namespace {
+
+// What a tool that registers nothing of the program's can do with the file.
+void yabanciAractaAcilir(const QString& yol)
+{
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(yol).constData(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    auto tek = [&](const QString& sql) {
+        sqlite3_stmt* s = nullptr;
+        QString sonuc;
+        if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK)
+            return QStringLiteral("HATA: ") + QString::fromUtf8(sqlite3_errmsg(h));
+        int r;
+        while ((r = sqlite3_step(s)) == SQLITE_ROW)
+            if (sonuc.isEmpty())
+                sonuc = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        if (r != SQLITE_DONE)
+            sonuc = QStringLiteral("HATA: ") + QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_finalize(s);
+        return sonuc;
+    };
+    EXPECT_EQ(tek("PRAGMA integrity_check"), "ok");
+    QStringList adlar;
+    {
+        sqlite3_stmt* s = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(h, "SELECT name FROM sqlite_schema WHERE type IN ('table', 'view') "
+                                        "AND name NOT LIKE 'sqlite_%'", -1, &s, nullptr), SQLITE_OK);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            adlar << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+    }
+    EXPECT_GE(adlar.size(), 15);
+    for (const QString& ad : adlar) {
+        SCOPED_TRACE(ad.toStdString());
+        EXPECT_FALSE(tek("SELECT count(*) FROM (SELECT * FROM " + ad + ")").startsWith("HATA")) << tek("SELECT * FROM " + ad).toStdString();
+    }
+    // Nothing in the schema names the program's own collations or functions.
+    EXPECT_EQ(tek("SELECT count(*) FROM sqlite_schema WHERE sql LIKE '%TR_NOCASE%' OR sql LIKE '%TURKCE%' "
+                  "OR sql LIKE '%trfold%'"), "0");
+    sqlite3_close(h);
+}
+
+TEST(YabanciArac, TeslimVeritabaniVeUretilenDefterAcilir)
+{
+    QTemporaryDir klasor;
+    const QString teslim = klasor.filePath("doruval.mdb");
+    VeritabaniOlustur(teslim);
+    yabanciAractaAcilir(teslim);
+
+    DefterOlcu kucuk;
+    kucuk.musteri = 300;
+    kucuk.sozlesme = 600;
+    kucuk.belge = 2000;
+    kucuk.serbestFatura = 20;
+    const QString defter = klasor.filePath("defter.mdb");
+    DefterUret(defter, kucuk);
+    yabanciAractaAcilir(defter);
 }
 
 } // namespace

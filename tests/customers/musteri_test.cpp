@@ -1,5 +1,6 @@
 // The customer register window, driven through its controls and the message-box seam.
 #include "core/Genel.h"
+#include "core/Sema.h"
 #include "customers/MusteriKayit.h"
 #include "customers/frmMusteri.h"
 #include "platform/Controls.h"
@@ -724,6 +725,47 @@ TEST_F(Musteri, DeletingTheOnlyCustomerLeavesBos)
     EXPECT_TRUE(c("cmdNew")->isEnabled());
     EXPECT_FALSE(c("cmdSil")->isEnabled());
     EXPECT_FALSE(c("cmdFirst")->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST(AranacakSahibiTest, FindsEveryTurkishCaseVariantThroughTheIndexOrRowByRow)
+{
+    test::Env env;
+    db::Connection& c = db::Baglanti();
+    struct Durum { const char* kayitli; const char* aranan; bool bulunur; };
+    const Durum durumlar[] = {
+        {"ŞişliAliRıza", "ŞİŞLİALİRIZA", true},
+        {"istanbul", "İSTANBUL", true},
+        {"ISIK", "ısık", true},
+        {"IŞIK", "işik", false},          // dotted and dotless i stay apart
+        {"KâmilÖz", "KÂMİLÖZ", true},
+        {"ſahin", "SAHİN", true},          // long s folds to S
+        {"JoséAli", "JOSÉALİ", true},      // a letter outside the index's: compared row by row
+        {"JOSÉALİ", "joséali", true},
+        {"JoseAli", "JOSÉALİ", false},
+    };
+    qlonglong no = 0;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.kayitli);
+        c.exec("DELETE FROM Musteri");
+        c.exec("INSERT INTO Musteri (MusteriNo, Soyadi, Aranacak) VALUES (?, 'x', ?)", {++no, QString::fromUtf8(d.kayitli)});
+        const auto sahip = AranacakSahibi(c, QString::fromUtf8(d.aranan));
+        EXPECT_EQ(sahip.has_value(), d.bulunur);
+        if (sahip) {
+            EXPECT_EQ(*sahip, no);
+        }
+    }
+    // A key of Turkish letters goes through the index, not through every customer.
+    auto plan = c.query("EXPLAIN QUERY PLAN SELECT MusteriNo FROM Musteri WHERE " + AranacakDizinIfadesi()
+                            + " = ? AND Aranacak = ? COLLATE TR_NOCASE",
+                        {QStringLiteral("ŞİŞLİ"), QStringLiteral("Şişli")});
+    QString ayrinti;
+    for (; !plan->eof(); plan->moveNext())
+        ayrinti += plan->value("detail").toString();
+    EXPECT_TRUE(ayrinti.contains("Musteri_Aranacak")) << ayrinti.toStdString();
 }
 
 } // namespace

@@ -43,8 +43,11 @@ TEST(Cikti, CountsThatCannotBePrintedThrow)
 TEST(Port, NamesResolveOrAreRefused)
 {
     test::Env env;
-    prn::setKorunanDosyalar({env.iniPath()});
+    const QString yeniAyar = env.configDir() + QStringLiteral("/yeni.ini");   // not written yet
+    prn::setKorunanDosyalar({env.iniPath(), yeniAyar});
     QFile(env.iniPath()).open(QIODevice::WriteOnly);
+    ASSERT_EQ(::symlink(QFile::encodeName(yeniAyar).constData(),
+                        QFile::encodeName(env.dir() + QStringLiteral("/ayar_bagi")).constData()), 0);
     QDir(env.dir()).mkdir(QStringLiteral("klasor"));
     const QString baglanti = env.dir() + QStringLiteral("/baglanti");
     ASSERT_EQ(::symlink(QFile::encodeName(env.dbPath()).constData(), QFile::encodeName(baglanti).constData()), 0);
@@ -61,6 +64,7 @@ TEST(Port, NamesResolveOrAreRefused)
         {env.iniPath(), {}, false},
         {QStringLiteral("klasor"), {}, false},
         {QStringLiteral(""), {}, false},
+        {QStringLiteral("ayar_bagi"), {}, false},   // a link to the settings file before it exists
     };
     for (const Durum& d : durumlar) {
         const prn::Hedef h = prn::HedefCoz(d.ad);

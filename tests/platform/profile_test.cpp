@@ -1,13 +1,17 @@
 // The private-profile settings file: reading, writing, and files that are not what they should be.
+#include "platform/Database.h"
 #include "platform/Profile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sqlite3.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -200,10 +204,18 @@ TEST_F(ProfileTest, Windows1254FileKeepsItsCodePage)
     EXPECT_EQ(bytes(), old + "[Fatura]\r\nPrinter=\xC7\x61\xF0\r\n");
     EXPECT_EQ(get("Fatura", "Printer"), QString::fromUtf8("Çağ"));
 
-    // A value the code page cannot hold turns the file into UTF-8, every text kept.
+    // A value the code page cannot hold would re-encode the other Turkish lines: refused, and
+    // the file stays byte for byte.
+    const QByteArray yazilan = bytes();
+    QString neden;
+    EXPECT_FALSE(profile::write(ini(), "Fatura", "Printer", QString::fromUtf8("打印机"), &neden));
+    EXPECT_TRUE(neden.contains("Windows-1254")) << neden.toStdString();
+    EXPECT_EQ(bytes(), yazilan);
+
+    // With only ASCII beside it the file becomes UTF-8: no other line's bytes change.
+    put("[Sozlesme]\r\nPrinter=LPT1\r\n[Fatura]\r\nPrinter=\xC7\x61\xF0\r\n");
     ASSERT_TRUE(profile::write(ini(), "Fatura", "Printer", QString::fromUtf8("打印机")));
-    EXPECT_EQ(bytes(), QString::fromUtf8("[Sozlesme]\r\nPrinter=Şube\r\n[Fatura]\r\nPrinter=打印机\r\n").toUtf8());
-    EXPECT_EQ(get("Sozlesme", "Printer"), QString::fromUtf8("Şube"));
+    EXPECT_EQ(bytes(), QString::fromUtf8("[Sozlesme]\r\nPrinter=LPT1\r\n[Fatura]\r\nPrinter=打印机\r\n").toUtf8());
 }
 
 TEST_F(ProfileTest, Utf8ByteOrderMarkIsKept)
@@ -219,26 +231,71 @@ TEST_F(ProfileTest, BinaryAndMalformedFilesNeverCrash)
     QByteArray binary;
     for (int i = 0; i < 70000; ++i)
         binary.append(char((i * 7919 + i / 13) & 0xFF));
+    QByteArray yuksek;   // high bytes but no NUL: text in some code page
+    for (int i = 0; i < 5000; ++i)
+        yuksek.append(char(0x80 + (i * 31) % 0x7F));
     const QByteArray tail = "\n[Fatura]\nBasBosluk=5\n";
-    const QByteArray cases[] = {
-        binary,
-        binary + tail,
-        QByteArray(5000, '\0') + tail,
-        "[Fatura\nBasBosluk=5\n",             // a section line without its bracket still names it
-        "[]\n=\n==\n[\n]\n\r\r\r\n" + tail,
-        "[Fatura]\n" + QByteArray(2 * 1024 * 1024, 'x') + "\nBasBosluk=5",
-        "\xC3\x28\n[Fatura]\nBasBosluk=5\n",   // invalid UTF-8 from the first byte
+    const struct {
+        QByteArray icerik;
+        bool ayarDosyasi;   // read and written; else read as empty and never written
+    } cases[] = {
+        {binary, false},
+        {binary + tail, false},
+        {QByteArray(5000, '\0') + tail, false},
+        {QByteArray("SQLite format 3\0", 16) + QByteArray(4080, 'x') + tail, false},
+        {"[Fatura]\n" + QByteArray(2 * 1024 * 1024, 'x') + "\nBasBosluk=5", false},   // over 1 MB
+        {yuksek + tail, true},
+        {"[Fatura\nBasBosluk=5\n", true},             // a section line without its bracket still names it
+        {"[]\n=\n==\n[\n]\n\r\r\r\n" + tail, true},
+        {"\xC3\x28\n[Fatura]\nBasBosluk=5\n", true},   // invalid UTF-8 from the first byte
     };
-    for (const QByteArray& c : cases) {
-        put(c);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.icerik.left(20).toHex().toStdString());
+        put(c.icerik);
         const QString v = get("Fatura", "BasBosluk", "11");
-        if (c.endsWith("BasBosluk=5") || c.endsWith("BasBosluk=5\n")) {
-            EXPECT_EQ(v, "5");
+        EXPECT_EQ(v, c.ayarDosyasi ? "5" : "11");
+        EXPECT_EQ(profile::Document::load(ini()).state(),
+                  c.ayarDosyasi ? profile::State::Ok : profile::State::NotSettings);
+        QString neden;
+        EXPECT_EQ(profile::write(ini(), "Fatura", "SonBosluk", "10", &neden), c.ayarDosyasi);
+        if (c.ayarDosyasi) {
+            EXPECT_EQ(get("Fatura", "SonBosluk"), "10");
+            EXPECT_TRUE(bytes().startsWith(c.icerik.left(1000)));
+        } else {
+            EXPECT_TRUE(neden.contains("bir ayar dosyası değil")) << neden.toStdString();
+            EXPECT_EQ(bytes(), c.icerik);
         }
-        EXPECT_TRUE(profile::write(ini(), "Fatura", "SonBosluk", "10"));
-        EXPECT_EQ(get("Fatura", "SonBosluk"), "10");
-        EXPECT_TRUE(bytes().startsWith(c.left(1000)));
     }
+}
+
+TEST_F(ProfileTest, TheOpenDatabaseIsNeverWrittenWhateverNameLeadsToIt)
+{
+    // A database file, by a link, by a hard link and by its own name.
+    const QString vt = tmp.filePath("doruval.mdb");
+    {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(vt).constData(), &h), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(h, "CREATE TABLE t (x TEXT); INSERT INTO t VALUES ('Şişli')", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(h);
+    }
+    const QByteArray once = bytes(vt);
+    ASSERT_TRUE(QFile::link(vt, tmp.filePath("bag.ini")));
+    ASSERT_EQ(::link(QFile::encodeName(vt).constData(), QFile::encodeName(tmp.filePath("sert.ini")).constData()), 0);
+    for (bool acik : {false, true}) {
+        if (acik)
+            db::Baglanti().open(vt);
+        for (const QString& ad : {vt, tmp.filePath("bag.ini"), tmp.filePath("sert.ini")}) {
+            SCOPED_TRACE(ad.toStdString() + (acik ? " open" : " closed"));
+            QString neden;
+            EXPECT_FALSE(profile::write(ad, "Sozlesme", "Printer", QString::fromUtf8("打印机"), &neden));
+            EXPECT_FALSE(neden.isEmpty());
+            EXPECT_EQ(profile::read(ad, "Sozlesme", "Printer", "LPT1"), "LPT1");
+        }
+    }
+    db::Baglanti().close();
+    EXPECT_EQ(bytes(vt), once);
+    EXPECT_TRUE(QFileInfo(tmp.filePath("bag.ini")).isSymLink());
 }
 
 TEST_F(ProfileTest, HugeFileReadsAsEmptyAndIsNotRewritten)

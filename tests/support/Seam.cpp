@@ -48,6 +48,7 @@ void ScriptedSeam::clear()
     answers_.clear();
     modals_.clear();
     shown_.clear();
+    opened_.clear();
     unscripted_ = 0;
     modalsShown_ = 0;
 }
@@ -85,3 +86,7 @@ void ScriptedSeam::modal(QDialog* dialog)
 }
 
 } // namespace test
+
+namespace test {
+void ScriptedSeam::openFile(const QString& path) { opened_.push_back(path); }
+}

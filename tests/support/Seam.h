@@ -43,17 +43,21 @@ public:
     size_t pendingAnswers() const { return answers_.size(); }
     size_t pendingModals() const { return modals_.size(); }
     int modalsShown() const { return modalsShown_; }
+    // The files handed to the desktop's application (ui::openFile), in order; none is started.
+    const std::vector<QString>& openedFiles() const { return opened_; }
     // Forgets the recorded boxes and the queued answers and handlers.
     void clear();
 
     ui::Answer message(const ui::Shown& box) override;
     void modal(QDialog* dialog) override;
+    void openFile(const QString& path) override;
 
 private:
     ui::Seam* previous_;
     std::deque<ui::Answer> answers_;
     std::deque<std::function<void(QDialog*)>> modals_;
     std::vector<ui::Shown> shown_;
+    std::vector<QString> opened_;
     int unscripted_ = 0;
     int modalsShown_ = 0;
 };

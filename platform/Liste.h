@@ -1,0 +1,54 @@
+#pragma once
+// Lists over a string model, in place of list and combo boxes filled item by item: a list
+// of a million entries fills at once, and each entry may carry a number (its item data).
+#include <QAbstractListModel>
+#include <QListView>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace ui {
+
+// Texts with an optional number each (Qt::UserRole).
+class StringListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    // Replaces every entry; data, when given, holds one number per text.
+    void fill(std::vector<QString> texts, std::vector<qint64> data = {});
+    void clear();
+    int count() const { return int(texts_.size()); }
+    const QString& text(int row) const { return texts_[size_t(row)]; }
+    qint64 itemData(int row) const { return row < int(data_.size()) ? data_[size_t(row)] : 0; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    std::vector<QString> texts_;
+    std::vector<qint64> data_;
+};
+
+// A list box whose entries can be chosen several at once (Shift and Ctrl extend the choice).
+class MultiList : public QListView {
+    Q_OBJECT
+public:
+    explicit MultiList(QWidget* parent = nullptr);
+
+    void fill(std::vector<QString> texts);   // nothing chosen afterwards
+    void clear();
+    int count() const { return model_->count(); }
+    QString text(int row) const { return model_->text(row); }
+    StringListModel* listModel() const { return model_; }
+
+    void setSelected(int row, bool selected);
+    bool isSelected(int row) const;
+    // The chosen entries' texts, in list order.
+    QStringList selectedTexts() const;
+
+private:
+    StringListModel* model_;
+};
+
+} // namespace ui

@@ -1,0 +1,43 @@
+#pragma once
+// What the report windows share: the date boxes and their check, the date-range
+// condition, the totals' texts and the message of a failed statement.
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+
+class QLineEdit;
+class QWidget;
+namespace db { class Error; }
+
+// A date box's text as a date: a whole date, or a day and a month in the current year, as
+// the program's box check reads them. Invalid for anything else (the empty text included).
+QDate RaporTarihi(const QString& metin);
+
+// The check on leaving a date box: empty or a date is accepted; anything else shows
+// "Lütfen Geçerli Bir Tarih Girin" and keeps the focus. The box is never rewritten.
+bool RaporTarihKontrol(QLineEdit* kutu);
+// Installs that check on the box (a box of at most 10 characters).
+void RaporTarihKutusu(QLineEdit* kutu);
+
+// Appends " AND <kolon> >= ?" for a filled first box and " AND <kolon> <= ?" for a filled
+// last box, binding the dates (kolon is the program's own column name, never typed text).
+void TarihAraligiEkle(const QString& kolon, const QLineEdit* bas, const QLineEdit* son, QString& kosul,
+                      QVariantList& degerler);
+
+// A total under a list: 2 decimals and grouping without a zero before the decimals (",50").
+QString ToplamMetni(double toplam);
+// A count: no decimals, grouping.
+QString AdetMetni(long long adet);
+
+// A report statement that failed: its description, "HATA".
+void RaporHatasi(const db::Error& e);
+
+// Sizes a child window (twips, outer size) and centres it on the frame's outer size.
+void PencereOrtala(QWidget* pencere, int yukseklik, int genislik);
+// The window's background colour (the window and the frames that take it).
+void ArkaPlan(QWidget* w, int kirmizi, int yesil, int mavi);
+
+// A grid column of a report window.
+#include "platform/Grid.h"
+ui::GridColumn Kolon(const char* alan, const char* baslik, int genislik, const char* bicim = "",
+                     ui::GridAlign hiza = ui::GridAlign::General, bool gorunur = true);

@@ -1,0 +1,125 @@
+#include "reports/frmMusteriDurum.h"
+
+#include "core/Genel.h"
+#include "platform/Controls.h"
+#include "platform/Grid.h"
+#include "platform/Windows.h"
+#include "reports/MusteriDurum.h"
+#include "reports/RaporOrtak.h"
+
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+std::vector<ui::GridColumn> kolonlar()
+{
+    using ui::GridAlign;
+    const char* adet = "#.##0";
+    const char* para = "#.##0,00";
+    return {
+        Kolon("MusteriNo", "MusteriNo", 915, "", GridAlign::Left, false),
+        Kolon("Musteri", "Müşteri", 2505, "", GridAlign::Left),
+        Kolon("ToplamBelge", "Belge", 615, adet, GridAlign::Right),
+        Kolon("ToplamTutar", "Tutar", 1395, para, GridAlign::Right),
+        Kolon("Tahsil", "Tahsil", 1395, para, GridAlign::Right),
+        Kolon("TahsilAdet", "Adet", 615, adet, GridAlign::Right),
+        Kolon("Risk", "Risk", 1395, para, GridAlign::Right),
+        Kolon("RiskAdet", "Adet", 615, adet, GridAlign::Right),
+        Kolon("Batak", "K Sız", 1395, para, GridAlign::Right),
+        Kolon("BatakAdet", "Adet", 615, adet, GridAlign::Right),
+        Kolon("OrtalamaMeblag", "Ort. Tutar", 1395, para, GridAlign::Right),
+        Kolon("OrtalamaGun", "Ort. Gün", 615, para, GridAlign::Right),
+    };
+}
+
+} // namespace
+
+frmMusteriDurum::frmMusteriDurum(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmMusteriDurum"));
+    setWindowTitle(QStringLiteral("Müşteri Cari Raporu"));
+    ArkaPlan(this, 0, 128, 0);
+    DataGrid1 = ui::named<ui::DataGrid>(this, "DataGrid1");
+    DataGrid1->setColumns(kolonlar());
+    cmdExit = ui::named<QPushButton>(this, "cmdExit", QStringLiteral("&Çıkış"));
+    cmdExit->setAutoDefault(false);
+    cmdExit->resize(ui::twipsToPixels(1095), ui::twipsToPixels(375));
+    connect(cmdExit, &QPushButton::clicked, this, [this] { close(); });
+    // Always descending; a second click keeps the order.
+    connect(DataGrid1, &ui::DataGrid::headerClicked, this, [this](int k) {
+        if (rs_ && k >= 0 && k < DataGrid1->columnCount())
+            rs_->sort(DataGrid1->fieldName(k), false);
+    });
+}
+
+frmMusteriDurum::~frmMusteriDurum()
+{
+    DataGrid1->setDataSource(nullptr);
+}
+
+void frmMusteriDurum::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (yuklendi_)
+        return;
+    yuklendi_ = true;
+    Form_Load();
+}
+
+void frmMusteriDurum::Form_Load()
+{
+    FormOrtala(this, int16_t(std::clamp(ui::innerHeightTwips() - 400, 0, 32767)),
+               int16_t(std::clamp(ui::innerWidthTwips() - 400, 0, 32767)));
+    try {
+        rs_ = MusteriDurumOku(db::Baglanti(), Bugun());
+    } catch (const db::Error& e) {
+        RaporHatasi(e);
+        rs_.reset();
+    }
+    DataGrid1->setDataSource(rs_);
+    Form_Resize();
+}
+
+int frmMusteriDurum::KolonGenisligi() const
+{
+    double s = 0;
+    for (int k = 0; k < DataGrid1->columnCount(); ++k)
+        s = std::nearbyint(s + DataGrid1->column(k).widthTwips);
+    return int(s);
+}
+
+void frmMusteriDurum::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmMusteriDurum::Form_Resize()
+{
+    auto* cerceve = qobject_cast<QMdiSubWindow*>(parentWidget());
+    // A minimised or maximised window takes no new width.
+    if (cerceve && (cerceve->isMinimized() || cerceve->isMaximized()))
+        return;
+    if (!cerceve && (isMinimized() || isMaximized()))
+        return;
+    const int s = KolonGenisligi();
+    if (ui::pixelsToTwips(width()) > s) {
+        QWidget* dis = cerceve ? static_cast<QWidget*>(cerceve) : this;
+        const int fark = dis->width() - width();   // the frame's borders
+        dis->resize(std::max(ui::twipsToPixels(s + 50), fark), dis->height());
+    }
+    const int ic = ui::pixelsToTwips(width());
+    const int icYuk = ui::pixelsToTwips(height());
+    const int dugmeGen = ui::pixelsToTwips(cmdExit->width());
+    const int dugmeYuk = ui::pixelsToTwips(cmdExit->height());
+    // Never a negative size or place: a window smaller than its margins shows what fits.
+    DataGrid1->setGeometry(ui::twipsToPixels(30), ui::twipsToPixels(30), ui::twipsToPixels(std::max(ic - 50, 0)),
+                           ui::twipsToPixels(std::max(icYuk - 100 - dugmeYuk, 0)));
+    cmdExit->move(ui::twipsToPixels(std::max(ic - dugmeGen - 100, 0)),
+                  ui::twipsToPixels(std::max(icYuk - dugmeYuk - 50, 0)));
+}

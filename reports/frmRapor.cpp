@@ -1,0 +1,219 @@
+#include "reports/frmRapor.h"
+
+#include "core/Genel.h"
+#include "core/Yuvarlama.h"
+#include "platform/Controls.h"
+#include "platform/Dialogs.h"
+#include "platform/Grid.h"
+#include "platform/ReportPreview.h"
+#include "platform/Windows.h"
+#include "reports/RaporOrtak.h"
+#include "reports/rptSozlesmeler.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace {
+
+void yerlestir(QWidget* w, int sol, int ust, int gen, int boy)
+{
+    w->setGeometry(ui::twipsToPixels(sol), ui::twipsToPixels(ust), ui::twipsToPixels(gen), ui::twipsToPixels(boy));
+}
+
+QPushButton* dugme(QWidget* ebeveyn, const char* ad, const QString& yazi)
+{
+    auto* b = ui::named<QPushButton>(ebeveyn, ad, yazi);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+frmRapor::frmRapor(QWidget* parent) : QWidget(parent), rapor_(::rptSozlesmeler())
+{
+    kur();
+}
+
+frmRapor::~frmRapor()
+{
+    dGridDetay->setDataSource(nullptr);
+}
+
+void frmRapor::kur()
+{
+    setObjectName(QStringLiteral("frmRapor"));
+    setWindowTitle(QStringLiteral("Gelir Raporu"));
+    ArkaPlan(this, 192, 255, 255);
+
+    Label1 = ui::named<QLabel>(this, "Label1", QStringLiteral("Gelir Durum Raporu"));
+    QFont baslik = Label1->font();
+    baslik.setBold(true);
+    baslik.setPointSizeF(13.5);
+    Label1->setFont(baslik);
+    Label1->setAlignment(Qt::AlignCenter);
+    yerlestir(Label1, 60, 60, 9255, 315);
+    Label2[0] = ui::named<QLabel>(this, "Label2_0", QStringLiteral("Başlangıç Tarihi:"));
+    yerlestir(Label2[0], 1740, 510, 1275, 255);
+    txtBastar = ui::textBox(this, "txtBastar", 10);
+    yerlestir(txtBastar, 3000, 480, 1035, 285);
+    Label2[1] = ui::named<QLabel>(this, "Label2_1", QStringLiteral("Bitiş Tarihi:"));
+    yerlestir(Label2[1], 4260, 510, 915, 255);
+    txtSonTar = ui::textBox(this, "txtSonTar", 10);
+    yerlestir(txtSonTar, 5100, 480, 1035, 285);
+    cmdBilgiGoster = dugme(this, "cmdBilgiGoster", QStringLiteral("Göster"));
+    yerlestir(cmdBilgiGoster, 6420, 480, 855, 315);
+    dGridDetay = ui::named<ui::DataGrid>(this, "dGridDetay");
+    yerlestir(dGridDetay, 180, 840, 10215, 3135);
+
+    struct Toplam {
+        int etiket;
+        const char* metin;
+        int kutu;
+        int ust;
+    };
+    const Toplam toplamlar[] = {
+        {1, "Toplam Tutar:", 0, 4140}, {2, "Faiz Geliri:", 1, 4500}, {4, "BM Vergisi:", 3, 4860}, {3, "Ödenen:", 2, 5220}};
+    for (const Toplam& t : toplamlar) {
+        Label3[t.etiket] = ui::named<QLabel>(this, qPrintable(QStringLiteral("Label3_%1").arg(t.etiket)),
+                                             QString::fromUtf8(t.metin));
+        yerlestir(Label3[t.etiket], 3480, t.ust + 30, 1035, 255);
+        txtToplam[t.kutu] = ui::named<QLineEdit>(this, qPrintable(QStringLiteral("txtToplam_%1").arg(t.kutu)));
+        yerlestir(txtToplam[t.kutu], 4620, t.ust, 1635, 285);
+    }
+    Label3[0] = ui::named<QLabel>(this, "Label3_0", QStringLiteral("Belge Adedi:"));
+    yerlestir(Label3[0], 600, 4620, 1035, 255);
+    txtAdet = ui::named<QLineEdit>(this, "txtAdet");
+    yerlestir(txtAdet, 1740, 4620, 975, 285);
+    for (QLineEdit* e : {txtToplam[0], txtToplam[1], txtToplam[2], txtToplam[3], txtAdet}) {
+        e->setReadOnly(true);
+        e->setAlignment(Qt::AlignRight);
+    }
+    cmdYazdir = dugme(this, "cmdYazdir", QStringLiteral("Yazdır"));
+    yerlestir(cmdYazdir, 6840, 4680, 975, 375);
+    cmdYazdir->setEnabled(false);   // nothing to print before the first listing
+    cmdExit = dugme(this, "cmdExit", QStringLiteral("&Çıkış"));
+    yerlestir(cmdExit, 8280, 4680, 975, 375);
+
+    QWidget* sira[] = {txtBastar, txtSonTar, cmdBilgiGoster, dGridDetay, txtToplam[0], txtAdet,
+                       cmdExit, txtToplam[1], txtToplam[2], cmdYazdir, txtToplam[3]};
+    for (size_t i = 0; i + 1 < std::size(sira); ++i)
+        setTabOrder(sira[i], sira[i + 1]);
+
+    // The date check stops every button of the window, "&Çıkış" too.
+    RaporTarihKutusu(txtBastar);
+    RaporTarihKutusu(txtSonTar);
+    for (QLineEdit* t : {txtBastar, txtSonTar}) {
+        const QString ad = t->objectName();
+        ui::onFocusIn(t, [this, ad] { MetinSec(this, ad); });
+    }
+    connect(cmdBilgiGoster, &QPushButton::clicked, this, [this] { BilgiGoster(); });
+    connect(dGridDetay, &ui::DataGrid::headerClicked, this, [this](int k) { sirala(k); });
+    connect(cmdYazdir, &QPushButton::clicked, this, [this] { yazdir(); });
+    connect(cmdExit, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void frmRapor::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (yuklendi_)
+        return;
+    yuklendi_ = true;
+    FormOrtala(this, 6180, 10830);
+    Gorunum(false);
+    txtBastar->setFocus();
+}
+
+void frmRapor::BilgiGoster()
+{
+    QString kosul;
+    QVariantList degerler;
+    TarihAraligiEkle(QStringLiteral("Tarih"), txtBastar, txtSonTar, kosul, degerler);
+    dGridDetay->setDataSource(nullptr);
+    rs_.reset();
+    // The first " AND" of the range becomes the WHERE.
+    const QString sql = QStringLiteral("Select SozlesmeSeri, SozlesmeNo, Tarih, AdSoyad, Tutar, FaizTutar, BMVergisi,"
+                                       " Odenecek2\r\n From SozlesmePrint \r\n%1 Order By Tarih, SozlesmeNo ")
+                            .arg(kosul.isEmpty() ? QString() : QStringLiteral(" WHERE") + kosul.mid(4));
+    try {
+        rs_ = db::Baglanti().query(sql, degerler);
+    } catch (const db::Error& e) {
+        RaporHatasi(e);
+        Gorunum(false);
+        cmdYazdir->setEnabled(false);
+        return;
+    }
+    double tutar = 0, faiz = 0, odenen = 0, vergi = 0;
+    const long n = rs_->recordCount();
+    for (long r = 0; r < n; ++r) {
+        // A missing value adds nothing.
+        tutar += rs_->valueAt(r, 4).toDouble();
+        faiz += rs_->valueAt(r, 5).toDouble();
+        vergi += rs_->valueAt(r, 6).toDouble();
+        odenen += rs_->valueAt(r, 7).toDouble();
+    }
+    txtAdet->setText(AdetMetni(n));
+    txtToplam[0]->setText(SayiBicim(tutar, 2));
+    txtToplam[1]->setText(SayiBicim(faiz, 2));
+    txtToplam[2]->setText(SayiBicim(odenen, 2));
+    txtToplam[3]->setText(SayiBicim(vergi, 2));
+    dGridDetay->setDataSource(rs_);
+    KolonDuzenle();
+    Gorunum(true);
+    cmdYazdir->setEnabled(true);
+}
+
+void frmRapor::KolonDuzenle()
+{
+    struct Kolon {
+        int genislik;
+        const char* baslik;
+    };
+    const Kolon kolonlar[] = {{400, "Seri"}, {700, "No"},    {1000, "Tarih"},     {2500, "Müşteri"},
+                              {1200, "Tutar"}, {1200, "Faiz"}, {1200, "BMVergisi"}, {1200, "Ödenen"}};
+    for (int k = 0; k < int(std::size(kolonlar)) && k < dGridDetay->columnCount(); ++k) {
+        dGridDetay->setColumnWidthTwips(k, kolonlar[k].genislik);
+        dGridDetay->setColumnCaption(k, QString::fromUtf8(kolonlar[k].baslik));
+        if (k >= 4) {
+            dGridDetay->setColumnFormat(k, QStringLiteral("###,###,###.00"));
+            dGridDetay->setColumnAlignment(k, ui::GridAlign::Right);
+        }
+    }
+}
+
+void frmRapor::sirala(int kolon)
+{
+    if (!rs_ || kolon < 0 || kolon >= dGridDetay->columnCount())
+        return;
+    rs_->sort(dGridDetay->fieldName(kolon), true);
+}
+
+void frmRapor::yazdir()
+{
+    if (!rs_)
+        return;
+    rapor_.setDataSource(rs_);
+    rapor_.setCaption(QStringLiteral("Section4"), QStringLiteral("lblTarihler"),
+                      QStringLiteral("Tarih Aralığı: ") + txtBastar->text() + QStringLiteral(" - ")
+                          + txtSonTar->text());
+    // One preview: a new print lays the report out afresh in the place of the last one.
+    QRect yer;
+    if (onizleme_) {
+        yer = onizleme_->geometry();
+        onizleme_->close();
+    }
+    onizleme_ = rpt::showPreview(rapor_);
+    if (yer.isValid())
+        onizleme_->setGeometry(yer);
+}
+
+void frmRapor::Gorunum(bool gorunur)
+{
+    dGridDetay->setVisible(gorunur);
+    for (QLineEdit* e : txtToplam)
+        e->setVisible(gorunur);
+    for (QLabel* l : Label3)
+        l->setVisible(gorunur);
+    txtAdet->setVisible(gorunur);
+}

@@ -1,0 +1,232 @@
+// The drawer document report: the name search (Turkish letters, quotes, the operator's
+// wildcards), the choice of names, the documents with their own contract and customer.
+#include "reports/frmKesideciBilgi.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "platform/Grid.h"
+#include "platform/Liste.h"
+#include "reports/rapor_veri.h"
+#include "support/Fixture.h"
+#include "support/Seam.h"
+
+namespace {
+
+struct KesideciTest : ::testing::Test {
+    test::Env env;
+    test::ScriptedSeam seam;
+    veri::Cerceve cerceve;
+
+    frmKesideciBilgi* ac()
+    {
+        auto* w = cerceve.ac<frmKesideciBilgi>("frmKesideciBilgi");
+        surucu::isle();
+        return w;
+    }
+    static QStringList liste(frmKesideciBilgi* w)
+    {
+        QStringList l;
+        for (int i = 0; i < w->lstKesideci->count(); ++i)
+            l << w->lstKesideci->text(i);
+        l.sort();
+        return l;
+    }
+    static void ara(frmKesideciBilgi* w, const QString& metin, bool bas)
+    {
+        w->txtAranacak->setText(metin);
+        w->chkBas->setChecked(bas);
+        surucu::tikla(w->cmdDoldur);
+    }
+    // Chooses every entry of that text.
+    static void sec(frmKesideciBilgi* w, const QString& ad)
+    {
+        for (int i = 0; i < w->lstKesideci->count(); ++i)
+            if (w->lstKesideci->text(i) == ad)
+                w->lstKesideci->setSelected(i, true);
+    }
+
+    void defter()
+    {
+        veri::musteri(1, "Yılmaz", "Ayşe");
+        veri::musteri(2, "Kaya Ltd.", "", QVariant(), 5);
+        veri::sozlesme({1, "AA", 123, 1, "2026-01-05"});
+        veri::sozlesme({2, "AA", 124, 2, "2026-01-06"});
+        const char* adlar[] = {"Şükrü Öztürk", "ŞÜKRÜ ÖZ", "O'Neil Ltd.", "Ahmet Işık", "İsmail Şen", "Tahta_Ltd",
+                               "Ahmet%Oğul"};
+        int gun = 1;
+        for (const char* ad : adlar)
+            veri::belge({1, "AA", 123, QString::fromUtf8(ad), qPrintable(QStringLiteral("2026-02-%1").arg(gun++, 2, 10,
+                                                                                                        QLatin1Char('0'))),
+                         "2026-02-01"});
+        veri::belge({1, "AA", 123, QVariant(), "2026-02-20", "2026-02-20"});   // no drawer: never matches
+    }
+};
+
+TEST_F(KesideciTest, SearchByTurkishLettersQuotesAndWildcards)
+{
+    defter();
+    frmKesideciBilgi* w = ac();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Keşideciye Göre Belgeler");
+    EXPECT_TRUE(w->txtAranacak->hasFocus());
+    struct Satir {
+        const char* metin;
+        bool bas;
+        QStringList bulunan;
+    } satirlar[] = {
+        {"şükrü", false, {"ŞÜKRÜ ÖZ", "Şükrü Öztürk"}},
+        {"ÖZ", true, {}},
+        {"öz", false, {"ŞÜKRÜ ÖZ", "Şükrü Öztürk"}},
+        {"ışık", false, {"Ahmet Işık"}},
+        {"işık", false, {}},                      // i and ı are two letters
+        {"iSMAİL", true, {"İsmail Şen"}},
+        {"o'neil", true, {"O'Neil Ltd."}},
+        {"'", false, {"O'Neil Ltd."}},
+        {"ahmet", true, {"Ahmet Işık", "Ahmet%Oğul"}},
+        {"met", true, {}},
+        {"met", false, {"Ahmet Işık", "Ahmet%Oğul"}},
+        {"a%t", true, {"Ahmet Işık", "Ahmet%Oğul"}},   // the operator's % keeps its meaning
+        {"tahta_", true, {"Tahta_Ltd"}},
+        {"_ahta", true, {"Tahta_Ltd"}},
+        {"", false, {"Ahmet Işık", "Ahmet%Oğul", "İsmail Şen", "O'Neil Ltd.", "Tahta_Ltd", "ŞÜKRÜ ÖZ", "Şükrü Öztürk"}},
+    };
+    for (const Satir& s : satirlar) {
+        ara(w, QString::fromUtf8(s.metin), s.bas);
+        QStringList beklenen = s.bulunan;
+        beklenen.sort();
+        EXPECT_EQ(liste(w), beklenen) << s.metin << (s.bas ? " başlayan" : "");
+    }
+    EXPECT_TRUE(seam.shown().empty());
+}
+
+TEST_F(KesideciTest, NameWithAQuoteSelectsItsDocuments)
+{
+    defter();
+    frmKesideciBilgi* w = ac();
+    ara(w, "O'", false);
+    sec(w, "O'Neil Ltd.");
+    surucu::tikla(w->cmdBilgiGoster);
+    ASSERT_TRUE(w->rapor());
+    EXPECT_EQ(veri::sutun(w->rapor(), "Kesideci"), QStringList({"O'Neil Ltd."}));
+    EXPECT_EQ(veri::sutun(w->rapor(), "SozlesmeNo"), QStringList({"AA-123"}));
+    EXPECT_EQ(veri::sutun(w->rapor(), "Bulunacak"), QStringList({"Ayşe Yılmaz"}));
+    EXPECT_EQ(w->txtAdet->text(), "1");
+    EXPECT_EQ(w->txtToplam->text(), "100,00");
+}
+
+TEST_F(KesideciTest, DrawerOfThreeDocumentsAndRepeatedSeriesAndNumber)
+{
+    veri::musteri(1, "Yılmaz", "Ayşe");
+    veri::musteri(2, "Kaya", "Ali");
+    // Two contracts of the same series and number, each with its own customer.
+    veri::sozlesme({1, "AA", 7, 1, "2026-01-05"});
+    veri::sozlesme({2, "AA", 7, 2, "2026-01-06"});
+    veri::sozlesme({3, "AA", 8, 99, "2026-01-06"});   // its customer is missing
+    veri::belge({1, "AA", 7, "Demir A.Ş.", "2026-02-01", "2026-02-01", 10.25});
+    veri::belge({1, "AA", 7, "Demir A.Ş.", "2026-02-03", QVariant(), 20});
+    veri::belge({2, "AA", 7, "Demir A.Ş.", "2026-02-02", "2026-02-02", 30});
+    veri::belge({3, "AA", 8, "Demir A.Ş.", "2026-02-04", "2026-02-04", 40});
+    veri::belge({4, "AA", 9, "Demir A.Ş.", "2026-02-05", "2026-02-05", 50});   // its contract is missing
+    veri::belge({1, "AA", 7, "Başka", "2026-02-06", "2026-02-06", 60});
+    frmKesideciBilgi* w = ac();
+    ara(w, "demir", false);
+    ASSERT_EQ(w->lstKesideci->count(), 5);   // once per document
+    w->lstKesideci->setSelected(3, true);     // any one entry stands for the name
+    surucu::tikla(w->cmdBilgiGoster);
+    EXPECT_EQ(veri::sutun(w->rapor(), "Bulunacak"), QStringList({"Ayşe Yılmaz", "Ali Kaya", "Ayşe Yılmaz"}));
+    EXPECT_EQ(veri::sutun(w->rapor(), "Meblag"), QStringList({"10.25", "30", "20"}));
+    EXPECT_EQ(w->txtAdet->text(), "3");
+    EXPECT_EQ(w->txtToplam->text(), "60,25");
+    EXPECT_EQ(w->dGridDetay->cellText(0, w->dGridDetay->columnIndex("Meblag")), "10");
+    EXPECT_EQ(w->dGridDetay->cellText(0, w->dGridDetay->columnIndex("Vadesi")), "01.02.2026");
+
+    // Every entry chosen: the same documents once each.
+    for (int i = 0; i < w->lstKesideci->count(); ++i)
+        w->lstKesideci->setSelected(i, true);
+    surucu::tikla(w->cmdBilgiGoster);
+    EXPECT_EQ(w->rapor()->recordCount(), 3);
+
+    // A date given leaves out the document without a collection date.
+    struct Satir {
+        const char* bas;
+        const char* son;
+        QStringList tutarlar;
+        QString toplam;
+    } satirlar[] = {
+        {"02.02.2026", "", {"30"}, "30,00"},
+        {"", "01.02.2026", {"10.25"}, "10,25"},
+        {"03.02.2026", "", {}, ",00"},
+    };
+    for (const Satir& s : satirlar) {
+        w->txtBastar->setText(s.bas);
+        w->txtSonTar->setText(s.son);
+        surucu::tikla(w->cmdBilgiGoster);
+        EXPECT_EQ(veri::sutun(w->rapor(), "Meblag"), s.tutarlar) << s.bas << s.son;
+        EXPECT_EQ(w->txtToplam->text(), s.toplam);
+    }
+    EXPECT_EQ(w->txtAdet->text(), "0");
+    EXPECT_TRUE(seam.shown().empty());
+}
+
+TEST_F(KesideciTest, NothingToChooseOrNothingChosen)
+{
+    defter();
+    frmKesideciBilgi* w = ac();
+    surucu::tikla(w->cmdBilgiGoster);
+    ASSERT_EQ(seam.shown().size(), 1u);
+    EXPECT_EQ(seam.last().text, "İlk olarak Keşideci Seçmelisiniz");
+    EXPECT_EQ(seam.last().title, "UYARI");
+    EXPECT_EQ(seam.last().icon, ui::Icon::Information);
+    EXPECT_TRUE(w->txtAranacak->hasFocus());
+
+    ara(w, "ahmet", true);
+    sec(w, "Ahmet Işık");
+    surucu::tikla(w->cmdBilgiGoster);
+    EXPECT_EQ(w->dGridDetay->rowCount(), 1);
+    // A new search leaves the grid; a run with nothing chosen empties it.
+    ara(w, "şen", false);
+    EXPECT_EQ(w->dGridDetay->rowCount(), 1);
+    seam.clear();
+    surucu::tikla(w->cmdBilgiGoster);
+    ASSERT_EQ(seam.shown().size(), 1u);
+    EXPECT_EQ(seam.last().text, "İlk olarak Keşideci Seçmelisiniz");
+    EXPECT_EQ(w->dGridDetay->rowCount(), 0);
+    EXPECT_EQ(w->txtToplam->text(), "");
+    EXPECT_TRUE(w->txtAranacak->hasFocus());
+}
+
+TEST_F(KesideciTest, DateBoxCheckDoesNotStopClosing)
+{
+    defter();
+    frmKesideciBilgi* w = ac();
+    ara(w, "ahmet", true);
+    sec(w, "Ahmet Işık");
+    w->txtSonTar->setFocus();
+    w->txtSonTar->setText("30.02.2026");
+    surucu::tikla(w->cmdBilgiGoster);
+    ASSERT_EQ(seam.shown().size(), 1u);
+    EXPECT_EQ(seam.last().text, "Lütfen Geçerli Bir Tarih Girin");
+    EXPECT_EQ(w->rapor(), nullptr);
+    EXPECT_EQ(w->txtSonTar->text(), "30.02.2026");
+    surucu::tikla(w->cmdExit);
+    EXPECT_EQ(seam.shown().size(), 1u);
+    EXPECT_EQ(ui::openWindow("frmKesideciBilgi"), nullptr);
+}
+
+TEST(CokluListe, ChosenTextsInListOrder)
+{
+    ui::MultiList l;
+    l.fill({"c", "a", "b", "a"});
+    for (int i : {3, 0, 1})
+        l.setSelected(i, true);
+    EXPECT_EQ(l.selectedTexts(), QStringList({"c", "a", "a"}));
+    l.setSelected(0, false);
+    EXPECT_EQ(l.selectedTexts(), QStringList({"a", "a"}));
+    l.fill({"x"});
+    EXPECT_TRUE(l.selectedTexts().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,616 @@
+// The transfer on a small book: the whole file byte for byte (and read back as XML), and the
+// window's runs through the seam: messages, kept files, the error file, grid and check file.
+#include "reports/MaliyeAktarim.h"
+#include "reports/Pencereler.h"
+#include "reports/frmMaliye.h"
+
+#include "core/Genel.h"
+#include "platform/Codepage.h"
+#include "platform/Grid.h"
+#include "platform/Paths.h"
+#include "platform/Windows.h"
+#include "support/Events.h"
+#include "support/Fixture.h"
+#include "support/Frame.h"
+#include "support/Seam.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+#include <functional>
+#include <map>
+
+namespace {
+
+// A book, a home folder and a pinned today.
+struct Ortam {
+    test::Env env;
+    QTemporaryDir ev;
+    Ortam()
+    {
+        ui::setHomeDir(ev.path());
+        setBugun(QDate(2010, 12, 31));
+        db::Baglanti().exec(
+            "UPDATE Firma SET VergiKimlikNo = '1234567890', Soyadi = 'A & B', Adi = 'FİNANS', BabaAdi = NULL,"
+            " Adres = 'Atatürk Bulvarı 5', Ilce = 'Çankaya', PostaKod = '06100', IlKod = 6");
+    }
+    ~Ortam()
+    {
+        ui::setHomeDir(QString());
+        setBugun(QDate());
+    }
+    QString yol(const char* ad) const { return ui::homeFile(ad); }
+};
+
+struct Musteri {
+    qlonglong no;
+    QVariant vkn, soyadi, adi, baba, adres, ilce, pk, ilAd, ilKod, tckn, uyruk, hukuki;
+    QVariant vekil = 0, vekilVkn = QVariant(), vekilSoyadi = QVariant(), vekilAdi = QVariant();
+};
+
+void musteri(const Musteri& m)
+{
+    db::Baglanti().exec("INSERT INTO Musteri (MusteriNo, VergiKimlikNo, Soyadi, Adi, BabaAdi, Adres, Ilce, PostaKod,"
+                        " Il_Ad, IlKod, TCKimlikNo, Uyruk, HukukiDurum, VekilDurum, VekilVergiKimlik, VekilSoyadi,"
+                        " VekilAdi) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                        {m.no, m.vkn, m.soyadi, m.adi, m.baba, m.adres, m.ilce, m.pk, m.ilAd, m.ilKod, m.tckn, m.uyruk,
+                         m.hukuki, m.vekil, m.vekilVkn, m.vekilSoyadi, m.vekilAdi});
+}
+
+void basitMusteri(qlonglong no, const char* soyadi, const char* vkn = "1111111111")
+{
+    musteri({no, vkn, QString::fromUtf8(soyadi), "ALİ", QVariant(), "Cad. 1", "Merkez", QVariant(), "Ankara", 6,
+             "12345678901", 1, 1});
+}
+
+void sozlesme(qlonglong id, const char* seri, qlonglong no, qlonglong mno, const char* tarih, double tutar,
+              const QVariant& faiz, const char* doviz)
+{
+    db::Baglanti().exec("INSERT INTO Sozlesme (SozlesmeID, SozlesmeSeri, SozlesmeNo, MusteriNo, Tarih, Tutar, FaizTutar,"
+                        " Doviz) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                        {id, seri, no, mno, tarih, tutar, faiz, doviz});
+}
+
+void belge(qlonglong sid, const char* vade, const QVariant& odenmesi, double meblag, const char* doviz)
+{
+    db::Baglanti().exec("INSERT INTO SozlesmeDetay (SozlesmeID, Tip, Vadesi, Gun, Meblag, Doviz, Odenmesi)"
+                        " VALUES (?, 'Çek', ?, 0, ?, ?, ?)",
+                        {sid, vade, meblag, doviz, odenmesi});
+}
+
+void kur(const char* tarih, const char* doviz, const QVariant& k, const QVariant& capraz)
+{
+    db::Baglanti().exec("INSERT INTO Kur (Tarih, Doviz, Kur, CaprazKur) VALUES (?, ?, ?, ?)", {tarih, doviz, k, capraz});
+}
+
+// The two customers: the first with a loan and a collection, the second with one collection.
+void ikiMusteri()
+{
+    musteri({101, "123456789", "KAYA", "ALİ", "VELİ", "Kızılay <Mah.> & Sok.", "Çankaya", QVariant(), "Ankara", 6,
+             "12345678901", 1, 1});
+    musteri({102, "9876543210", "ÖZ & TİC", QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+             QVariant(), QVariant(), 2, 5, 3, "", QVariant(), "MEHMET"});
+    sozlesme(1, "A", 123, 101, "2005-03-10", 1000, 50.5, "TRL");
+    belge(1, "2005-03-20", "2005-03-20", 1000, "TRL");
+    sozlesme(2, "B", 7, 102, "2004-12-01", 300, 20, "TRL");      // before the period: its collection only
+    belge(2, "2005-03-31", "2005-03-15", 250.25, "TRL");
+    belge(2, "2005-03-25", QVariant(), 80, "TRL");                // unpaid: no row
+    sozlesme(3, "A", 124, 101, "2005-04-01", 5000, 10, "TRL");    // after the period
+    sozlesme(4, "A", 125, 999, "2005-03-11", 700, 7, "TRL");      // no customer row: no row
+}
+
+void avro()
+{
+    basitMusteri(103, "DÖVİZ");
+    sozlesme(10, "E", 1, 103, "2005-06-01", 100, 10, "EUR");
+    kur("2005-06-01", "EUR", 3, 1.5);
+    kur("2005-06-02", "USD", 2, 1);                               // another currency: no rate for the second
+    sozlesme(11, "E", 2, 103, "2005-06-02", 200, 20, "EUR");
+    belge(10, "2005-06-10", "2005-06-10", 40, "EUR");             // never converted
+}
+
+void esitTahsilat()
+{
+    basitMusteri(104, "ÇİFT");
+    sozlesme(20, "C", 1, 104, "2005-07-05", 1000, 100, "TRL");
+    belge(20, "2005-07-20", "2005-07-20", 500, "TRL");
+    belge(20, "2005-07-20", "2005-07-20", 500, "TRL");
+}
+
+void donem2004()
+{
+    basitMusteri(105, "ESKİ");
+    sozlesme(30, "D", 3, 105, "2004-12-05", 1.5, 0.25, "TRL");
+    belge(30, "2004-12-20", "2004-12-20", 1.5, "TRL");
+}
+
+MaliyeIstek istek(int ilkYil, int ilkAy, int sonYil, int sonAy, double limit = 0)
+{
+    MaliyeIstek i;
+    i.ilkYil = QString::number(ilkYil);
+    i.sonYil = QString::number(sonYil);
+    i.ilkAy = ilkAy;
+    i.sonAy = sonAy;
+    i.limit = limit;
+    i.bugun = QDate(2010, 12, 31);
+    return i;
+}
+
+QByteArray oku(const QString& yol)
+{
+    QFile f(yol);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<yok>");
+}
+
+void yazDosya(const QString& yol, const QByteArray& b)
+{
+    QFile f(yol);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(b);
+}
+
+// What the XML reader gets back: the texts of the leaf elements by tag, in order, and an
+// empty entry per islem, kayit and kisi element.
+std::map<QString, QStringList> geriOku(const QByteArray& xml, QString* hata)
+{
+    std::map<QString, QStringList> m;
+    QXmlStreamReader r(xml);
+    QString metin;
+    bool yaprak = false;
+    while (!r.atEnd()) {
+        switch (r.readNext()) {
+        case QXmlStreamReader::StartDocument:
+            if (r.documentEncoding() != u"UTF-8")
+                *hata = QStringLiteral("encoding ") + r.documentEncoding().toString();
+            break;
+        case QXmlStreamReader::StartElement:
+            if (r.name() == u"islem" || r.name() == u"kayit" || r.name() == u"kisi")
+                m[r.name().toString()] << QString();
+            metin.clear();
+            yaprak = true;
+            break;
+        case QXmlStreamReader::Characters:
+            metin += r.text();
+            break;
+        case QXmlStreamReader::EndElement:
+            if (yaprak)
+                m[r.name().toString()] << metin;
+            yaprak = false;
+            break;
+        default:
+            break;
+        }
+    }
+    if (r.hasError())
+        *hata = r.errorString();
+    return m;
+}
+
+double toplam(const QStringList& l)
+{
+    double t = 0;
+    for (const QString& s : l)
+        t += s.toDouble();
+    return t;
+}
+
+TEST(MaliyeDosya, GoldenFilesAndTheirReadingBack)
+{
+    struct Durum {
+        const char* ad;
+        std::function<void()> kur;
+        MaliyeIstek istek;
+        int hata, eksikKur;
+    } tablo[] = {
+        {"iki_musteri", ikiMusteri, istek(2005, 3, 2005, 3), 3, 0},
+        {"bos_donem", ikiMusteri, istek(2006, 1, 2006, 2), 0, 0},
+        {"avro", avro, istek(2005, 6, 2005, 6), 0, 1},
+        {"esit_tahsilat", esitTahsilat, istek(2005, 7, 2005, 7), 0, 0},
+        {"donem_2004", donem2004, istek(2004, 12, 2004, 12), 0, 0},
+    };
+    for (const Durum& d : tablo) {
+        SCOPED_TRACE(d.ad);
+        Ortam o;
+        d.kur();
+        test::ScriptedSeam seam;
+        const MaliyeSonuc s = MaliyeAktar(db::Baglanti(), d.istek);
+        EXPECT_EQ(s.hatalar.size(), d.hata);
+        EXPECT_EQ(s.eksikKur, d.eksikKur);
+        const QString altin = QStringLiteral(DORUVAL_SOURCE_DIR "/tests/reports/maliye/") + QString::fromLatin1(d.ad)
+                              + QStringLiteral(".xml");
+        if (qEnvironmentVariableIsSet("DORUVAL_ALTIN_YAZ"))
+            yazDosya(altin, s.xml);
+        EXPECT_EQ(s.xml, oku(altin));
+        EXPECT_TRUE(s.xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"));   // no byte-order mark
+
+        QString hata;
+        auto m = geriOku(s.xml, &hata);
+        EXPECT_TRUE(hata.isEmpty()) << qPrintable(hata);
+        EXPECT_EQ(m["gonkayitsayisi"].value(0).toLong(), long(m["islem"].size()));
+        EXPECT_EQ(m["gonkayitsayisi"].value(0).toLong(), s.satirSayisi);
+        // The header's totals are the sums of the rows' amounts.
+        EXPECT_DOUBLE_EQ(m["odvertoplamtutar"].value(0).toDouble(), toplam(m["otutartl"]));
+        EXPECT_DOUBLE_EQ(m["odtahtoplamtutar"].value(0).toDouble(), toplam(m["tahtutartl"]));
+    }
+}
+
+TEST(MaliyeDosya, ReaderGetsTheNamesBack)
+{
+    Ortam o;
+    ikiMusteri();
+    const MaliyeSonuc s = MaliyeAktar(db::Baglanti(), istek(2005, 3, 2005, 3));
+    QString hata;
+    auto m = geriOku(s.xml, &hata);
+    ASSERT_TRUE(hata.isEmpty()) << qPrintable(hata);
+    EXPECT_EQ(m["unvan"], QStringList{QString::fromUtf8("A & B FİNANS")});
+    EXPECT_EQ(m["soyad"], (QStringList{"KAYA", QString::fromUtf8("ÖZ & TİC"), ""}));   // the representative's is empty
+    EXPECT_EQ(m["mahcadkapidaire"], (QStringList{QString::fromUtf8("Atatürk Bulvarı 5"),
+                                                 QString::fromUtf8("Kızılay <Mah.> & Sok.")}));
+    EXPECT_EQ(m["vkn"], (QStringList{"1234567890", "0123456789", "9876543210", "0000000000"}));
+    EXPECT_EQ(m["kayit"].size(), 2u);
+    EXPECT_EQ(s.hatalar, (QStringList{
+                             QString::fromUtf8("101 Numaralı KAYA ALİ Müşterisinin Vergi numarasının uzunluğu hatalı."),
+                             QString::fromUtf8("102 Numaralı ÖZ & TİC  Müşterisinin Vekil Vergi numarasının uzunluğu hatalı."),
+                             QString::fromUtf8("102 Numaralı ÖZ & TİC  Müşterisinin Vekil Vergi numarası Hatalı"),
+                         }));
+    EXPECT_EQ(s.mesaj, QString::fromUtf8("Ödünç Tutar : 1.000,00\r\nTahsil Tutar:  1.250,25\r\n Aktarılan Kayıt: 3"));
+}
+
+TEST(MaliyeSecim, RowsAndTotals)
+{
+    struct Durum {
+        const char* ad;
+        std::function<void()> kur;
+        MaliyeIstek istek;
+        long satir;
+        double odunc, tahsil;
+    } tablo[] = {
+        {"minimum equal is in, below is out",
+         [] {
+             basitMusteri(1, "A");
+             sozlesme(1, "A", 1, 1, "2005-05-02", 3, 0, "TRL");
+             sozlesme(2, "A", 2, 1, "2005-05-03", 2.99, 0, "TRL");
+             belge(1, "2005-05-04", "2005-05-04", 3, "TRL");
+             belge(1, "2005-05-05", "2005-05-05", 2.99, "TRL");
+         },
+         istek(2005, 5, 2005, 5, 3), 2, 3, 3},
+        {"dollar loan without a rate: a row, nothing in the total",
+         [] {
+             basitMusteri(1, "A");
+             sozlesme(1, "A", 1, 1, "2005-05-02", 100, 0, "USD");
+         },
+         istek(2005, 5, 2005, 5), 1, 0, 0},
+        {"due on the last day, collected the next: counted where it is collected",
+         [] {
+             basitMusteri(1, "A");
+             sozlesme(1, "A", 1, 1, "2005-01-15", 100, 0, "TRL");
+             belge(1, "2005-05-31", "2005-06-01", 70, "TRL");
+         },
+         istek(2005, 5, 2005, 5), 0, 0, 0},
+        {"the next period",
+         [] {
+             basitMusteri(1, "A");
+             sozlesme(1, "A", 1, 1, "2005-01-15", 100, 0, "TRL");
+             belge(1, "2005-05-31", "2005-06-01", 70, "TRL");
+         },
+         istek(2005, 6, 2005, 6), 1, 0, 70},
+        {"collected after today but in the period",
+         [] {
+             basitMusteri(1, "A");
+             sozlesme(1, "A", 1, 1, "2009-01-15", 100, 0, "TRL");
+             belge(1, "2011-02-01", "2011-02-01", 70, "TRL");
+         },
+         istek(2011, 2, 2011, 2), 1, 0, 70},
+        {"no currency: a lira row, in neither total; small trl is foreign",
+         [] {
+             basitMusteri(1, "A");
+             sozlesme(1, "A", 1, 1, "2005-05-02", 100, 0, "");
+             sozlesme(2, "A", 2, 1, "2005-05-03", 50, 0, "trl");
+             kur("2005-05-03", "trl", 2, 1);
+         },
+         istek(2005, 5, 2005, 5), 2, 100, 0},
+        {"rate of 0 is a rate",
+         [] {
+             basitMusteri(1, "A");
+             sozlesme(1, "A", 1, 1, "2005-05-02", 100, 0, "EUR");
+             kur("2005-05-02", "EUR", 0, 0);
+         },
+         istek(2005, 5, 2005, 5), 1, 0, 0},
+        {"old lira before 2005",
+         [] {
+             basitMusteri(1, "A");
+             sozlesme(1, "A", 1, 1, "2004-05-02", 2, 0, "TRL");
+         },
+         istek(2004, 5, 2004, 5), 1, 2000000, 0},
+        {"nothing in the period", [] { basitMusteri(1, "A"); }, istek(2005, 5, 2005, 5), 0, 0, 0},
+    };
+    for (const Durum& d : tablo) {
+        SCOPED_TRACE(d.ad);
+        Ortam o;
+        d.kur();
+        test::ScriptedSeam seam;
+        const MaliyeSonuc s = MaliyeAktar(db::Baglanti(), d.istek);
+        EXPECT_EQ(s.satirSayisi, d.satir);
+        EXPECT_DOUBLE_EQ(s.oduncToplam, d.odunc);
+        EXPECT_DOUBLE_EQ(s.tahsilToplam, d.tahsil);
+    }
+}
+
+TEST(MaliyeSecim, EmptyCompanyRecordStopsTheRun)
+{
+    Ortam o;
+    db::Baglanti().exec("DELETE FROM Firma");
+    EXPECT_THROW(MaliyeAktar(db::Baglanti(), istek(2005, 1, 2005, 1)), MaliyeHatasi);
+}
+
+// The window in a frame, with its lists set as the operator sets them.
+struct Pencere {
+    Ortam o;
+    test::Frame cerceve{QSize(1024, 768)};
+    frmMaliye* w = nullptr;
+    explicit Pencere(QDate bugun = QDate())
+    {
+        if (bugun.isValid())
+            setBugun(bugun);
+        RaporPencereleriniKaydet();
+        w = qobject_cast<frmMaliye*>(ui::showChild(QStringLiteral("frmMaliye")));
+        QApplication::processEvents();
+    }
+    ~Pencere() { ui::unregisterWindow(QStringLiteral("frmMaliye")); }
+    void donem(int ilkYil, int ilkAy, int sonYil, int sonAy)
+    {
+        w->cmbYear[0]->setCurrentText(QString::number(ilkYil));
+        w->cmbAy[0]->setCurrentIndex(ilkAy - 1);
+        w->cmbYear[1]->setCurrentText(QString::number(sonYil));
+        w->cmbAy[1]->setCurrentIndex(sonAy - 1);
+    }
+    void calistir(const QString& limit = QStringLiteral("0"))
+    {
+        w->txtLimit->setText(limit);
+        w->cmdHazirla->click();
+        QApplication::processEvents();
+    }
+};
+
+const char kDikkat[] = "Arka Planda Açılmış Olan Notepad Uygulmasında XML Dosyası Bulunmaktadır.\r\n"
+                       "Dosyayı Farklı Kaydet (Save As) yapın ve Kodlama (Encoding) olarak UTF-8 i seçin.\r\n"
+                       "Bu işlemden sonra Dosya CD ye yazılarak Maliye ye gönderilmeye hazır olacaktır";
+const char kKur[] = "Tanımsız Döviz var, lütfen tanımladıktan sonra çalıştırın.";
+
+TEST(frmMaliyeTest, LoadDefaults)
+{
+    Pencere p(QDate(2026, 3, 5));
+    ASSERT_TRUE(p.w);
+    EXPECT_EQ(p.w->windowTitle(), QString::fromUtf8("Maliye Raporu Hazırla"));
+    for (QComboBox* yil : p.w->cmbYear) {
+        EXPECT_EQ(yil->count(), 27);
+        EXPECT_EQ(yil->itemText(0), QStringLiteral("2000"));
+        EXPECT_EQ(yil->currentText(), QStringLiteral("2026"));
+    }
+    for (QComboBox* ay : p.w->cmbAy) {
+        EXPECT_EQ(ay->count(), 12);
+        EXPECT_EQ(ay->itemText(1), QString::fromUtf8("Şubat"));
+        EXPECT_EQ(ay->currentIndex(), -1);
+    }
+    EXPECT_EQ(p.w->txtLimit->text(), QStringLiteral("10.000"));
+    EXPECT_EQ(p.w->lblAdres->text(),
+              QString::fromUtf8("Gönderilecek Adres: \r\nGelirler Genel Müdürlüğü Vergi İstihbarat Merkezi\r\nAnkara"));
+    EXPECT_FALSE(p.w->DataGrid1->isVisible());
+    EXPECT_FALSE(p.w->cmdCSV->isVisible());
+}
+
+TEST(frmMaliyeTest, MessagesOfARun)
+{
+    struct Durum {
+        const char* ad;
+        std::function<void(Pencere&)> hazirla;
+        std::vector<std::pair<QString, QString>> kutular;   // text, title
+        bool dosyaYeni;   // the old Doruval.xml replaced
+    } tablo[] = {
+        {"no month", [](Pencere& p) { p.w->cmbAy[0]->setCurrentIndex(-1); },
+         {{QString::fromUtf8("Lütfen ilk olarak dönemi seçiniz."), "HATIRLATMA"}}, false},
+        {"no last month", [](Pencere& p) { p.w->cmbAy[1]->setCurrentIndex(-1); },
+         {{QString::fromUtf8("Lütfen ilk olarak dönemi seçiniz."), "HATIRLATMA"}}, false},
+        {"start after end", [](Pencere& p) { p.donem(2006, 1, 2005, 12); },
+         {{QString::fromUtf8("Başlangıç Tarihi Bitiş Tarihinden Küçük Olmalı"), "HATA"}}, false},
+        {"clean run", [](Pencere&) {}, {{QString::fromUtf8(kDikkat), QString::fromUtf8("DİKKAT")}}, true},
+        {"missing rate: no ready to send",
+         [](Pencere&) {
+             sozlesme(11, "E", 2, 1, "2005-05-06", 200, 20, "EUR");
+             sozlesme(12, "E", 3, 1, "2005-05-07", 200, 20, "USD");
+         },
+         {{QString::fromUtf8(kKur), "UYARI"}, {QString::fromUtf8(kKur), "UYARI"}, {QString::fromUtf8(kKur), "UYARI"}},
+         true},
+        {"empty company record", [](Pencere&) { db::Baglanti().exec("DELETE FROM Firma"); },
+         {{QString::fromUtf8("Firma bilgileri girilmemiş; dosya hazırlanamadı."), "HATA"}}, false},
+        {"a statement failing halfway",
+         [](Pencere&) {
+             sozlesme(11, "E", 2, 1, "2005-05-06", 200, 20, "EUR");
+             db::Baglanti().exec("DROP TABLE Kur");
+         },
+         {{"no such table: Kur", "HATA"}}, false},
+    };
+    for (const Durum& d : tablo) {
+        SCOPED_TRACE(d.ad);
+        Pencere p;
+        basitMusteri(1, "A");
+        sozlesme(1, "A", 1, 1, "2005-05-02", 300, 3, "TRL");
+        yazDosya(p.o.yol(ui::kMaliyeDosyasi), "eski");
+        p.donem(2005, 5, 2005, 5);
+        d.hazirla(p);
+        test::ScriptedSeam seam;
+        p.calistir();
+        ASSERT_EQ(seam.shown().size(), d.kutular.size());
+        for (size_t i = 0; i < d.kutular.size(); ++i) {
+            EXPECT_TRUE(seam.shown()[i].text.contains(d.kutular[i].first)) << qPrintable(seam.shown()[i].text);
+            EXPECT_EQ(seam.shown()[i].title, d.kutular[i].second);
+        }
+        EXPECT_EQ(oku(p.o.yol(ui::kMaliyeDosyasi)) != "eski", d.dosyaYeni);
+        EXPECT_EQ(seam.openedFiles(), d.dosyaYeni ? std::vector<QString>{p.o.yol(ui::kMaliyeDosyasi)}
+                                                  : std::vector<QString>{});
+        EXPECT_TRUE(p.w->cmdHazirla->isEnabled());
+    }
+}
+
+TEST(frmMaliyeTest, UnwritableFileKeepsWhatIsThere)
+{
+    Pencere p;
+    basitMusteri(1, "A", "");
+    sozlesme(1, "A", 1, 1, "2005-05-02", 300, 3, "TRL");
+    QDir(p.o.ev.path()).mkdir(QString::fromLatin1(ui::kMaliyeDosyasi));   // a folder in the file's place
+    p.donem(2005, 5, 2005, 5);
+    test::ScriptedSeam seam;
+    p.calistir();
+    ASSERT_EQ(seam.shown().size(), 1u);
+    EXPECT_EQ(seam.last().title, QStringLiteral("HATA"));
+    EXPECT_TRUE(seam.last().text.startsWith(p.o.yol(ui::kMaliyeDosyasi)));
+    EXPECT_FALSE(QFile::exists(p.o.yol(ui::kHataliKayitDosyasi)));   // nothing else written
+    EXPECT_TRUE(seam.openedFiles().empty());
+}
+
+TEST(frmMaliyeTest, ErrorFileOnlyFromARunWithErrors)
+{
+    Pencere p;
+    basitMusteri(1, "KAYA", "12345");
+    basitMusteri(2, "ŞEN", "");
+    sozlesme(1, "A", 1, 1, "2005-05-02", 300, 3, "TRL");
+    sozlesme(2, "A", 2, 2, "2005-05-03", 300, 3, "TRL");
+    p.donem(2005, 5, 2005, 5);
+    test::ScriptedSeam seam;
+    p.calistir();
+    const QString beklenen = QString::fromUtf8("1 Numaralı KAYA ALİ Müşterisinin Vergi numarasının uzunluğu hatalı.\r\n"
+                                               "2 Numaralı ŞEN ALİ Müşterisinin Vergi numarasının uzunluğu hatalı.\r\n"
+                                               "2 Numaralı ŞEN ALİ Müşterisinin Vergi numarası Hatalı\r\n");
+    ASSERT_EQ(seam.shown().size(), 2u);
+    EXPECT_EQ(seam.shown()[0].text, beklenen);
+    EXPECT_EQ(seam.shown()[0].title, QStringLiteral("Doruval"));
+    EXPECT_EQ(seam.shown()[0].icon, ui::Icon::None);
+    EXPECT_EQ(oku(p.o.yol(ui::kHataliKayitDosyasi)), cp::toWindows1254(beklenen + QStringLiteral("\r\n")));
+
+    // A clean run leaves the last error file as it was.
+    db::Baglanti().exec("UPDATE Musteri SET VergiKimlikNo = '1111111111'");
+    seam.clear();
+    p.calistir();
+    EXPECT_EQ(seam.texts(), std::vector<QString>{QString::fromUtf8(kDikkat)});
+    EXPECT_EQ(oku(p.o.yol(ui::kHataliKayitDosyasi)), cp::toWindows1254(beklenen + QStringLiteral("\r\n")));
+}
+
+TEST(frmMaliyeTest, GridCheckFileAndAnEmptyRunAfter)
+{
+    Pencere p;
+    musteri({7, "1111111111", QString::fromUtf8("ŞAHİN"), "AY\tŞE", QVariant(), "Cad.", "Merkez", QVariant(), "Ankara",
+             6, "12345678901", 1, 1});
+    sozlesme(1, "A", 1, 7, "2005-05-02", 1234.5, 12, "TRL");
+    belge(1, "2005-05-10", "2005-05-10", 600, "TRL");
+    belge(1, "2005-05-11", "2005-05-11", 634.5, "TRL");
+    p.donem(2005, 5, 2005, 5);
+    test::ScriptedSeam seam;
+    p.calistir();
+    EXPECT_TRUE(p.w->lblMesaj->text().endsWith(QString::fromUtf8("\r\n Aktarılan Kayıt: 3")));
+    ASSERT_TRUE(p.w->DataGrid1->isVisible());
+    ASSERT_TRUE(p.w->cmdCSV->isVisible());
+    int gorunen = 0;
+    for (int i = 0; i < p.w->DataGrid1->columnCount(); ++i)
+        gorunen += p.w->DataGrid1->column(i).visible ? 1 : 0;
+    EXPECT_EQ(gorunen, 13);
+    EXPECT_EQ(p.w->DataGrid1->captionText(21), QStringLiteral("Faiz Tutar"));
+    EXPECT_EQ(p.w->DataGrid1->cellText(0, 20), QStringLiteral("1.235"));
+    EXPECT_EQ(p.w->DataGrid1->cellText(1, 21), QString());   // a collection's interest
+
+    p.w->DataGrid1->dataSource()->moveLast();
+    p.w->cmdCSV->click();
+    const QByteArray ilk = oku(p.o.yol(ui::kMaliyeKontrolDosyasi));
+    p.w->cmdCSV->click();
+    EXPECT_EQ(oku(p.o.yol(ui::kMaliyeKontrolDosyasi)), ilk);
+    EXPECT_EQ(p.w->DataGrid1->dataSource()->currentRow(), 0);
+    const QList<QByteArray> satirlar = ilk.split('\n');
+    ASSERT_EQ(satirlar.size(), 5);   // header, three rows, nothing after the last CR LF
+    EXPECT_EQ(satirlar[0], "VergiKimlikNo\tMusteriNo\tSoyadi\tAdi\tBabaAdi\tAdres\tIlce\tPostaKod\tIl_Ad\tIlKod\t"
+                           "TCKimlikNo\tVekilDurum\tVekilVergiKimlik\tVekilSoyadi\tVekilAdi\tUyruk\tHukukiDurum\tTIP\t"
+                           "Doviz\tTarih\tTutar\tFaizTutar\tSozlesmeSeri\tSozlesmeNo\t\r");
+    EXPECT_EQ(satirlar[1], cp::toWindows1254(QString::fromUtf8(
+                               "1111111111\t7\tŞAHİN\tAY ŞE\t\tCad.\tMerkez\t\tAnkara\t6\t12345678901\t0\t\t\t\t1\t1\t1\t"
+                               "TRL\t02.05.2005\t1234,5\t12\tA\t1\t\r")));
+    EXPECT_EQ(satirlar[2], cp::toWindows1254(QString::fromUtf8(
+                               "1111111111\t7\tŞAHİN\tAY ŞE\t\tCad.\tMerkez\t\tAnkara\t6\t12345678901\t0\t\t\t\t1\t1\t2\t"
+                               "TRL\t10.05.2005\t600\t0\t \t \t\r")));
+    EXPECT_TRUE(satirlar[4].isEmpty());
+
+    // An empty run afterwards hides the grid and the button; the editor still gets the file.
+    p.donem(2006, 5, 2006, 5);
+    seam.clear();
+    p.calistir();
+    EXPECT_FALSE(p.w->DataGrid1->isVisible());
+    EXPECT_FALSE(p.w->cmdCSV->isVisible());
+    EXPECT_EQ(p.w->lblMesaj->text(), QString::fromUtf8("Ödünç Tutar : 0,00\r\nTahsil Tutar:  0,00"));
+    EXPECT_EQ(seam.openedFiles(), std::vector<QString>{p.o.yol(ui::kMaliyeDosyasi)});
+}
+
+TEST(frmMaliyeTest, MinimumBoxOnLeaving)
+{
+    Pencere p;
+    test::activate(p.w);
+    basitMusteri(1, "A");
+    sozlesme(1, "A", 1, 1, "2005-05-02", 3, 0, "TRL");
+    sozlesme(2, "A", 2, 1, "2005-05-03", 2.5, 0, "TRL");
+    p.donem(2005, 5, 2005, 5);
+    test::ScriptedSeam seam;
+    p.w->txtLimit->setFocus();
+    p.w->txtLimit->setText(QStringLiteral("abc"));
+    test::click(p.w->cmdHazirla);
+    EXPECT_EQ(seam.texts(), std::vector<QString>{QStringLiteral("Bir Miktar Girmelisiniz")});
+    EXPECT_TRUE(p.w->txtLimit->hasFocus());
+    EXPECT_FALSE(QFile::exists(p.o.yol(ui::kMaliyeDosyasi)));   // the button did not act
+
+    seam.clear();
+    p.w->txtLimit->setText(QStringLiteral("3.000.000"));
+    test::click(p.w->cmdHazirla);
+    EXPECT_EQ(p.w->txtLimit->text(), QStringLiteral("3"));
+    EXPECT_TRUE(p.w->lblMesaj->text().endsWith(QString::fromUtf8("Aktarılan Kayıt: 1")));
+}
+
+// A seam that looks at the window while a box of the run is up.
+struct Gozcu : test::ScriptedSeam {
+    std::function<void()> bak;
+    ui::Answer message(const ui::Shown& box) override
+    {
+        if (bak)
+            bak();
+        return ScriptedSeam::message(box);
+    }
+};
+
+TEST(frmMaliyeTest, NoSecondRunNorClosingDuringARun)
+{
+    Pencere p;
+    basitMusteri(1, "A");
+    sozlesme(1, "A", 1, 1, "2005-05-02", 300, 3, "EUR");
+    p.donem(2005, 5, 2005, 5);
+    Gozcu seam;
+    int bakilan = 0;
+    seam.bak = [&] {
+        if (bakilan++ > 0)
+            return;
+        EXPECT_TRUE(p.w->Calisiyor());
+        EXPECT_FALSE(p.w->cmdHazirla->isEnabled());
+        EXPECT_FALSE(p.w->cmdExit->isEnabled());
+        EXPECT_FALSE(p.w->txtLimit->isEnabled());
+        EXPECT_FALSE(p.w->close());
+        p.w->cmdHazirla_Click();   // ignored: no second run inside this one
+    };
+    p.calistir();
+    EXPECT_EQ(seam.texts(), (std::vector<QString>{QString::fromUtf8(kKur), QString::fromUtf8(kKur)}));
+    EXPECT_EQ(seam.openedFiles().size(), 1u);
+    EXPECT_FALSE(p.w->Calisiyor());
+    EXPECT_TRUE(p.w->cmdHazirla->isEnabled());
+    EXPECT_TRUE(ui::openWindow(QStringLiteral("frmMaliye")));
+}
+
+} // namespace

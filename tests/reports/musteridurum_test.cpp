@@ -1,0 +1,124 @@
+// The customer status list: the figures per customer against a pinned today, the names,
+// the descending header sort and the width the window takes.
+#include "reports/frmMusteriDurum.h"
+
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "core/Genel.h"
+#include "platform/Grid.h"
+#include "platform/Windows.h"
+#include "reports/MusteriDurum.h"
+#include "reports/rapor_veri.h"
+#include "support/Fixture.h"
+#include "support/Seam.h"
+
+namespace {
+
+struct MusteriDurumTest : ::testing::Test {
+    test::Env env;
+    test::ScriptedSeam seam;
+
+    MusteriDurumTest() { setBugun(QDate(2026, 3, 10)); }
+    ~MusteriDurumTest() override { setBugun(QDate()); }
+
+    void defter()
+    {
+        veri::musteri(1, "Yılmaz", "Ayşe", "Veli", 1);
+        veri::musteri(2, "Kaya", "Ali", QVariant(), 6);      // no father's name: a trailing blank
+        veri::musteri(3, "Demir", "Can", "Hasan", QVariant());   // no legal status: surname first
+        veri::musteri(4, "Boş", "Sözleşme");                  // a contract without documents
+        veri::musteri(5, "Hiç", "Yok");                       // no contract
+        veri::sozlesme({1, "A", 1, 1, "2026-01-01"});
+        veri::sozlesme({2, "A", 2, 2, "2026-01-01"});
+        veri::sozlesme({3, "A", 3, 3, "2026-02-01"});
+        veri::sozlesme({4, "A", 4, 4, "2026-02-01"});
+        veri::belge({1, "A", 1, "x", "2026-03-09", "2026-03-09", 10});    // collected
+        veri::belge({1, "A", 1, "x", "2026-03-10", "2026-03-10", 20});    // collected today
+        veri::belge({1, "A", 1, "x", "2026-03-11", "2026-03-11", 40});    // at risk
+        veri::belge({1, "A", 1, "x", "2026-02-01", QVariant(), 80.5});    // unbacked
+        veri::belge({2, "A", 2, "x", "2026-01-31", "2026-05-01", 5});
+        veri::belge({3, "A", 3, "x", "2026-02-11", "2026-02-11", 7});
+        veri::belge({9, "A", 9, "x", "2026-02-11", "2026-02-11", 7});     // no contract
+    }
+};
+
+TEST_F(MusteriDurumTest, FiguresPerCustomer)
+{
+    defter();
+    const db::RecordsetPtr rs = MusteriDurumOku(db::Baglanti(), Bugun());
+    ASSERT_EQ(rs->recordCount(), 3);
+    EXPECT_EQ(veri::sutun(rs, "Musteri"), QStringList({"Ayşe Yılmaz", "Demir Can Hasan", "Kaya Ali "}));
+    struct Satir {
+        const char* alan;
+        QStringList degerler;
+    } satirlar[] = {
+        {"MusteriNo", {"1", "3", "2"}},
+        {"ToplamBelge", {"4", "1", "1"}},
+        {"ToplamTutar", {"150.5", "7", "5"}},
+        {"Tahsil", {"30", "7", "0"}},
+        {"TahsilAdet", {"2", "1", "0"}},
+        {"Risk", {"40", "0", "5"}},
+        {"RiskAdet", {"1", "0", "1"}},
+        {"Batak", {"80.5", "0", "0"}},
+        {"BatakAdet", {"1", "0", "0"}},
+        {"OrtalamaMeblag", {"37.625", "7", "5"}},
+        {"OrtalamaGun", {"58.75", "10", "30"}},   // (67 + 68 + 69 + 31) / 4, no extra days
+    };
+    for (const Satir& s : satirlar)
+        EXPECT_EQ(veri::sutun(rs, s.alan), s.degerler) << s.alan;
+    // Every document falls in exactly one of the three.
+    for (long r = 0; r < rs->recordCount(); ++r) {
+        EXPECT_EQ(rs->valueAt(r, 2).toLongLong(),
+                  rs->valueAt(r, 5).toLongLong() + rs->valueAt(r, 7).toLongLong() + rs->valueAt(r, 9).toLongLong());
+        EXPECT_DOUBLE_EQ(rs->valueAt(r, 3).toDouble(),
+                         rs->valueAt(r, 4).toDouble() + rs->valueAt(r, 6).toDouble() + rs->valueAt(r, 8).toDouble());
+    }
+}
+
+TEST_F(MusteriDurumTest, WindowSortsDescendingAndTakesTheColumnsWidth)
+{
+    defter();
+    veri::Cerceve cerceve;
+    auto* w = cerceve.ac<frmMusteriDurum>("frmMusteriDurum");
+    ASSERT_NE(w, nullptr);
+    surucu::isle();
+    EXPECT_EQ(w->windowTitle(), "Müşteri Cari Raporu");
+    ui::DataGrid* g = w->DataGrid1;
+    ASSERT_EQ(g->rowCount(), 3);
+    EXPECT_EQ(g->captionText(8), "K Sız");
+    EXPECT_EQ(g->cellText(0, 3), "150,50");
+    EXPECT_EQ(g->cellText(0, 11), "58,75");
+    EXPECT_EQ(g->cellText(0, 2), "4");
+    for (int i = 0; i < 2; ++i) {
+        emit g->headerClicked(3);
+        EXPECT_EQ(veri::sutun(w->durum(), "MusteriNo"), QStringList({"1", "3", "2"}));
+    }
+    emit g->headerClicked(1);
+    EXPECT_EQ(veri::sutun(w->durum(), "MusteriNo"), QStringList({"2", "3", "1"}));
+
+    // Wider than its columns: it shrinks to their total plus 50 twips.
+    EXPECT_EQ(w->KolonGenisligi(), 13470);
+    auto* cerceveAlt = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(cerceveAlt, nullptr);
+    EXPECT_EQ(cerceveAlt->width(), ui::twipsToPixels(13520));
+    EXPECT_EQ(g->x(), ui::twipsToPixels(30));
+    EXPECT_EQ(w->cmdExit->x() + w->cmdExit->width(), w->width() - ui::twipsToPixels(100));
+
+    // Smaller than its margins: nothing negative; minimised or maximised: no new width.
+    cerceveAlt->resize(40, 40);
+    surucu::isle();
+    EXPECT_GE(g->width(), 0);
+    EXPECT_GE(g->height(), 0);
+    EXPECT_GE(w->cmdExit->x(), 0);
+    cerceveAlt->showMaximized();
+    surucu::isle();
+    EXPECT_EQ(cerceveAlt->width(), cerceve.area->viewport()->width());
+    cerceveAlt->showMinimized();
+    surucu::isle();
+    EXPECT_TRUE(cerceveAlt->isMinimized());
+    EXPECT_TRUE(seam.shown().empty());
+}
+
+} // namespace
