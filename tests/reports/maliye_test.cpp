@@ -312,6 +312,14 @@ TEST(MaliyeSecim, RowsAndTotals)
              kur("2005-05-03", "trl", 2, 1);
          },
          istek(2005, 5, 2005, 5), 2, 100, 0},
+        {"the total is the sum of the rounded amounts the rows show",
+         [] {
+             basitMusteri(1, "A");
+             for (int i = 1; i <= 3; ++i)
+                 sozlesme(i, "E", i, 1, "2005-05-02", 1, 0, "EUR");   // 1 x 0,125 shows as 0.13
+             kur("2005-05-02", "EUR", 0.125, 0);
+         },
+         istek(2005, 5, 2005, 5), 3, 0.39, 0},
         {"rate of 0 is a rate",
          [] {
              basitMusteri(1, "A");
