@@ -510,14 +510,14 @@ TEST(frmMaliyeTest, ErrorFileOnlyFromARunWithErrors)
 {
     Pencere p;
     basitMusteri(1, "KAYA", "12345");
-    basitMusteri(2, "ŞEN", "");
+    basitMusteri(2, "ŞEN", "0000000000");
     sozlesme(1, "A", 1, 1, "2005-05-02", 300, 3, "TRL");
     sozlesme(2, "A", 2, 2, "2005-05-03", 300, 3, "TRL");
     p.donem(2005, 5, 2005, 5);
     test::ScriptedSeam seam;
     p.calistir();
+    // Two faulty numbers: one box with both texts, the file with both lines and an empty third.
     const QString beklenen = QString::fromUtf8("1 Numaralı KAYA ALİ Müşterisinin Vergi numarasının uzunluğu hatalı.\r\n"
-                                               "2 Numaralı ŞEN ALİ Müşterisinin Vergi numarasının uzunluğu hatalı.\r\n"
                                                "2 Numaralı ŞEN ALİ Müşterisinin Vergi numarası Hatalı\r\n");
     ASSERT_EQ(seam.shown().size(), 2u);
     EXPECT_EQ(seam.shown()[0].text, beklenen);
