@@ -191,13 +191,12 @@ MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, c
             s.tahsilToplam += MaliyeYuvarla(tutar, birim.ondalik);
             continue;
         }
+        // A loan without a currency is written as lira, and counted so.
         const QString doviz = rs.valueAt(r, kDoviz).toString();
-        if (doviz == u"TRL") {
+        if (lira(doviz)) {
             s.oduncToplam += MaliyeYuvarla(tutar, birim.ondalik);
             continue;
         }
-        if (lira(doviz))
-            continue;   // no currency: written as lira, counted in neither part
         const int yer = kurSirasi.value(rs.valueAt(r, kTarih).toString().left(10) + QLatin1Char('|') + doviz, -1);
         satirKuru[size_t(r)] = yer;
         if (yer >= 0)

@@ -304,14 +304,14 @@ TEST(MaliyeSecim, RowsAndTotals)
              belge(1, "2011-02-01", "2011-02-01", 70, "TRL");
          },
          istek(2011, 2, 2011, 2), 1, 0, 70},
-        {"no currency: a lira row, in neither total; small trl is foreign",
+        {"no currency: a lira row, counted as lira; small trl is foreign",
          [] {
              basitMusteri(1, "A");
              sozlesme(1, "A", 1, 1, "2005-05-02", 100, 0, "");
              sozlesme(2, "A", 2, 1, "2005-05-03", 50, 0, "trl");
              kur("2005-05-03", "trl", 2, 1);
          },
-         istek(2005, 5, 2005, 5), 2, 100, 0},
+         istek(2005, 5, 2005, 5), 2, 200, 0},
         {"the total is the sum of the rounded amounts the rows show",
          [] {
              basitMusteri(1, "A");
