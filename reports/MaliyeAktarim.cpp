@@ -162,7 +162,8 @@ MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, c
     }
 
     // The rates of the period's days, read once: the first row of a day and currency is its
-    // rate (missing when its Kur is empty). The totals are summed over the very rows the file holds.
+    // rate (missing when its Kur is empty). The totals are the sums of the amounts as the rows
+    // show them, so the header agrees with the records it heads.
     QHash<QString, int> kurSirasi;   // day + "|" + currency -> index in kurlar, -1 when missing
     std::vector<Kur> kurlar;
     std::vector<int> satirKuru(size_t(n), -1);
@@ -187,20 +188,19 @@ MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, c
     for (long r = 0; r < n; ++r) {
         const double tutar = rs.valueAt(r, kTutar).toDouble();
         if (rs.valueAt(r, kTip).toInt() != 1) {
-            s.tahsilToplam += tutar;
+            s.tahsilToplam += MaliyeYuvarla(tutar, birim.ondalik);
             continue;
         }
+        // A loan without a currency is written as lira, and counted so.
         const QString doviz = rs.valueAt(r, kDoviz).toString();
-        if (doviz == u"TRL") {
-            s.oduncToplam += tutar;
+        if (lira(doviz)) {
+            s.oduncToplam += MaliyeYuvarla(tutar, birim.ondalik);
             continue;
         }
-        if (lira(doviz))
-            continue;   // no currency: written as lira, counted in neither part
         const int yer = kurSirasi.value(rs.valueAt(r, kTarih).toString().left(10) + QLatin1Char('|') + doviz, -1);
         satirKuru[size_t(r)] = yer;
         if (yer >= 0)
-            s.oduncToplam += kurlar[size_t(yer)].kur * tutar;
+            s.oduncToplam += MaliyeYuvarla(kurlar[size_t(yer)].kur * tutar, birim.ondalik);
     }
 
     b.sema = birim.sema;

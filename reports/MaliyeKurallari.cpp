@@ -149,24 +149,45 @@ void satir(QByteArray& out, QStringView s)
 
 } // namespace
 
+namespace {
+// The shortest text of x into buf; its decimals, or -1 when it has an exponent (or fails).
+int kisaMetin(char* buf, double x, int& boy)
+{
+    auto kisa = std::to_chars(buf, buf + 40, x);
+    boy = int(kisa.ptr - buf);
+    const std::string_view t(buf, size_t(boy));
+    if (kisa.ec != std::errc() || t.find('e') != std::string_view::npos)
+        return -1;
+    const size_t nokta = t.find('.');
+    return nokta == std::string_view::npos ? 0 : int(t.size() - nokta - 1);
+}
+}
+
+double MaliyeYuvarla(double x, int ondalik)
+{
+    char buf[64];
+    int boy = 0;
+    const int hane = kisaMetin(buf, x, boy);
+    // A value with no more decimals than wanted needs no rounding.
+    if (hane >= 0 && hane <= ondalik)
+        return x;
+    return YuvarlaYukari(x, ondalik);
+}
+
 int MaliyeTutarKarakterleri(char* buf, double x, int ondalik)
 {
     if (x == 0 || !std::isfinite(x))
         x = 0;   // no "-0"
-    // A value with no more decimals than wanted needs no rounding: its shortest text, padded.
-    auto kisa = std::to_chars(buf, buf + 40, x);
-    const std::string_view t(buf, size_t(kisa.ptr - buf));
-    if (kisa.ec == std::errc() && t.find('e') == std::string_view::npos) {
-        const size_t nokta = t.find('.');
-        const int hane = nokta == std::string_view::npos ? 0 : int(t.size() - nokta - 1);
-        if (hane <= ondalik) {
-            char* p = kisa.ptr;
-            if (ondalik > 0 && hane == 0)
-                *p++ = '.';
-            for (int i = hane; i < ondalik; ++i)
-                *p++ = '0';
-            return int(p - buf);
-        }
+    // A value with no more decimals than wanted: its shortest text, padded.
+    int boy = 0;
+    const int hane = kisaMetin(buf, x, boy);
+    if (hane >= 0 && hane <= ondalik) {
+        char* p = buf + boy;
+        if (ondalik > 0 && hane == 0)
+            *p++ = '.';
+        for (int i = hane; i < ondalik; ++i)
+            *p++ = '0';
+        return int(p - buf);
     }
     double r = YuvarlaYukari(x, ondalik);
     if (r == 0)

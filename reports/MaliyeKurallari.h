@@ -32,6 +32,8 @@ QString MaliyeLimitMetni(double v);
 // An amount with the run's decimals, a half away from zero, a leading zero, a minus sign,
 // no grouping and the user's decimal separator (the element writer makes it a point).
 QString MaliyeTutarMetni(double x, int ondalik);
+// x rounded as the amount text rounds it.
+double MaliyeYuvarla(double x, int ondalik);
 // The same text with a point, into buf (at least 64 characters); returns its length.
 int MaliyeTutarKarakterleri(char* buf, double x, int ondalik);
 

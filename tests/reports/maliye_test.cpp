@@ -304,14 +304,22 @@ TEST(MaliyeSecim, RowsAndTotals)
              belge(1, "2011-02-01", "2011-02-01", 70, "TRL");
          },
          istek(2011, 2, 2011, 2), 1, 0, 70},
-        {"no currency: a lira row, in neither total; small trl is foreign",
+        {"no currency: a lira row, counted as lira; small trl is foreign",
          [] {
              basitMusteri(1, "A");
              sozlesme(1, "A", 1, 1, "2005-05-02", 100, 0, "");
              sozlesme(2, "A", 2, 1, "2005-05-03", 50, 0, "trl");
              kur("2005-05-03", "trl", 2, 1);
          },
-         istek(2005, 5, 2005, 5), 2, 100, 0},
+         istek(2005, 5, 2005, 5), 2, 200, 0},
+        {"the total is the sum of the rounded amounts the rows show",
+         [] {
+             basitMusteri(1, "A");
+             for (int i = 1; i <= 3; ++i)
+                 sozlesme(i, "E", i, 1, "2005-05-02", 1, 0, "EUR");   // 1 x 0,125 shows as 0.13
+             kur("2005-05-02", "EUR", 0.125, 0);
+         },
+         istek(2005, 5, 2005, 5), 3, 0.39, 0},
         {"rate of 0 is a rate",
          [] {
              basitMusteri(1, "A");
@@ -502,14 +510,14 @@ TEST(frmMaliyeTest, ErrorFileOnlyFromARunWithErrors)
 {
     Pencere p;
     basitMusteri(1, "KAYA", "12345");
-    basitMusteri(2, "ŞEN", "");
+    basitMusteri(2, "ŞEN", "0000000000");
     sozlesme(1, "A", 1, 1, "2005-05-02", 300, 3, "TRL");
     sozlesme(2, "A", 2, 2, "2005-05-03", 300, 3, "TRL");
     p.donem(2005, 5, 2005, 5);
     test::ScriptedSeam seam;
     p.calistir();
+    // Two faulty numbers: one box with both texts, the file with both lines and an empty third.
     const QString beklenen = QString::fromUtf8("1 Numaralı KAYA ALİ Müşterisinin Vergi numarasının uzunluğu hatalı.\r\n"
-                                               "2 Numaralı ŞEN ALİ Müşterisinin Vergi numarasının uzunluğu hatalı.\r\n"
                                                "2 Numaralı ŞEN ALİ Müşterisinin Vergi numarası Hatalı\r\n");
     ASSERT_EQ(seam.shown().size(), 2u);
     EXPECT_EQ(seam.shown()[0].text, beklenen);
