@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -25,13 +26,32 @@ struct Kur {
     double kur, capraz;
 };
 
+// "<tag>content</tag>" and CR LF for a content of plain bytes, in one stretch of out.
+void eleman(QByteArray& out, const char* etiket, const char* icerik, qsizetype n)
+{
+    const qsizetype t = qsizetype(std::strlen(etiket));
+    const qsizetype bas = out.size();
+    out.resize(bas + 2 * t + 7 + n);
+    char* p = out.data() + bas;
+    *p++ = '<';
+    std::memcpy(p, etiket, size_t(t));
+    p += t;
+    *p++ = '>';
+    std::memcpy(p, icerik, size_t(n));
+    p += n;
+    *p++ = '<';
+    *p++ = '/';
+    std::memcpy(p, etiket, size_t(t));
+    p += t;
+    std::memcpy(p, ">\r\n", 3);
+}
+
 // The element of a stored date as YYYYMMDD.
 void tarihYaz(QByteArray& out, const char* etiket, const QVariant& v)
 {
     const QString t = v.toString();
-    out.append('<').append(etiket).append('>');
+    char g[8];
     if (t.size() >= 10 && t[4] == u'-' && t[7] == u'-') {
-        char g[8];
         const QChar* c = t.constData();
         for (int i = 0; i < 4; ++i)
             g[i] = char(c[i].unicode());
@@ -39,20 +59,18 @@ void tarihYaz(QByteArray& out, const char* etiket, const QVariant& v)
         g[5] = char(c[6].unicode());
         g[6] = char(c[8].unicode());
         g[7] = char(c[9].unicode());
-        out.append(g, 8);
+        eleman(out, etiket, g, 8);
     } else {
-        out.append(ui::isoDate(v).toString(QStringLiteral("yyyyMMdd")).toLatin1());
+        const QByteArray d = ui::isoDate(v).toString(QStringLiteral("yyyyMMdd")).toLatin1();
+        eleman(out, etiket, d.constData(), d.size());
     }
-    out.append("</", 2).append(etiket).append(">\r\n", 3);
 }
 
 // An amount element: the amount text, cut to its longest.
 void tutarYaz(QByteArray& out, const char* etiket, double x, int ondalik, int azami)
 {
     char buf[64];
-    const int n = std::min(MaliyeTutarKarakterleri(buf, x, ondalik), azami);
-    out.append('<').append(etiket).append('>').append(buf, n);
-    out.append("</", 2).append(etiket).append(">\r\n", 3);
+    eleman(out, etiket, buf, std::min(MaliyeTutarKarakterleri(buf, x, ondalik), azami));
 }
 
 bool lira(const QString& doviz) { return doviz.isEmpty() || doviz == u"TRL"; }
@@ -61,7 +79,11 @@ bool lira(const QString& doviz) { return doviz.isEmpty() || doviz == u"TRL"; }
 template <size_t N>
 void satir(QByteArray& out, const char (&s)[N])
 {
-    out.append(s, qsizetype(N - 1)).append("\r\n", 2);
+    const qsizetype bas = out.size();
+    out.resize(bas + qsizetype(N + 1));
+    char* p = out.data() + bas;
+    std::memcpy(p, s, N - 1);
+    std::memcpy(p + N - 1, "\r\n", 2);
 }
 void satir(QByteArray& out, const QString& s)
 {
@@ -295,9 +317,9 @@ MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, c
             const double faiz = rs.valueAt(r, kFaizTutar).toDouble();
             if (lira(rs.valueAt(r, kDoviz).toString())) {
                 tutarYaz(out, "otutartl", tutar, ondalik, 18);
-                XmlAlanYaz(out, u"0", "otutarabd", 14, true);
+                eleman(out, "otutarabd", "0", 1);
                 tutarYaz(out, "ftutartl", faiz, ondalik, 18);
-                XmlAlanYaz(out, u"0", "ftutarabd", 14, true);
+                eleman(out, "ftutarabd", "0", 1);
             } else if (const int k = satirKuru[size_t(r)]; k >= 0) {
                 const Kur& kur = kurlar[size_t(k)];
                 tutarYaz(out, "otutartl", tutar * kur.kur, ondalik, 18);
@@ -314,7 +336,7 @@ MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, c
             satir(out, "<odtah>");
             tarihYaz(out, "odtar", rs.valueAt(r, kTarih));
             tutarYaz(out, "tahtutartl", tutar, ondalik, 18);
-            XmlAlanYaz(out, u"0", "tahtutarabd", 14, true);
+            eleman(out, "tahtutarabd", "0", 1);
             satir(out, "</odtah>");
         }
         satir(out, "</islem>");

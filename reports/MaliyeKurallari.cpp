@@ -55,9 +55,10 @@ QString tutarMetni(double x, int ondalik, QChar ayirac)
 
 bool tutarEtiketi(const char* etiket)
 {
-    // Every amount tag ends in "tl", "abd" or "tutar"; most tags are settled by their last letter.
-    const size_t n = std::strlen(etiket);
-    if (n == 0 || (etiket[n - 1] != 'l' && etiket[n - 1] != 'd' && etiket[n - 1] != 'r'))
+    // Every amount tag ends in "tl", "abd" or "tutar"; the others are settled by their ending.
+    const std::string_view e(etiket);
+    auto biter = [&](std::string_view son) { return e.size() >= son.size() && e.substr(e.size() - son.size()) == son; };
+    if (!biter("tl") && !biter("abd") && !biter("tutar"))
         return false;
     static const char* const etiketler[] = {"odvertoplamtutar", "odtahtoplamtutar", "otutartl", "otutarabd",
                                             "ftutartl", "ftutarabd", "tahtutartl", "tahtutarabd"};
