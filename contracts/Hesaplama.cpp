@@ -244,8 +244,9 @@ std::optional<int> ValorIlaveGun(const QString& metin)
 
 std::optional<int> SozNoBulSorgu(db::Connection& c, const QString& seri)
 {
-    // The latest date comes from the date index, and only its few contracts are looked at.
-    auto rs = c.query(QStringLiteral("SELECT MAX(SozlesmeNo) FROM Sozlesme"
+    // The latest date comes from the date index, and only its few contracts are looked at;
+    // "+" keeps the planner from walking the number index backwards for the maximum instead.
+    auto rs = c.query(QStringLiteral("SELECT MAX(+SozlesmeNo) FROM Sozlesme"
                                      " WHERE Tarih >= coalesce((SELECT MAX(Tarih) FROM Sozlesme), ?)"
                                      " AND rtrim(SozlesmeSeri) = rtrim(?) COLLATE TR_NOCASE"),
                       {Bugun(), seri});

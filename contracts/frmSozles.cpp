@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <future>
 #include <limits>
 #include <optional>
 
@@ -476,18 +477,21 @@ void frmSozles::Form_Load()
             cmbDoviz->addItem(metin(doviz->value(0)));
         cmbDoviz->setCurrentIndex(-1);
 
-        // Every customer, by number; the list shows them alphabetically. No cap.
+        // Every customer, by number; the list shows them alphabetically. No cap. The names
+        // are put in order while the contract list is read.
         musteriler_ = std::make_unique<MusteriDefteri>(MusteriDefteriOku(c));
+        const std::vector<QString>& adlar = musteriler_->ad;
+        auto siralama = std::async(std::launch::async, [&adlar] { return MusteriListeModeli::Sirala(adlar); });
+        if (!musteriModu_)
+            listeOku(0);
+        const std::vector<int> sira = siralama.get();
         std::vector<int> numaralar(musteriler_->no.begin(), musteriler_->no.end());
-        const std::vector<int> sira = adModel_->doldurSirali(musteriler_->ad, numaralar);
+        adModel_->doldurSirayla(musteriler_->ad, numaralar, sira);
         adSirasi_.assign(sira.size(), -1);
         for (size_t r = 0; r < sira.size(); ++r)
             adSirasi_[size_t(sira[r])] = int(r);
         cmbAd->setCurrentIndex(-1);
         adSecili_ = -1;
-
-        if (!musteriModu_)
-            listeOku(0);
     } catch (const db::Error& e) {
         ui::MsgBox(e.description(), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("HATA"));
     }

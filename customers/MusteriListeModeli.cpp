@@ -10,9 +10,18 @@ void MusteriListeModeli::doldur(std::vector<QString> metin, std::vector<int> ver
     endResetModel();
 }
 
+std::vector<int> MusteriListeModeli::Sirala(const std::vector<QString>& metin) { return tr::sortOrder(metin); }
+
 std::vector<int> MusteriListeModeli::doldurSirali(std::vector<QString> metin, const std::vector<int>& veri)
 {
-    const std::vector<int> sira = tr::sortOrder(metin);
+    std::vector<int> sira = Sirala(metin);
+    doldurSirayla(std::move(metin), veri, sira);
+    return sira;
+}
+
+void MusteriListeModeli::doldurSirayla(std::vector<QString> metin, const std::vector<int>& veri,
+                                       const std::vector<int>& sira)
+{
     std::vector<QString> siraliMetin;
     std::vector<int> siraliVeri;
     siraliMetin.reserve(sira.size());
@@ -22,7 +31,6 @@ std::vector<int> MusteriListeModeli::doldurSirali(std::vector<QString> metin, co
         siraliVeri.push_back(veri[size_t(i)]);
     }
     doldur(std::move(siraliMetin), std::move(siraliVeri));
-    return sira;
 }
 
 int MusteriListeModeli::rowCount(const QModelIndex& parent) const

@@ -14,6 +14,10 @@ public:
     // The entries in the Turkish order of their texts (equal texts keep their order); the
     // result gives, for each row, the position its entry had in metin.
     std::vector<int> doldurSirali(std::vector<QString> metin, const std::vector<int>& veri);
+    // The same with the order already made (sira from Sirala of the same texts), so that a
+    // window can sort while it reads something else.
+    static std::vector<int> Sirala(const std::vector<QString>& metin);
+    void doldurSirayla(std::vector<QString> metin, const std::vector<int>& veri, const std::vector<int>& sira);
 
     const QString& metin(int satir) const { return metin_[size_t(satir)]; }
     int veri(int satir) const { return veri_[size_t(satir)]; }

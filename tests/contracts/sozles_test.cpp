@@ -264,29 +264,34 @@ TEST_F(Pencere, CustomerDetail)
 const char* const kKontroller[] = {"cmdFirst", "cmdPrev",   "cmdNext",   "cmdLast",      "cmdEdit",
                                    "cmdSil",   "cmdNew",    "cmdSave",   "cmdCancel",    "cmdFind",
                                    "cmdFatura", "cmdYazdir", "cmdBordro", "cmdDetayEkle", "cmdVazgec",
-                                   "cmdMusDetay", "cmdCekDuzelt"};
+                                   "cmdMusDetay", "cmdCekDuzelt", "cmbAd",     "txtTarih"};
 
 struct DurumVakasi {
     const char* ad;
     bool sadeceGoster;
     bool sozlesmeVar;
     std::vector<const char*> dugmeler;
-    //                F P N L E S New Sv Cn Fd Fa Y B DE V ? DZ
+    //                F P N L E S New Sv Cn Fd Fa Y B DE V ? DZ Ad Tarih
     const char* etkin;
     bool alanGorunur;
+    bool musteriModu = false;   // opened for one customer, whose contracts are listed first
 };
 
 TEST_F(Pencere, ButtonStateTable)
 {
     FaturaPenceresiKaydet([](frmSozles*) { return new QDialog; });
     const std::vector<DurumVakasi> vakalar = {
-        {"Normal", false, true, {}, "11111110011110011", true},
-        {"Edit of a change", false, true, {"cmdEdit"}, "00000001100001111", true},
-        {"Edit of a new contract", false, true, {"cmdNew"}, "00000001100001111", true},
-        {"Vazgeç of a change", false, true, {"cmdEdit", "cmdCancel"}, "11111110011110011", true},
-        {"Bos", false, false, {}, "00000010000000001", false},
-        {"Normal, view only", true, true, {}, "11110000011000010", true},
-        {"Bos, view only", true, false, {}, "00000000000000000", false},
+        {"Normal", false, true, {}, "1111111001111001100", true},
+        {"Edit of a change", false, true, {"cmdEdit"}, "0000000110000111101", true},
+        {"Edit of a new contract", false, true, {"cmdNew"}, "0000000110000111111", true},
+        {"Vazgeç of a change", false, true, {"cmdEdit", "cmdCancel"}, "1111111001111001100", true},
+        {"Bos", false, false, {}, "0000001000000000100", false},
+        {"Normal, view only", true, true, {}, "1111000001100001000", true},
+        {"Bos, view only", true, false, {}, "0000000000000000000", false},
+        {"Normal, customer mode", false, true, {}, "1111111001111001110", true, true},
+        // A stored contract under change keeps its customer: the name list is off.
+        {"Edit of a change, customer mode", false, true, {"cmdEdit"}, "0000000110000111101", true, true},
+        {"Edit of a new contract, customer mode", false, true, {"cmdNew"}, "0000000110000111101", true, true},
     };
     for (const DurumVakasi& v : vakalar) {
         SCOPED_TRACE(v.ad);
@@ -295,7 +300,12 @@ TEST_F(Pencere, ButtonStateTable)
         musteriEkle(1, "Kaya", "Ali");
         if (v.sozlesmeVar)
             sozlesmeEkle({1, 1, "2005-03-01"});
-        ac(false);
+        ac(v.musteriModu);
+        if (v.musteriModu) {
+            w->cmbAd->setFocus();
+            adSec("Kaya Ali");
+            bas("cmdBilgiGoster");
+        }
         for (const char* d : v.dugmeler)
             bas(d);
         for (size_t i = 0; i < std::size(kKontroller); ++i)
