@@ -655,6 +655,39 @@ QString SozlesmePrintSql()
         .arg(gorunenAd(QStringLiteral("Musteri")), ikiHaneStr(9), ikiHaneStr(6));
 }
 
+bool SemaOnar(db::Connection& c)
+{
+    auto rs = c.query(QStringLiteral("SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'Musteri'"));
+    if (rs->eof() || !rs->value(0).toString().contains(QLatin1String("TR_NOCASE"), Qt::CaseInsensitive))
+        return false;
+    // The table as a new file has it, its rows copied, its index and triggers made again;
+    // the views that name it are not checked while it is briefly missing.
+    QStringList kolonlar;
+    for (const Kolon& k : tabloBul(QStringLiteral("Musteri"))->kolonlar)
+        kolonlar << ad(k.ad);
+    const QString liste = kolonlar.join(QStringLiteral(", "));
+    c.exec(QStringLiteral("PRAGMA legacy_alter_table = ON"));
+    try {
+        db::Transaction t(c);
+        c.exec(tabloSql("Musteri").replace(QStringLiteral("CREATE TABLE Musteri ("),
+                                           QStringLiteral("CREATE TABLE Musteri_yeni (")));
+        c.exec(QStringLiteral("INSERT INTO Musteri_yeni (%1) SELECT %1 FROM Musteri").arg(liste));
+        c.exec(QStringLiteral("DROP TABLE Musteri"));
+        c.exec(QStringLiteral("ALTER TABLE Musteri_yeni RENAME TO Musteri"));
+        for (const QString& ix : IndexSql())
+            if (ix.contains(QLatin1String(" ON Musteri ")))
+                c.exec(ix);
+        for (const QString& tetik : musteriQryTetikSql())
+            c.exec(tetik);
+        t.commit();
+    } catch (...) {
+        c.exec(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+        throw;
+    }
+    c.exec(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+    return true;
+}
+
 QString HesapTabloSql() { return tabloSql("Hesap"); }
 QString HesapDetayTabloSql() { return tabloSql("HesapDetay"); }
 

@@ -15,6 +15,12 @@ struct sqlite3;
 // all in one transaction. db::Error when the file exists or anything fails (nothing is left behind).
 void VeritabaniOlustur(const QString& path);
 
+// A file made before the schema declared no collation of its own has Musteri.Aranacak
+// declared COLLATE TR_NOCASE: the table is rebuilt as a new file has it, in one transaction.
+// True when it was; db::Error when the rebuild fails (the file then stays as it was).
+namespace db { class Connection; }
+bool SemaOnar(db::Connection& c);
+
 // The whole schema (tables, indexes, views) as one script, without the delivered rows.
 QString SemaSql();
 // The CREATE INDEX statements of the schema (bulk loaders drop and remake them).

@@ -2,6 +2,7 @@
 
 #include "core/Ayarlar.h"
 #include "core/Bakim.h"
+#include "core/Sema.h"
 #include "core/Uygulama.h"
 #include "core/Yukselt.h"
 #include "core/frmIni.h"
@@ -288,6 +289,12 @@ void frmMain::Baslat()
 
         durum_ = BaslangicDurumu::VeritabaniHatasi;
         db::Baglanti().open(VeritabaniYolu(ui::programDir()));
+        // A file of an earlier build is brought to the form every SQLite tool reads; the
+        // program works on it either way, so a failed rebuild stops nothing.
+        try {
+            SemaOnar(db::Baglanti());
+        } catch (const db::Error&) {
+        }
 
         durum_ = BaslangicDurumu::FirmaHatasi;
         FirmaOku();

@@ -464,6 +464,63 @@ TEST_F(Sikistirma, IkinciYaziciVarkenYazilanKaybolmaz)
     EXPECT_EQ(musteriler(vt()), (QStringList{"Birinci", "Diğer"}));
 }
 
+TEST_F(Sikistirma, BaskaSurectekiYaziciIleDeAyni)
+{
+    // The same with the writer in a process of its own, the file locks those of the system.
+    int ileri[2], geri[2];
+    ASSERT_EQ(::pipe(ileri), 0);
+    ASSERT_EQ(::pipe(geri), 0);
+    auto bekle = [](int fd) {
+        char c = 0;
+        return ::read(fd, &c, 1) == 1 ? c : '?';
+    };
+    auto gonder = [](int fd, char c) { return ::write(fd, &c, 1) == 1; };
+    const pid_t cocuk = ::fork();
+    ASSERT_GE(cocuk, 0);
+    if (cocuk == 0) {
+        char sonuc = 'x';
+        try {
+            db::Connection diger;
+            diger.open(vt());
+            diger.exec("BEGIN IMMEDIATE");
+            diger.exec("INSERT INTO Musteri (MusteriNo, Soyadi, Aranacak) VALUES (7, 'Diğer', 'Diğer')");
+            gonder(geri[1], 'h');   // holding its write transaction
+            bekle(ileri[0]);
+            diger.exec("COMMIT");
+            gonder(geri[1], 'c');
+            bekle(ileri[0]);        // the compaction has run meanwhile
+            try {
+                diger.exec("INSERT INTO Musteri (MusteriNo, Soyadi, Aranacak) VALUES (8, 'Geç', 'Geç')");
+                sonuc = 'n';
+            } catch (const db::Error&) {
+                sonuc = 'y';
+            }
+        } catch (...) {
+        }
+        gonder(geri[1], sonuc);
+        ::_exit(0);
+    }
+    ASSERT_EQ(bekle(geri[0]), 'h');
+    VeriTabaniBakimi(gun);
+    EXPECT_EQ(seam.last().text, "Bir Problem Oldu, Program Kullanılıyor Olabilir, Çıkıp Tekrar Deneyin");
+    EXPECT_FALSE(QFileInfo::exists(yedek()));
+    gonder(ileri[1], 'g');
+    ASSERT_EQ(bekle(geri[0]), 'c');
+    EXPECT_EQ(musteriler(vt()), (QStringList{"Birinci", "Diğer"}));
+
+    seam.clear();
+    VeriTabaniBakimi(gun);
+    EXPECT_EQ(seam.last().text, "Veri Tabanı Bakımı Yapıldı");
+    gonder(ileri[1], 'g');
+    EXPECT_EQ(bekle(geri[0]), 'y');   // its late write was refused
+    int durum = 0;
+    ::waitpid(cocuk, &durum, 0);
+    for (int fd : {ileri[0], ileri[1], geri[0], geri[1]})
+        ::close(fd);
+    EXPECT_EQ(musteriler(yedek()), (QStringList{"Birinci", "Diğer"}));
+    EXPECT_EQ(musteriler(vt()), (QStringList{"Birinci", "Diğer"}));
+}
+
 TEST_F(Sikistirma, DoluDiskDoluDiskOlarakBildirilir)
 {
     // The work file is written to a device that is always full (ENOSPC on every write).

@@ -605,3 +605,36 @@ TEST(YabanciArac, TeslimVeritabaniVeUretilenDefterAcilir)
 }
 
 } // namespace
+
+namespace {
+
+TEST(YabanciArac, EskiDosyaninMusteriTablosuYenidenKurulur)
+{
+    // A file of an earlier build: the duplicate key declared with the program's collation.
+    test::Env env;
+    db::Connection& c = db::Baglanti();
+    c.exec("INSERT INTO Musteri (MusteriNo, Soyadi, Adi, HukukiDurum, Aranacak) VALUES (1, 'Şişli', 'Ali', 1, 'ŞişliAli')");
+    c.exec("INSERT INTO Musteri (MusteriNo, Soyadi, Adi, Aranacak) VALUES (2, 'Kaya', 'Veli', 'KayaVeli')");
+    c.execScript("PRAGMA writable_schema = ON;"
+                 "UPDATE sqlite_schema SET sql = replace(sql, 'Aranacak TEXT', 'Aranacak TEXT COLLATE TR_NOCASE') "
+                 "WHERE name = 'Musteri';"
+                 "PRAGMA writable_schema = OFF;");
+    c.close();
+    c.open(env.dbPath());
+    ASSERT_TRUE(tekDeger("SELECT sql FROM sqlite_schema WHERE name = 'Musteri'").toString().contains("TR_NOCASE"));
+
+    EXPECT_TRUE(SemaOnar(c));
+    EXPECT_FALSE(SemaOnar(c));   // once is enough
+    EXPECT_EQ(tekDeger("SELECT group_concat(MusteriNo || Soyadi || Aranacak, ' ') FROM Musteri").toString(),
+              "1ŞişliŞişliAli 2KayaKayaVeli");
+    EXPECT_EQ(tekDeger("SELECT group_concat(Bulunacak, '|') FROM MusteriQry").toString(), "Ali Şişli|Kaya Veli");
+    // Its triggers and index are back.
+    c.exec("INSERT INTO Musteri (MusteriNo, Soyadi, Adi, Aranacak) VALUES (3, 'Öz', 'Can', 'ÖzCan')");
+    EXPECT_EQ(tekDeger("SELECT Bulunacak FROM MusteriQry WHERE MusteriNo = 3").toString(), "Öz Can");
+    EXPECT_EQ(tekDeger("SELECT count(*) FROM sqlite_schema WHERE name = 'Musteri_Aranacak'").toInt(), 1);
+    EXPECT_EQ(tekDeger("SELECT count(*) FROM SozlesmePrint").toInt(), 0);
+    c.close();
+    yabanciAractaAcilir(env.dbPath());
+}
+
+} // namespace
