@@ -345,7 +345,7 @@ const char* const kIndexler[] = {
     "CREATE INDEX SozlesmeDetay_SozlesmeID ON SozlesmeDetay (SozlesmeID)",
     "CREATE INDEX SozlesmeDetay_Vadesi ON SozlesmeDetay (Vadesi)",
     "CREATE INDEX SozlesmeDetay_SeriNo ON SozlesmeDetay (SozlesmeSeri, SozlesmeNo)",
-    "CREATE INDEX SozlesmeDetay_Odenmesi ON SozlesmeDetay (Odenmesi)",
+    "CREATE INDEX SozlesmeDetay_Odenmesi ON SozlesmeDetay (Odenmesi, SozlesmeID, Meblag, Doviz)",
     "CREATE INDEX SozlesmeDetay_Kesideci ON SozlesmeDetay (Kesideci)",
     "CREATE INDEX Sozlesme_MusteriNo ON Sozlesme (MusteriNo)",
     "CREATE INDEX Sozlesme_Tarih ON Sozlesme (Tarih)",

@@ -78,8 +78,9 @@ TEST_F(PlanTest, ReportsTakeTheirIndexes)
         const char* var;
         const char* yok;
     } satirlar[] = {
-        // One customer: through his contracts, whatever the mode.
-        {true, 2, "Sozlesme_MusteriNo", "SozlesmeDetay_Odenmesi"},
+        // One customer: through his contracts, whatever the mode; never every document of
+        // a collection date.
+        {true, 2, "Sozlesme_MusteriNo", "SozlesmeDetay_Odenmesi (Odenmesi=?)"},
         {true, 1, "Sozlesme_MusteriNo", "SozlesmeDetay_Odenmesi"},
         // Everyone: the few documents of a collection-date condition by its index.
         {false, 1, "SozlesmeDetay_Odenmesi", "SCAN"},
