@@ -396,3 +396,48 @@ TEST_F(Belgeler, HeaderRefusedStopsTheDocument)
 }
 
 } // namespace
+
+namespace {
+
+// An operator's whole entry, typed box after box, each box's own rule running as it is left.
+TEST_F(Belgeler, TypedEntryOfANewContractWithADocument)
+{
+    ac(false);
+    bas("cmdNew");
+    ASSERT_TRUE(w->cmbAd->hasFocus());
+    adSec("Kaya Ali");
+    yaz(w->txtTarih, "010305", w->txtSozlesmeNo);
+    EXPECT_EQ(w->txtMusteriNo->text(), "1");
+    EXPECT_EQ(w->txtTarih->text(), "01.03.2005");
+    yaz(w->txtSozlesmeNo, "15", w->txtFaizOran);
+    yaz(w->txtFaizOran, "3,0", w->txtGecikmeOran);
+    EXPECT_EQ(w->txtFaizOran->text(), "3");
+    yaz(w->txtGecikmeOran, "0", w->txtIskontoOran);
+    yaz(w->txtIskontoOran, "0", w->txtKesideci);
+    yaz(w->txtKesideci, "Veli", w->txtBanka);
+    yaz(w->txtBanka, "Ziraat", w->txtSube);
+    yaz(w->txtSube, "Merkez", w->txtHesapNo);
+    yaz(w->txtHesapNo, "12", w->txtCekNo);
+    yaz(w->txtCekNo, "99", w->txtVade);
+    yaz(w->txtVade, "310305", w->txtMeblag);
+    EXPECT_EQ(w->txtVade->text(), "31.03.2005");
+    yaz(w->txtMeblag, "1000");
+    test::click(w->cmdDetayEkle);
+    isle();
+    EXPECT_EQ(w->txtMeblag->text(), "");
+    ASSERT_EQ(seam.shown().size(), 0u) << seam.last().text.toStdString();
+    EXPECT_EQ(deger("SELECT Meblag FROM SozlesmeDetay").toDouble(), 1000);
+    EXPECT_EQ(deger("SELECT Kesideci || '/' || CekNo FROM SozlesmeDetay").toString(), "Veli/99");
+    EXPECT_EQ(deger("SELECT FaizTutar FROM Sozlesme").toDouble(), 31);
+    EXPECT_EQ(deger("SELECT MusteriNo FROM Sozlesme").toInt(), 1);
+    EXPECT_EQ(w->txtOdenecek->text(), "969,00");
+    EXPECT_EQ(w->lblFaizGun->text(), "31 Gün");
+    // F4 in the drawer box brings back what was typed.
+    QKeyEvent f4(QEvent::KeyRelease, Qt::Key_F4, Qt::NoModifier);
+    QApplication::sendEvent(w->txtKesideci, &f4);
+    EXPECT_EQ(w->txtKesideci->text(), "Veli");
+    EXPECT_EQ(w->txtHesapNo->text(), "12");
+    EXPECT_EQ(w->txtCekNo->text(), "");
+}
+
+} // namespace
