@@ -334,6 +334,13 @@ TEST_F(TahsilatPenceresi, EnterChecksTheDateBoxFirst)
     w->txtTarih[0]->clear();
     test::enter(w->txtTarih[0]);
     EXPECT_EQ(girisler(*w->liste()), (std::vector<qlonglong>{2}));
+    // Enter in the bank list lists too.
+    w->cmbBanka->setCurrentIndex(w->cmbBanka->findText(QStringLiteral("Garanti")));
+    w->txtKesideci->clear();
+    w->cmbBanka->setFocus();
+    test::enter(w->cmbBanka);
+    EXPECT_EQ(girisler(*w->liste()), (std::vector<qlonglong>{1}));
+    EXPECT_EQ(seam.texts(), std::vector<QString>{"Hatalı Tarih"});
 }
 
 TEST_F(TahsilatPenceresi, PrintHeadingUsesTheLastListing)
