@@ -179,6 +179,20 @@ TEST_F(Tahsilat, BanksInTurkishOrderWithoutEmpty)
               (QStringList{"Akbank", "Çağ Bank", "Garanti", "İş Bankası", "Ziraat"}));
 }
 
+TEST_F(Tahsilat, OlderFileGetsTheListingIndexes)
+{
+    const QStringList adlar{"SozlesmeDetay_Banka", "Sozlesme_No", "SozlesmeDetay_Liste"};
+    for (const QString& ad : adlar)
+        db::Baglanti().exec(QStringLiteral("DROP INDEX ") + ad);
+    SozlesmeIndexleriniTamamla(db::Baglanti());
+    SozlesmeIndexleriniTamamla(db::Baglanti());   // once made, left alone
+    for (const QString& ad : adlar)
+        EXPECT_EQ(fikstur::deger(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                                 {ad}),
+                  1)
+            << ad.toStdString();
+}
+
 // The window in a frame, opened from the registration.
 class TahsilatPenceresi : public Tahsilat {
 protected:
