@@ -45,8 +45,9 @@ QString TahsilatListeSql(const TahsilatKosulu& k)
 {
     // The columns the grid and the printout show, all in the due-date index that lists
     // them: walking a narrower one fetches every row out of place, several times slower.
+    // Odendi is CekDurum's Durum as a number, cheap for the totals to read.
     return QStringLiteral("SELECT GirisNo, SozlesmeNo, Tip, Kesideci, Banka, Sube, HesapNo, CekNo, Vadesi, "
-                          "Meblag, Doviz, Odenmesi FROM SozlesmeDetay")
+                          "Meblag, Doviz, Odenmesi, Odenmesi IS NOT NULL AS Odendi FROM SozlesmeDetay")
            + k.sql + QStringLiteral(" ORDER BY Vadesi");
 }
 
@@ -69,11 +70,11 @@ TahsilatToplami TahsilatToplamlari(const db::Recordset& liste)
             toplam = t;
         }
     } var, yok;
-    const int odenmesi = liste.fieldIndex(QStringLiteral("Odenmesi"));
+    const int odendi = liste.fieldIndex(QStringLiteral("Odendi"));
     const int meblag = liste.fieldIndex(QStringLiteral("Meblag"));
     for (long r = 0; r < liste.recordCount(); ++r) {
         const QVariant m = liste.valueAt(r, meblag);
-        Grup& g = liste.valueAt(r, odenmesi).isNull() ? yok : var;
+        Grup& g = liste.valueAt(r, odendi).toLongLong() ? var : yok;
         if (m.isNull())
             ++g.adet;
         else

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -115,9 +116,6 @@ frmTahsilat::frmTahsilat(QWidget* parent) : QWidget(parent)
         });
         ui::setValidator(t, [t] { return OdemeTarihiKontrol(t); });
     }
-    // "Listele" is the default button: Enter in any box lists.
-    for (QLineEdit* t : {txtTarih[0], txtTarih[1], txtKesideci, txtCekNo})
-        connect(t, &QLineEdit::returnPressed, this, [this] { cmdListe_Click(); });
     connect(cmdListe, &QPushButton::clicked, this, [this] { cmdListe_Click(); });
     connect(cmdCiftTik, &QPushButton::clicked, this, [this] {
         if (rs_ && !rs_->bof() && !rs_->eof())
@@ -134,6 +132,16 @@ frmTahsilat::frmTahsilat(QWidget* parent) : QWidget(parent)
 frmTahsilat::~frmTahsilat()
 {
     grdCek->setDataSource(nullptr);
+}
+
+void frmTahsilat::keyPressEvent(QKeyEvent* event)
+{
+    // "Listele" is the default button: Enter in any box lists.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        cmdListe_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmTahsilat::showEvent(QShowEvent* event)

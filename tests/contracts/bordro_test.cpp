@@ -1,16 +1,22 @@
 // The document statements laid out on small books: labels, rows, sums, count and largest values.
 #include "contracts/Bordro.h"
+#include "contracts/Pencereler.h"
+#include "contracts/frmSozles.h"
 
 #include "core/Ayarlar.h"
 #include "core/Uygulama.h"
 #include "platform/ReportPreview.h"
 #include "sozlesme_fikstur.h"
+#include "platform/Windows.h"
 #include "support/Fixture.h"
+#include "support/Frame.h"
 #include "support/Seam.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -150,6 +156,39 @@ TEST_F(Bordro, ContractStatementReusesItsOnePreview)
     EXPECT_EQ(ilk->layout().pages[0].text("lblSozlesmeNo"), "Sözleşme No: B  3");
     EXPECT_EQ(metinler(ilk->layout(), "txtMeblag"), std::vector<QString>{"3.600,00"});
     EXPECT_TRUE(seam.shown().empty());
+}
+
+// The contract window's "Bordro", pressed on two contracts in turn.
+TEST_F(Bordro, ContractWindowButtonLaysOutItsOnePreviewAgain)
+{
+    const bool mod = MusteriModu;
+    MusteriModu = false;
+    {
+        test::Frame cerceve(QSize(1200, 900));
+        SozlesmePencereleriniKaydet();
+        QPointer<frmSozles> f = qobject_cast<frmSozles*>(ui::showChild(QStringLiteral("frmSozles")));
+        QApplication::processEvents();
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(f->SozlesmeIDBul(10));
+        f->Goster();
+        ASSERT_EQ(f->AktifSeri, "A ");
+        f->cmdBordro_Click();
+        ASSERT_EQ(onizlemeler().size(), 1u);
+        rpt::ReportPreview* p = onizlemeler()[0];
+        const rpt::Page& ilk = p->layout().pages[0];
+        EXPECT_EQ(ilk.text("lblSozlesmeNo"), "Sözleşme No: A  12");
+        EXPECT_EQ(ilk.text("lblMusteri"), "Müşteri:   " + f->cmbAd->currentText());
+        EXPECT_EQ(ilk.text("lblTarih"), "Tarih: " + f->txtTarih->text());
+        EXPECT_EQ(metinler(p->layout(), "txtMeblag").size(), 3u);
+        ASSERT_TRUE(f->SozlesmeIDBul(11));
+        f->Goster();
+        f->cmdBordro_Click();
+        ASSERT_EQ(onizlemeler().size(), 1u);
+        EXPECT_EQ(onizlemeler()[0], p);
+        EXPECT_EQ(p->layout().pages[0].text("lblSozlesmeNo"), "Sözleşme No: B  3");
+        EXPECT_EQ(metinler(p->layout(), "txtMeblag"), std::vector<QString>{"3.600,00"});
+    }
+    MusteriModu = mod;
 }
 
 // A stand-in for the worksheet: its named boxes and its last computation's tax and expense.

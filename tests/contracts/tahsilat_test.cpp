@@ -179,6 +179,20 @@ TEST_F(Tahsilat, BanksInTurkishOrderWithoutEmpty)
               (QStringList{"Akbank", "Çağ Bank", "Garanti", "İş Bankası", "Ziraat"}));
 }
 
+TEST_F(Tahsilat, OlderFileGetsTheListingIndexes)
+{
+    const QStringList adlar{"SozlesmeDetay_Banka", "Sozlesme_No", "SozlesmeDetay_Liste"};
+    for (const QString& ad : adlar)
+        db::Baglanti().exec(QStringLiteral("DROP INDEX ") + ad);
+    SozlesmeIndexleriniTamamla(db::Baglanti());
+    SozlesmeIndexleriniTamamla(db::Baglanti());   // once made, left alone
+    for (const QString& ad : adlar)
+        EXPECT_EQ(fikstur::deger(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                                 {ad}),
+                  1)
+            << ad.toStdString();
+}
+
 // The window in a frame, opened from the registration.
 class TahsilatPenceresi : public Tahsilat {
 protected:
@@ -334,6 +348,13 @@ TEST_F(TahsilatPenceresi, EnterChecksTheDateBoxFirst)
     w->txtTarih[0]->clear();
     test::enter(w->txtTarih[0]);
     EXPECT_EQ(girisler(*w->liste()), (std::vector<qlonglong>{2}));
+    // Enter in the bank list lists too.
+    w->cmbBanka->setCurrentIndex(w->cmbBanka->findText(QStringLiteral("Garanti")));
+    w->txtKesideci->clear();
+    w->cmbBanka->setFocus();
+    test::enter(w->cmbBanka);
+    EXPECT_EQ(girisler(*w->liste()), (std::vector<qlonglong>{1}));
+    EXPECT_EQ(seam.texts(), std::vector<QString>{"Hatalı Tarih"});
 }
 
 TEST_F(TahsilatPenceresi, PrintHeadingUsesTheLastListing)
