@@ -12,7 +12,7 @@
 namespace {
 
 // A prepared statement stepped by hand: the documents are read once, a column at a time,
-// without a value object per cell.
+// without a value object per cell, and the figures written the same way.
 class Adim {
 public:
     Adim(sqlite3* h, const char* sql) : h_(h)
@@ -32,6 +32,11 @@ public:
             hata();
         return false;
     }
+    void tamBagla(int i, qint64 v) { tamam(sqlite3_bind_int64(st_, i, v)); }
+    // Null when there is no value.
+    void reelBagla(int i, bool var, double v) { tamam(var ? sqlite3_bind_double(st_, i, v) : sqlite3_bind_null(st_, i)); }
+    void metinBagla(int i, const QByteArray& v) { tamam(sqlite3_bind_text(st_, i, v.constData(), int(v.size()), SQLITE_TRANSIENT)); }
+    void yenile() { sqlite3_reset(st_); }
     bool bos(int k) const { return sqlite3_column_type(st_, k) == SQLITE_NULL; }
     qint64 tam(int k) const { return sqlite3_column_int64(st_, k); }
     double reel(int k) const { return sqlite3_column_double(st_, k); }
@@ -47,6 +52,11 @@ public:
     }
 
 private:
+    void tamam(int r)
+    {
+        if (r != SQLITE_OK)
+            hata();
+    }
     [[noreturn]] void hata() { throw db::Error(QString::fromUtf8(sqlite3_errmsg(h_)), sqlite3_extended_errcode(h_)); }
     sqlite3* h_;
     sqlite3_stmt* st_ = nullptr;
@@ -225,15 +235,26 @@ db::RecordsetPtr MusteriDurumOku(db::Connection& c, const QDate& bugun)
     try {
         {
             db::Transaction t(c);
-            const QString ekle = QStringLiteral("INSERT INTO temp.MusteriDurum VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            Adim ekle(h, "INSERT INTO temp.MusteriDurum VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
             qint64 n = 0;
             for (int i : sira) {
                 const Toplam& x = toplamlar[size_t(yuva[numaralar[size_t(i)]])];
-                const QVariant yok;
-                c.exec(ekle, {++n, numaralar[size_t(i)], adlar[size_t(i)], x.belge,
-                              x.meblagAdet ? QVariant(x.tutar) : yok, x.tahsil, x.tahsilAdet, x.risk, x.riskAdet,
-                              x.batak, x.batakAdet, x.meblagAdet ? QVariant(x.tutar / double(x.meblagAdet)) : yok,
-                              x.gunAdet ? QVariant(x.gun / double(x.gunAdet)) : yok});
+                const QByteArray ad = adlar[size_t(i)].toUtf8();
+                ekle.tamBagla(1, ++n);
+                ekle.tamBagla(2, numaralar[size_t(i)]);
+                ekle.metinBagla(3, ad);
+                ekle.tamBagla(4, x.belge);
+                ekle.reelBagla(5, x.meblagAdet != 0, x.tutar);
+                ekle.reelBagla(6, true, x.tahsil);
+                ekle.tamBagla(7, x.tahsilAdet);
+                ekle.reelBagla(8, true, x.risk);
+                ekle.tamBagla(9, x.riskAdet);
+                ekle.reelBagla(10, true, x.batak);
+                ekle.tamBagla(11, x.batakAdet);
+                ekle.reelBagla(12, x.meblagAdet != 0, x.meblagAdet ? x.tutar / double(x.meblagAdet) : 0);
+                ekle.reelBagla(13, x.gunAdet != 0, x.gunAdet ? x.gun / double(x.gunAdet) : 0);
+                ekle.satir();
+                ekle.yenile();
             }
             t.commit();
         }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include "platform/Grid.h"
+
 class QLineEdit;
 class QWidget;
 namespace db { class Error; }
@@ -48,6 +50,5 @@ QLineEdit* ToplamKutusu(QWidget* ebeveyn, const char* ad);
 void TarihKutulari(QWidget* ebeveyn, QLabel* etiketler[2], QLineEdit*& bas, QLineEdit*& son);
 
 // A grid column of a report window.
-#include "platform/Grid.h"
 ui::GridColumn Kolon(const char* alan, const char* baslik, int genislik, const char* bicim = "",
                      ui::GridAlign hiza = ui::GridAlign::General, bool gorunur = true);
