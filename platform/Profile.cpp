@@ -2,12 +2,12 @@
 
 #include "platform/Codepage.h"
 #include "platform/Database.h"
+#include "platform/Dosya.h"
 #include "platform/Paths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -459,22 +459,9 @@ bool write(const QString& file, const QString& section, const QString& key, cons
     QFileInfo info(file);
     if (!QDir().mkpath(info.absolutePath()))
         return refuse(QStringLiteral("%1 klasörü oluşturulamadı").arg(info.absolutePath()));
-    // Unbuffered, so a short write (a full disk, a size limit) is seen here: a buffered
-    // QSaveFile can commit a truncated file without reporting it.
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return refuse(QStringLiteral("%1 yazılamadı (%2)").arg(file, f.errorString()));
-    for (qsizetype done = 0; done < out.size();) {
-        const qint64 n = f.write(out.constData() + done, out.size() - done);
-        if (n <= 0) {
-            const QString e = f.errorString();
-            f.cancelWriting();
-            return refuse(QStringLiteral("%1 yazılamadı (%2)").arg(file, e));
-        }
-        done += n;
-    }
-    if (!f.commit())
-        return refuse(QStringLiteral("%1 yazılamadı (%2)").arg(file, f.errorString()));
+    QString neden;
+    if (!dosya::Yaz(file, out, &neden))
+        return refuse(QStringLiteral("%1 yazılamadı (%2)").arg(file, neden));
     return true;
 }
 
