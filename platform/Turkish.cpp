@@ -428,18 +428,52 @@ constexpr std::array<unsigned char, 128> makeAsciiNarrow()
 }
 constexpr std::array<unsigned char, 128> kAsciiNarrow = makeAsciiNarrow();
 
-void foldNarrow(const unsigned char* p, int n, std::string& out)
-{
-    out.resize(size_t(n)); // never more code points than bytes
-    char* o = out.data();
-    const unsigned char* end = p + n;
-    while (p < end) {
-        if (*p < 0x80)
-            *o++ = char(kAsciiNarrow[*p++]);
-        else
-            *o++ = char(narrowOf(foldCp(nextUtf8(p, end))));
+// The narrow form of every two-byte UTF-8 sequence (lead 0xC2..0xDF), which holds all the
+// Turkish letters: one look-up instead of decoding and folding.
+struct TwoByteNarrow {
+    unsigned char t[30][64];
+    TwoByteNarrow()
+    {
+        for (int lead = 0; lead < 30; ++lead)
+            for (int cont = 0; cont < 64; ++cont)
+                t[lead][cont] = narrowOf(foldCp(char32_t(((lead + 2) << 6) | cont)));
     }
-    out.resize(size_t(o - out.data()));
+};
+
+// Writes one byte a code point to o (room for n bytes); returns the end.
+char* foldNarrow(const unsigned char* p, int n, char* o)
+{
+    static const TwoByteNarrow two;
+    const unsigned char* end = p + n;
+    constexpr uint64_t k80 = 0x8080808080808080ull, k7F = 0x7F7F7F7F7F7F7F7Full, k01 = 0x0101010101010101ull;
+    while (p < end) {
+        uint64_t x;
+        if (end - p >= 8 && (std::memcpy(&x, p, 8), (x & k80) == 0)) {
+            // Eight ASCII bytes at once: a-z up by 0x20, and i to the narrow İ. Every byte
+            // is below 0x80, so none of these sums carries into its neighbour.
+            const uint64_t lower = (x + k01 * (0x80 - 'a')) & ~(x + k01 * (0x80 - 'z' - 1)) & k80;
+            const uint64_t eq = x ^ (k01 * 'i');
+            const uint64_t isI = ~(((eq & k7F) + k7F) | eq | k7F) & k80;
+            const uint64_t iMask = (isI >> 7) * 0xFF;
+            x ^= lower >> 2;
+            x = (x & ~iMask) | (iMask & (k01 * 0x81));
+            std::memcpy(o, &x, 8);
+            o += 8;
+            p += 8;
+            continue;
+        }
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            *o++ = char(kAsciiNarrow[b]);
+            ++p;
+        } else if (b >= 0xC2 && b <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            *o++ = char(two.t[b - 0xC2][p[1] & 0x3F]);
+            p += 2;
+        } else {
+            *o++ = char(narrowOf(foldCp(nextUtf8(p, end))));
+        }
+    }
+    return o;
 }
 
 struct LikePattern {
@@ -583,9 +617,15 @@ void likeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     bool match = false;
     if (cached->matchesNothing) {
     } else if (cached->narrow) {
-        thread_local std::string folded;
-        foldNarrow(subj, subjBytes, folded);
-        match = likeMatch(*cached, cached->narrowPieces, folded.data(), folded.size(), kOneByte);
+        char small[256];
+        thread_local std::string large;
+        char* buf = small;
+        if (size_t(subjBytes) > sizeof small) {
+            large.resize(size_t(subjBytes));
+            buf = large.data();
+        }
+        const char* e = foldNarrow(subj, subjBytes, buf);
+        match = likeMatch(*cached, cached->narrowPieces, static_cast<const char*>(buf), size_t(e - buf), kOneByte);
     } else {
         thread_local Folded folded;
         foldUtf8(subj, subjBytes, folded);
