@@ -168,21 +168,28 @@ QString SayiBicim(double v, int decimals, const QLocale& locale)
         if (res.ec == std::errc()) {
             const char* dot = std::find(fixed, res.ptr, '.');
             const qsizetype whole = dot - fixed;
-            QString out;
-            out.reserve((r < 0 ? b.minus.size() : 0) + whole + (whole / 3) * b.group.size() + b.point.size()
-                        + decimals);
-            if (r < 0)
-                out += b.minus;
-            for (qsizetype i = 0; i < whole; ++i) {
-                if (i > 0 && (whole - i) % 3 == 0)
-                    out += b.group;
-                out += QLatin1Char(fixed[i]);
+            char16_t text[1024];
+            const qsizetype need = b.minus.size() + whole + (whole / 3 + 1) * b.group.size() + b.point.size() + decimals;
+            if (need <= qsizetype(std::size(text))) {
+                char16_t* o = text;
+                auto put = [&o](const QString& t) {
+                    std::memcpy(o, t.utf16(), size_t(t.size()) * sizeof(char16_t));
+                    o += t.size();
+                };
+                if (r < 0)
+                    put(b.minus);
+                for (qsizetype i = 0; i < whole; ++i) {
+                    if (i > 0 && (whole - i) % 3 == 0)
+                        put(b.group);
+                    *o++ = char16_t(fixed[i]);
+                }
+                if (dot < res.ptr) {
+                    put(b.point);
+                    for (const char* c = dot + 1; c < res.ptr; ++c)
+                        *o++ = char16_t(*c);
+                }
+                return QString(reinterpret_cast<const QChar*>(text), o - text);
             }
-            if (dot < res.ptr) {
-                out += b.point;
-                out += QLatin1StringView(dot + 1, res.ptr - dot - 1);
-            }
-            return out;
         }
     }
     std::string buf(std::size_t(decimals) + 320, '\0');
