@@ -4,6 +4,7 @@
 // DORUVAL_DEFTER names another file to use (made when missing).
 #include "DefterOrtak.h"
 #include "core/Ayarlar.h"
+#include "core/Yuvarlama.h"
 #include "customers/MusteriKayit.h"
 #include "platform/Turkish.h"
 
@@ -98,6 +99,16 @@ void BM_SozlesmePrintSatiri(benchmark::State& st)
     }
 }
 BENCHMARK(BM_SozlesmePrintSatiri)->Unit(benchmark::kMicrosecond);
+
+// The amount format the worksheet and the printouts use for every figure.
+void BM_SayiBicim(benchmark::State& st)
+{
+    const double tutarlar[] = {0, 0.5, 12.345, -1234.567, 999.995, 1234567.891, 25000, -0.004};
+    size_t i = 0;
+    for (auto _ : st)
+        benchmark::DoNotOptimize(SayiBicim(tutarlar[i++ % std::size(tutarlar)], 2));
+}
+BENCHMARK(BM_SayiBicim)->Unit(benchmark::kNanosecond);
 
 // A settings file of 1 MB (the largest that is read): other sections' lines, then every key.
 void BM_AyarOku1MB(benchmark::State& st)

@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace {
 
-// |v| = 0.DIGITS x 10^point, DIGITS without leading or trailing zeros.
+// |v| = 0.DIGITS x 10^point, DIGITS without leading or trailing zeros. A double's shortest
+// text has at most 17 digits, one more after a carry: a fixed buffer, never an allocation.
 struct Decimal {
-    std::string digits;
+    char digits[24];
+    int size = 0;
     int point = 0;
 };
 
@@ -20,36 +23,44 @@ struct Decimal {
 Decimal decimalOf(double v, bool cut)
 {
     char buf[64];
-    auto text = [&](int precision) {
-        auto r = precision < 0 ? std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific)
-                               : std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, precision);
-        return std::string(buf, r.ptr);
-    };
-    std::string s = text(-1);
-    auto mantissa = [](const std::string& t) {
-        std::string d;
-        for (char c : t.substr(0, t.find('e')))
-            if (c != '.')
-                d += c;
-        return d;
-    };
-    if (cut && mantissa(s).size() > 15)
-        s = text(14);
     Decimal d;
-    d.digits = mantissa(s);
-    d.point = std::stoi(s.substr(s.find('e') + 1)) + 1;
-    while (!d.digits.empty() && d.digits.back() == '0')
-        d.digits.pop_back();
+    auto take = [&](int precision) {
+        const auto r = precision < 0
+                           ? std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific)
+                           : std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, precision);
+        const char* e = std::find(buf, r.ptr, 'e');
+        d.size = 0;
+        for (const char* c = buf; c < e; ++c)
+            if (*c != '.')
+                d.digits[d.size++] = *c;
+        int exp = 0;
+        const char* x = e + 1;
+        if (x < r.ptr && *x == '+')
+            ++x;
+        std::from_chars(x, r.ptr, exp);
+        d.point = exp + 1;
+    };
+    take(-1);
+    if (cut && d.size > 15)
+        take(14);
+    while (d.size > 0 && d.digits[d.size - 1] == '0')
+        --d.size;
     return d;
 }
 
 double fromDecimal(bool negative, const Decimal& d)
 {
-    if (d.digits.empty())
+    if (d.size == 0)
         return 0.0;
-    std::string s = "0." + d.digits + "e" + std::to_string(d.point);
+    char s[64];
+    s[0] = '0';
+    s[1] = '.';
+    std::memcpy(s + 2, d.digits, size_t(d.size));
+    char* e = s + 2 + d.size;
+    *e++ = 'e';
+    e = std::to_chars(e, s + sizeof s, d.point).ptr;
     double r = 0;
-    std::from_chars(s.data(), s.data() + s.size(), r);
+    std::from_chars(s, e, r);
     return negative ? -r : r;
 }
 
@@ -60,20 +71,21 @@ double roundDecimal(double v, int decimals, bool halfEven)
     Decimal d = decimalOf(v, false);
     // The noise is cut off unless the rounding place itself lies beyond the 15th digit
     // (amounts of 10^13 and more at 2 decimals keep every digit they have).
-    if (d.digits.size() > 15 && d.point + decimals < 15)
+    if (d.size > 15 && d.point + decimals < 15)
         d = decimalOf(v, true);
     const int keep = d.point + decimals;   // digits that stay
-    if (keep >= int(d.digits.size()))
+    if (keep >= d.size)
         return fromDecimal(v < 0, d);   // nothing to round; the value of its decimal text
     if (keep < 0)
         return 0.0;
     const char next = d.digits[keep];
-    const bool tie = next == '5' && keep + 1 == int(d.digits.size());
+    const bool tie = next == '5' && keep + 1 == d.size;
     bool up = next > '5' || (next == '5' && !tie);
     if (tie)
         up = halfEven ? (keep > 0 && (d.digits[keep - 1] - '0') % 2 == 1) : true;
     Decimal r;
-    r.digits = d.digits.substr(0, keep);
+    r.size = keep;
+    std::memcpy(r.digits, d.digits, size_t(keep));
     r.point = d.point;
     if (up) {
         int i = keep - 1;
@@ -82,13 +94,54 @@ double roundDecimal(double v, int decimals, bool halfEven)
         if (i >= 0)
             ++r.digits[i];
         else {
-            r.digits.insert(r.digits.begin(), '1');
+            std::memmove(r.digits + 1, r.digits, size_t(r.size));
+            r.digits[0] = '1';
+            ++r.size;
             ++r.point;
         }
     }
-    while (!r.digits.empty() && r.digits.back() == '0')
-        r.digits.pop_back();
+    while (r.size > 0 && r.digits[r.size - 1] == '0')
+        --r.size;
     return fromDecimal(v < 0, r);
+}
+
+// What the number format of a locale needs, read once per locale: its separators and
+// minus sign, and whether it groups every three digits with plain 0-9 digits, which is
+// what lets a number be written here without asking the locale for each one.
+struct Bicim {
+    QLocale locale;
+    bool ready = false;
+    bool plain = false;
+    QString group, point, minus;
+};
+
+QString grouped3(const QString& digits, const QString& group)
+{
+    QString out;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            out += group;
+        out += digits.at(i);
+    }
+    return out;
+}
+
+const Bicim& bicimOf(const QLocale& locale)
+{
+    thread_local Bicim b;
+    if (b.ready && b.locale == locale && b.locale.numberOptions() == locale.numberOptions())
+        return b;
+    b.locale = locale;
+    b.ready = true;
+    QLocale loc = locale;
+    loc.setNumberOptions(loc.numberOptions() & ~QLocale::OmitGroupSeparator);
+    b.group = loc.groupSeparator();
+    b.point = loc.decimalPoint();
+    b.minus = loc.negativeSign();
+    b.plain = loc.zeroDigit() == u"0";
+    for (qlonglong probe : {0LL, 7LL, 12LL, 123LL, 1234LL, 12345LL, 123456LL, 1234567LL, 123456789012345678LL})
+        b.plain = b.plain && loc.toString(probe) == grouped3(QString::number(probe), b.group);
+    return b;
 }
 
 } // namespace
@@ -106,6 +159,39 @@ QString SayiBicim(double v, int decimals, const QLocale& locale)
     // written out in full, the buffer sized for it and the widest whole part (309 digits).
     decimals = std::clamp(decimals, 0, 32767);
     double r = YuvarlaYukari(v, decimals);
+    const Bicim& b = bicimOf(locale);
+    constexpr int kSmall = 40;
+    if (b.plain && decimals <= kSmall) {
+        // The usual case, written straight into one buffer.
+        char fixed[kSmall + 320];
+        const auto res = std::to_chars(fixed, fixed + sizeof fixed, std::fabs(r), std::chars_format::fixed, decimals);
+        if (res.ec == std::errc()) {
+            const char* dot = std::find(fixed, res.ptr, '.');
+            const qsizetype whole = dot - fixed;
+            char16_t text[1024];
+            const qsizetype need = b.minus.size() + whole + (whole / 3 + 1) * b.group.size() + b.point.size() + decimals;
+            if (need <= qsizetype(std::size(text))) {
+                char16_t* o = text;
+                auto put = [&o](const QString& t) {
+                    std::memcpy(o, t.utf16(), size_t(t.size()) * sizeof(char16_t));
+                    o += t.size();
+                };
+                if (r < 0)
+                    put(b.minus);
+                for (qsizetype i = 0; i < whole; ++i) {
+                    if (i > 0 && (whole - i) % 3 == 0)
+                        put(b.group);
+                    *o++ = char16_t(fixed[i]);
+                }
+                if (dot < res.ptr) {
+                    put(b.point);
+                    for (const char* c = dot + 1; c < res.ptr; ++c)
+                        *o++ = char16_t(*c);
+                }
+                return QString(reinterpret_cast<const QChar*>(text), o - text);
+            }
+        }
+    }
     std::string buf(std::size_t(decimals) + 320, '\0');
     auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(r), std::chars_format::fixed, decimals);
     if (res.ec != std::errc())
@@ -118,15 +204,10 @@ QString SayiBicim(double v, int decimals, const QLocale& locale)
     QLocale loc = locale;
     loc.setNumberOptions(loc.numberOptions() & ~QLocale::OmitGroupSeparator);
     QString out;
-    if (whole.size() <= 18) {
+    if (whole.size() <= 18)
         out = loc.toString(whole.toLongLong());
-    } else {
-        for (qsizetype i = 0; i < whole.size(); ++i) {
-            if (i > 0 && (whole.size() - i) % 3 == 0)
-                out += loc.groupSeparator();
-            out += whole.at(i);
-        }
-    }
+    else
+        out = grouped3(whole, loc.groupSeparator());
     if (!frac.isEmpty()) {
         out += loc.decimalPoint();
         if (loc.zeroDigit() == u"0")

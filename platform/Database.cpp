@@ -368,6 +368,30 @@ Recordset::Recordset(Connection* conn, QString sql, QVariantList params)
     load();
 }
 
+namespace {
+
+// A packed cell: a tag byte (kind in the low three bits, a size in the high five), then
+// its value: an integer in as few bytes as keep its sign, a real in eight, a text or blob
+// as its length (in the tag up to kLongLength - 1, else four bytes) and its bytes.
+enum PackedKind : unsigned char { PNull, PInteger, PFloat, PText, PBlob };
+constexpr unsigned kLongLength = 31;
+
+int integerBytes(qint64 v)
+{
+    if (v == 0)
+        return 0;
+    for (int n = 1; n < 8; ++n) {
+        const int shift = 64 - 8 * n;
+        if ((qint64(quint64(v) << shift) >> shift) == v)
+            return n;
+    }
+    return 8;
+}
+
+size_t lengthBytes(uint32_t n) { return n < kLongLength ? 0 : 4; }
+
+} // namespace
+
 void Recordset::load()
 {
     if (!conn_)
@@ -383,71 +407,163 @@ void Recordset::load()
     fields.reserve(cols);
     for (int c = 0; c < cols; ++c)
         fields.append(QString::fromUtf8(sqlite3_column_name(st.s, c)));
-    CellBlocks cells;
-    size_t cellCount = 0;
+    std::vector<const unsigned char*> rows;
     std::vector<std::shared_ptr<const char[]>> blocks;
-    constexpr size_t kBlockBytes = 65536;
-    char* spare = nullptr; // the rest of the last byte block
+    constexpr size_t kFirstBlock = 16384, kLargestBlock = size_t(1) << 20;
+    size_t nextBlock = kFirstBlock;
+    unsigned char* spare = nullptr; // the rest of the last byte block
     size_t freeBytes = 0;
-    auto store = [&](const void* p, size_t n) -> const char* {
-        if (n > freeBytes) {
-            const size_t size = std::max(n, kBlockBytes);
-            char* b = new char[size];
-            blocks.emplace_back(b);
-            spare = b;
-            freeBytes = size;
-        }
-        char* at = spare;
-        std::memcpy(at, p, n);
-        spare += n;
-        freeBytes -= n;
-        return at;
+    struct Taken {
+        int type;
+        int size; // integer bytes
+        const void* p;
+        uint32_t n;
+        qint64 i;
+        double d;
     };
+    std::vector<Taken> row(size_t(std::max(cols, 1)));
     for (;; rc = sqlite3_step(st.s)) {
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
             fail(h);
+        // The connection runs without mutexes, so a column's value is read as safely
+        // through sqlite3_value_* as through the sqlite3_column_* calls, without their
+        // per-call overhead.
+        size_t need = size_t(cols);
         for (int c = 0; c < cols; ++c) {
-            if (cellCount % kBlockCells == 0) {
-                cells.emplace_back();
-                cells.back().reserve(kBlockCells);
-            }
-            Cell cell;
-            cell.type = uint8_t(sqlite3_column_type(st.s, c));
-            cell.length = 0;
-            switch (cell.type) {
+            Taken& t = row[size_t(c)];
+            sqlite3_value* v = sqlite3_column_value(st.s, c);
+            t.type = sqlite3_value_type(v);
+            switch (t.type) {
             case SQLITE_INTEGER:
-                cell.i = sqlite3_column_int64(st.s, c);
+                t.i = sqlite3_value_int64(v);
+                t.size = integerBytes(t.i);
+                need += size_t(t.size);
                 break;
             case SQLITE_FLOAT:
-                cell.d = sqlite3_column_double(st.s, c);
+                t.d = sqlite3_value_double(v);
+                need += sizeof(double);
                 break;
             case SQLITE_TEXT:
             case SQLITE_BLOB: {
-                const void* p = cell.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st.s, c))
-                                                         : sqlite3_column_blob(st.s, c);
-                const int n = sqlite3_column_bytes(st.s, c);
-                if (n > 0 && !p)
+                t.p = t.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(v)) : sqlite3_value_blob(v);
+                const int n = sqlite3_value_bytes(v);
+                if (n > 0 && !t.p)
                     fail(h); // out of memory inside SQLite
-                cell.bytes = n > 0 ? store(p, size_t(n)) : "";
-                cell.length = uint32_t(n);
+                t.n = uint32_t(std::max(n, 0));
+                need += lengthBytes(t.n) + t.n;
                 break;
             }
             default:
-                cell.type = SQLITE_NULL;
-                cell.i = 0;
+                t.type = SQLITE_NULL;
             }
-            cells.back().push_back(cell);
-            ++cellCount;
         }
+        if (need > freeBytes) {
+            const size_t size = std::max(need, nextBlock);
+            nextBlock = std::min(nextBlock * 2, kLargestBlock);
+            char* b = new char[size];
+            blocks.emplace_back(b);
+            spare = reinterpret_cast<unsigned char*>(b);
+            freeBytes = size;
+        }
+        unsigned char* o = spare;
+        rows.push_back(o);
+        for (int c = 0; c < cols; ++c) {
+            const Taken& t = row[size_t(c)];
+            switch (t.type) {
+            case SQLITE_INTEGER: {
+                *o++ = uint8_t(PInteger | (t.size << 3));
+                const quint64 u = quint64(t.i);
+                for (int k = 0; k < t.size; ++k)
+                    *o++ = uint8_t(u >> (8 * k));
+                break;
+            }
+            case SQLITE_FLOAT:
+                *o++ = PFloat;
+                std::memcpy(o, &t.d, sizeof(double));
+                o += sizeof(double);
+                break;
+            case SQLITE_TEXT:
+            case SQLITE_BLOB:
+                if (t.n < kLongLength) {
+                    *o++ = uint8_t((t.type == SQLITE_TEXT ? PText : PBlob) | (t.n << 3));
+                } else {
+                    *o++ = uint8_t((t.type == SQLITE_TEXT ? PText : PBlob) | (kLongLength << 3));
+                    std::memcpy(o, &t.n, 4);
+                    o += 4;
+                }
+                if (t.n)
+                    std::memcpy(o, t.p, t.n);
+                o += t.n;
+                break;
+            default:
+                *o++ = PNull;
+            }
+        }
+        spare = o;
+        freeBytes -= need;
     }
     st.done = true;
     fields_ = std::move(fields);
-    cells_ = std::move(cells);
+    rows.shrink_to_fit();
+    rows_ = std::move(rows);
     bytes_ = std::move(blocks);
-    count_ = fields_.isEmpty() ? 0 : long(cellCount / size_t(fields_.size()));
+    count_ = fields_.isEmpty() ? 0 : long(rows_.size());
     pos_ = count_ == 0 ? -1 : 0;
+}
+
+Recordset::Cell Recordset::cell(long row, int col) const
+{
+    const unsigned char* p = rows_[size_t(row)];
+    auto length = [&](unsigned char tag) -> uint32_t {
+        uint32_t n = tag >> 3;
+        if (n == kLongLength) {
+            std::memcpy(&n, p, 4);
+            p += 4;
+        }
+        return n;
+    };
+    for (int k = 0; k < col; ++k) {
+        const unsigned char tag = *p++;
+        switch (tag & 7) {
+        case PInteger: p += tag >> 3; break;
+        case PFloat: p += sizeof(double); break;
+        case PText:
+        case PBlob: p += length(tag); break;
+        default: break;
+        }
+    }
+    Cell c;
+    const unsigned char tag = *p++;
+    c.length = 0;
+    switch (tag & 7) {
+    case PInteger: {
+        const int n = tag >> 3;
+        quint64 u = 0;
+        for (int k = 0; k < n; ++k)
+            u |= quint64(p[k]) << (8 * k);
+        if (n > 0 && n < 8 && (p[n - 1] & 0x80))
+            u |= ~quint64(0) << (8 * n); // the sign, extended
+        c.type = SQLITE_INTEGER;
+        c.i = qint64(u);
+        break;
+    }
+    case PFloat:
+        c.type = SQLITE_FLOAT;
+        std::memcpy(&c.d, p, sizeof(double));
+        break;
+    case PText:
+    case PBlob:
+        c.type = (tag & 7) == PText ? SQLITE_TEXT : SQLITE_BLOB;
+        c.length = length(tag);
+        c.bytes = c.length ? reinterpret_cast<const char*>(p) : "";
+        break;
+    default:
+        c.type = SQLITE_NULL;
+        c.i = 0;
+    }
+    return c;
 }
 
 QVariant Recordset::cellValue(const Cell& c) const
@@ -609,7 +725,6 @@ void Recordset::sort(const QString& field, bool ascending)
     if (c < 0)
         throw Error(QStringLiteral("Alan bulunamadı: %1").arg(field), SQLITE_RANGE);
     const size_t n = size_t(count_);
-    const size_t w = size_t(fields_.size());
     // Nulls, numbers, texts, blobs (the other way round descending), each kind sorted apart.
     std::vector<uint32_t> nulls, numbers, texts, blobs, textRows;
     std::vector<std::string_view> textBytes;
@@ -636,17 +751,24 @@ void Recordset::sort(const QString& field, bool ascending)
     for (uint32_t& t : texts)
         t = textRows[t];
 
-    auto number = [&](uint32_t row) -> const Cell& { return cell(long(row), c); };
-    std::stable_sort(numbers.begin(), numbers.end(), [&](uint32_t a, uint32_t b) {
-        const Cell& x = number(a);
-        const Cell& y = number(b);
-        int r;
-        if (x.type == SQLITE_INTEGER && y.type == SQLITE_INTEGER)
-            r = (x.i > y.i) - (x.i < y.i);
-        else
-            r = compareNumbers(cellValue(x), cellValue(y));
-        return ascending ? r < 0 : r > 0;
-    });
+    // Each number's key made once: a long double holds every 64-bit integer exactly, so
+    // whole and real numbers compare by value as compareNumbers does.
+    struct NumberKey {
+        long double k;
+        uint32_t row;
+    };
+    std::vector<NumberKey> keys;
+    keys.reserve(numbers.size());
+    for (uint32_t row : numbers) {
+        const Cell x = cell(long(row), c);
+        keys.push_back({x.type == SQLITE_INTEGER ? (long double)x.i : (long double)x.d, row});
+    }
+    if (ascending)
+        std::stable_sort(keys.begin(), keys.end(), [](const NumberKey& a, const NumberKey& b) { return a.k < b.k; });
+    else
+        std::stable_sort(keys.begin(), keys.end(), [](const NumberKey& a, const NumberKey& b) { return a.k > b.k; });
+    for (size_t i = 0; i < keys.size(); ++i)
+        numbers[i] = keys[i].row;
     std::stable_sort(blobs.begin(), blobs.end(), [&](uint32_t a, uint32_t b) {
         const Cell& x = cell(long(a), c);
         const Cell& y = cell(long(b), c);
@@ -663,16 +785,11 @@ void Recordset::sort(const QString& field, bool ascending)
     for (const auto* group : groups)
         order.insert(order.end(), group->begin(), group->end());
 
-    CellBlocks sorted(cells_.size());
-    size_t k = 0;
+    std::vector<const unsigned char*> sorted;
+    sorted.reserve(n);
     for (uint32_t i : order)
-        for (int col = 0; col < int(w); ++col, ++k) {
-            std::vector<Cell>& block = sorted[k / kBlockCells];
-            if (block.empty())
-                block.reserve(kBlockCells);
-            block.push_back(cell(long(i), col));
-        }
-    cells_ = std::move(sorted);
+        sorted.push_back(rows_[i]);
+    rows_ = std::move(sorted);
     pos_ = count_ == 0 ? -1 : 0;
     notifyReset();
     notifyMove();

@@ -80,7 +80,7 @@ private:
 
     // A cell as SQLite gave it; texts (UTF-8) and blobs point into byte blocks that never
     // move or change. A value is made only when asked for, so a large result loads without
-    // an object per cell, and in blocks, so it is never copied while it grows.
+    // an object per cell.
     struct Cell {
         union {
             qint64 i;
@@ -90,20 +90,17 @@ private:
         uint32_t length;
         uint8_t type; // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL
     };
-    static constexpr size_t kBlockCells = 4096;
-    using CellBlocks = std::vector<std::vector<Cell>>;
     QVariant cellValue(const Cell& c) const;
-    const Cell& cell(long row, int col) const
-    {
-        const size_t i = size_t(row) * size_t(fields_.size()) + size_t(col);
-        return cells_[i / kBlockCells][i % kBlockCells];
-    }
+    // Each row is one packed record in the byte blocks (per cell a tag, then its value and
+    // bytes), found through rows_: a few bytes a cell instead of a cell struct, and a
+    // sort moves only the row pointers.
+    Cell cell(long row, int col) const;
 
     Connection* conn_;
     QString sql_;
     QVariantList params_;
     QStringList fields_;
-    CellBlocks cells_; // row after row, fieldCount() cells each
+    std::vector<const unsigned char*> rows_;
     std::vector<std::shared_ptr<const char[]>> bytes_;
     long count_ = 0;
     long pos_ = -1;

@@ -401,6 +401,81 @@ void trfoldFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
 constexpr char32_t kOne = 0xFFFFFFFE; // _
 constexpr char32_t kNoEscape = 0xFFFFFFFD;
 
+// The narrow form of a folded code point: ASCII as itself, the folded Turkish letters as
+// a byte of their own, any other code point as kOtherByte. A pattern whose letters all
+// have a narrow form matches the same on the narrow texts, at a byte a character.
+constexpr unsigned char kOtherByte = 0x80;
+constexpr char kOneByte = char(0xFF); // _
+constexpr char32_t kNarrowLetters[] = {kDottedCapitalI, 0x015E, 0x011E, 0x00DC, 0x00D6, 0x00C7}; // İ Ş Ğ Ü Ö Ç
+
+inline unsigned char narrowOf(char32_t folded)
+{
+    if (folded < 0x80)
+        return uint8_t(folded);
+    for (size_t k = 0; k < std::size(kNarrowLetters); ++k)
+        if (kNarrowLetters[k] == folded)
+            return uint8_t(0x81 + k);
+    return kOtherByte;
+}
+
+constexpr std::array<unsigned char, 128> makeAsciiNarrow()
+{
+    std::array<unsigned char, 128> t{};
+    for (int c = 0; c < 128; ++c)
+        t[c] = uint8_t(c >= 'a' && c <= 'z' ? c - 32 : c);
+    t['i'] = 0x81; // İ
+    return t;
+}
+constexpr std::array<unsigned char, 128> kAsciiNarrow = makeAsciiNarrow();
+
+// The narrow form of every two-byte UTF-8 sequence (lead 0xC2..0xDF), which holds all the
+// Turkish letters: one look-up instead of decoding and folding.
+struct TwoByteNarrow {
+    unsigned char t[30][64];
+    TwoByteNarrow()
+    {
+        for (int lead = 0; lead < 30; ++lead)
+            for (int cont = 0; cont < 64; ++cont)
+                t[lead][cont] = narrowOf(foldCp(char32_t(((lead + 2) << 6) | cont)));
+    }
+};
+
+// Writes one byte a code point to o (room for n bytes); returns the end.
+char* foldNarrow(const unsigned char* p, int n, char* o)
+{
+    static const TwoByteNarrow two;
+    const unsigned char* end = p + n;
+    constexpr uint64_t k80 = 0x8080808080808080ull, k7F = 0x7F7F7F7F7F7F7F7Full, k01 = 0x0101010101010101ull;
+    while (p < end) {
+        uint64_t x;
+        if (end - p >= 8 && (std::memcpy(&x, p, 8), (x & k80) == 0)) {
+            // Eight ASCII bytes at once: a-z up by 0x20, and i to the narrow İ. Every byte
+            // is below 0x80, so none of these sums carries into its neighbour.
+            const uint64_t lower = (x + k01 * (0x80 - 'a')) & ~(x + k01 * (0x80 - 'z' - 1)) & k80;
+            const uint64_t eq = x ^ (k01 * 'i');
+            const uint64_t isI = ~(((eq & k7F) + k7F) | eq | k7F) & k80;
+            const uint64_t iMask = (isI >> 7) * 0xFF;
+            x ^= lower >> 2;
+            x = (x & ~iMask) | (iMask & (k01 * 0x81));
+            std::memcpy(o, &x, 8);
+            o += 8;
+            p += 8;
+            continue;
+        }
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            *o++ = char(kAsciiNarrow[b]);
+            ++p;
+        } else if (b >= 0xC2 && b <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            *o++ = char(two.t[b - 0xC2][p[1] & 0x3F]);
+            p += 2;
+        } else {
+            *o++ = char(narrowOf(foldCp(nextUtf8(p, end))));
+        }
+    }
+    return o;
+}
+
 struct LikePattern {
     std::string source; // the pattern's bytes, to know the cached one is still this one
     char32_t escape = kNoEscape;
@@ -409,6 +484,8 @@ struct LikePattern {
     // The pieces between the % signs: the first is anchored at the start, the last at
     // the end, the others float in between (all of them when there is no %: one piece).
     std::vector<std::u32string> pieces;
+    bool narrow = false; // every letter has a narrow form: narrowPieces match
+    std::vector<std::string> narrowPieces;
 };
 
 std::unique_ptr<LikePattern> compileLike(const unsigned char* p, int n, char32_t escape)
@@ -435,32 +512,44 @@ std::unique_ptr<LikePattern> compileLike(const unsigned char* p, int n, char32_t
             lp->pieces.back().push_back(foldCp(c));
         }
     }
+    lp->narrow = true;
+    for (const std::u32string& piece : lp->pieces) {
+        std::string& b = lp->narrowPieces.emplace_back();
+        for (char32_t c : piece) {
+            const unsigned char x = c == kOne ? uint8_t(kOneByte) : narrowOf(c);
+            if (x == kOtherByte)
+                lp->narrow = false;
+            b.push_back(char(x));
+        }
+    }
     return lp;
 }
 
-inline bool pieceAt(const std::u32string& piece, const char32_t* s)
+template <class Str, class Ch>
+inline bool pieceAt(const Str& piece, const Ch* s, Ch one)
 {
     for (size_t i = 0; i < piece.size(); ++i)
-        if (piece[i] != kOne && piece[i] != s[i])
+        if (piece[i] != one && piece[i] != s[i])
             return false;
     return true;
 }
 
 // Leftmost place of piece in [from, to), or nullptr.
-const char32_t* findPiece(const std::u32string& piece, const char32_t* from, const char32_t* to)
+template <class Str, class Ch>
+const Ch* findPiece(const Str& piece, const Ch* from, const Ch* to, Ch one)
 {
     const size_t m = piece.size();
     if (size_t(to - from) < m)
         return nullptr;
-    const char32_t* last = to - m;
-    const char32_t first = piece[0];
-    for (const char32_t* p = from; p <= last; ++p) {
-        if (first != kOne) {
+    const Ch* last = to - m;
+    const Ch first = piece[0];
+    for (const Ch* p = from; p <= last; ++p) {
+        if (first != one) {
             p = std::find(p, last + 1, first);
             if (p > last)
                 return nullptr;
         }
-        if (pieceAt(piece, p))
+        if (pieceAt(piece, p, one))
             return p;
     }
     return nullptr;
@@ -468,22 +557,22 @@ const char32_t* findPiece(const std::u32string& piece, const char32_t* from, con
 
 // With only % and _ (each _ one character), taking every floating piece at its
 // leftmost place never loses a match, so no backtracking is needed.
-bool likeMatch(const LikePattern& lp, const char32_t* s, size_t n)
+template <class Str, class Ch>
+bool likeMatch(const LikePattern& lp, const std::vector<Str>& pieces, const Ch* s, size_t n, Ch one)
 {
-    const auto& pieces = lp.pieces;
     if (!lp.hasAny)
-        return n == pieces[0].size() && pieceAt(pieces[0], s);
-    const std::u32string& head = pieces.front();
-    const std::u32string& tail = pieces.back();
-    if (n < head.size() + tail.size() || !pieceAt(head, s) || !pieceAt(tail, s + n - tail.size()))
+        return n == pieces[0].size() && pieceAt(pieces[0], s, one);
+    const Str& head = pieces.front();
+    const Str& tail = pieces.back();
+    if (n < head.size() + tail.size() || !pieceAt(head, s, one) || !pieceAt(tail, s + n - tail.size(), one))
         return false;
-    const char32_t* from = s + head.size();
-    const char32_t* to = s + n - tail.size();
+    const Ch* from = s + head.size();
+    const Ch* to = s + n - tail.size();
     for (size_t i = 1; i + 1 < pieces.size(); ++i) {
-        const std::u32string& piece = pieces[i];
+        const Str& piece = pieces[i];
         if (piece.empty())
             continue;
-        const char32_t* at = findPiece(piece, from, to);
+        const Ch* at = findPiece(piece, from, to, one);
         if (!at)
             return false;
         from = at + piece.size();
@@ -526,10 +615,21 @@ void likeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
 
     bool match = false;
-    if (!cached->matchesNothing) {
+    if (cached->matchesNothing) {
+    } else if (cached->narrow) {
+        char small[256];
+        thread_local std::string large;
+        char* buf = small;
+        if (size_t(subjBytes) > sizeof small) {
+            large.resize(size_t(subjBytes));
+            buf = large.data();
+        }
+        const char* e = foldNarrow(subj, subjBytes, buf);
+        match = likeMatch(*cached, cached->narrowPieces, static_cast<const char*>(buf), size_t(e - buf), kOneByte);
+    } else {
         thread_local Folded folded;
         foldUtf8(subj, subjBytes, folded);
-        match = likeMatch(*cached, folded.begin(), folded.len);
+        match = likeMatch(*cached, cached->pieces, folded.begin(), folded.len, char32_t(kOne));
     }
     sqlite3_result_int(ctx, match ? 1 : 0);
     // May free the pattern at once, so it comes last.

@@ -173,6 +173,34 @@ TEST_F(GenelTest, SayiBicimGroupsInTheUserFormat)
     EXPECT_EQ(buyuk.size(), 1 + 301 + 100 + 1 + 120);   // sign, digits, groups, point, decimals
 }
 
+// Values a binary double holds exactly need no rounding, so the locale's own writing of
+// them is the reference: every separator, minus sign, grouping rule and digit set.
+TEST_F(GenelTest, SayiBicimWritesAsTheLocaleWould)
+{
+    const QLocale yereller[] = {
+        QLocale(QLocale::Turkish, QLocale::Turkey),  QLocale(QLocale::English, QLocale::UnitedStates),
+        QLocale(QLocale::German, QLocale::Germany),  QLocale(QLocale::French, QLocale::France),
+        QLocale(QLocale::Spanish, QLocale::Spain),   QLocale(QLocale::Hindi, QLocale::India),
+        QLocale(QLocale::Arabic, QLocale::Egypt),    QLocale(QLocale::German, QLocale::Switzerland),
+    };
+    const double degerler[] = {0,         0.25,       -0.75,       1,          -7.5,          12.25,
+                               999.75,    1000,       -1234.5,     12345.25,   123456.75,     -1234567.5,
+                               98765432.25, 1e15 + 0.5, -123456789012.75, 4503599627370495.5};
+    for (const QLocale& yerel : yereller) {
+        QLocale gruplu = yerel;
+        gruplu.setNumberOptions(gruplu.numberOptions() & ~QLocale::OmitGroupSeparator);
+        for (double v : degerler)
+            for (int ondalik : {2, 3, 5}) {
+                // The reference writes -0 for a negative value only when it is not zero.
+                EXPECT_EQ(SayiBicim(v, ondalik, yerel), gruplu.toString(v, 'f', ondalik))
+                    << yerel.name().toStdString() << " " << v << " " << ondalik;
+            }
+        // The locale changes between calls: each call uses its own.
+        EXPECT_EQ(SayiBicim(-1234.5, 2, yerel), gruplu.toString(-1234.5, 'f', 2));
+        EXPECT_EQ(SayiBicim(-1234.5, 2, ingilizce), "-1,234.50");
+    }
+}
+
 TEST_F(GenelTest, SayiCevir)
 {
     struct Case {

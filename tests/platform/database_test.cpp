@@ -1,4 +1,5 @@
 #include "platform/Database.h"
+#include "platform/Turkish.h"
 #include "support/SqliteFile.h"
 
 #include <QDate>
@@ -452,6 +453,40 @@ TEST_F(Db, LikeAgreesWithSqliteOnWildcards)
     }
     sqlite3_finalize(st);
     sqlite3_close(plain);
+}
+
+// Long texts mixing ASCII (i and I among it) with Turkish and other letters, matched
+// against patterns of every kind of letter: the answer is the folded texts' own.
+TEST_F(Db, LikeFoldsLongMixedTexts)
+{
+    const QString harfler = QStringLiteral("aAiIıİsSşŞgGğĞuUüÜoOöÖcCçÇkKyYéÉ  -.1");
+    std::mt19937 rng(11);
+    auto metin = [&](int enUzun) {
+        QString t;
+        const int n = int(rng() % (enUzun + 1));
+        for (int i = 0; i < n; ++i)
+            t += harfler[qsizetype(rng() % harfler.size())];
+        return t;
+    };
+    for (int i = 0; i < 4000; ++i) {
+        const QString konu = metin(40);
+        QString parca = metin(3);
+        if (i % 4 == 0 && konu.size() > 12) // often a piece that is there, far in
+            parca = konu.mid(9, 3);
+        const QString katli = tr::fold(konu), katliParca = tr::fold(parca);
+        const struct {
+            QString desen;
+            bool beklenen;
+        } durumlar[] = {
+            {"%" + parca + "%", katli.contains(katliParca)},
+            {parca + "%", katli.startsWith(katliParca)},
+            {"%" + parca, katli.endsWith(katliParca)},
+            {parca, katli == katliParca},
+        };
+        for (const auto& d : durumlar)
+            ASSERT_EQ(conn.query("SELECT ? LIKE ?", {konu, d.desen})->value(0).toInt(), int(d.beklenen))
+                << konu.toStdString() << " LIKE " << d.desen.toStdString();
+    }
 }
 
 TEST_F(Db, TrNocaseKeysAndOrder)
