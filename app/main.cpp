@@ -2,6 +2,7 @@
 #include "contracts/Pencereler.h"
 #include "customers/Pencereler.h"
 #include "invoices/Pencereler.h"
+#include "platform/Controls.h"
 #include "reports/Pencereler.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Doruval"));
+    ui::applyFormFont();
 
     MusteriPencereleriniKaydet();
     SozlesmePencereleriniKaydet();

@@ -423,4 +423,11 @@ bool setListText(QComboBox* list, const QString& text)
     return true;
 }
 
+void applyFormFont()
+{
+    QFont f = QApplication::font();
+    f.setPointSizeF(8.25);
+    QApplication::setFont(f);
+}
+
 } // namespace ui

@@ -76,4 +76,8 @@ void setListIndex(QComboBox* list, int index);
 // Selects the entry with that exact text through setListIndex; false when there is none.
 bool setListText(QComboBox* list, const QString& text);
 
+// The windows were laid out in twips for 8.25-point text: the application's font takes
+// that size, in the default sans family. Call once after the QApplication is made.
+void applyFormFont();
+
 } // namespace ui

@@ -133,6 +133,13 @@ void frmMusteriBilgi::kur()
     ana->addWidget(dGridDetay, 1);
     ana->addLayout(toplamlar);
     ana->addLayout(alt);
+    // Hiding the result area leaves its place empty: the other controls stay where they are.
+    for (QWidget* w : std::initializer_list<QWidget*>{dGridDetay, lblRaporTip, txtToplam, lblTutar[0], lblTutar[1],
+                                                     txtAdet, lblDetayDurum}) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
 
     setTabOrder(cmbAd, txtBastar);
     setTabOrder(txtBastar, txtSonTar);

@@ -75,6 +75,10 @@ void frmMusteriDurum::Form_Load()
 {
     FormOrtala(this, int16_t(std::clamp(ui::innerHeightTwips() - 400, 0, 32767)),
                int16_t(std::clamp(ui::innerWidthTwips() - 400, 0, 32767)));
+    // Nearly as tall as the frame, the centring puts the title bar above the client area's
+    // top, where it cannot be reached: the window starts at the top instead.
+    if (auto* cerceve = qobject_cast<QMdiSubWindow*>(parentWidget()); cerceve && cerceve->y() < 0)
+        cerceve->move(cerceve->x(), 0);
     try {
         rs_ = MusteriDurumOku(db::Baglanti(), Bugun());
     } catch (const db::Error& e) {

@@ -15,11 +15,24 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include <algorithm>
+
 namespace {
 
 void yerlestir(QWidget* w, int sol, int ust, int gen, int boy)
 {
     w->setGeometry(ui::twipsToPixels(sol), ui::twipsToPixels(ust), ui::twipsToPixels(gen), ui::twipsToPixels(boy));
+}
+
+// A label before the box at kutuSol. Where its text is wider than the room up to the box
+// (the font is not the one the window was drawn with, and some places reach under the
+// box), it grows towards its left, so that the box covers no part of the text.
+void etiketYerlestir(QLabel* l, int sol, int ust, int gen, int boy, int kutuSol)
+{
+    yerlestir(l, sol, ust, gen, boy);
+    const int sag = std::min(l->x() + l->width(), ui::twipsToPixels(kutuSol) - 2);
+    const int x = std::max(0, std::min(l->x(), sag - l->sizeHint().width()));
+    l->setGeometry(x, l->y(), sag - x, l->height());
 }
 
 } // namespace
@@ -49,9 +62,9 @@ void frmRapor::kur()
     yerlestir(Label1, 60, 60, 9255, 315);
     // The date check stops every button of the window, "&Çıkış" too.
     TarihKutulari(this, Label2, txtBastar, txtSonTar);
-    yerlestir(Label2[0], 1740, 510, 1275, 255);
+    etiketYerlestir(Label2[0], 1740, 510, 1275, 255, 3000);
     yerlestir(txtBastar, 3000, 480, 1035, 285);
-    yerlestir(Label2[1], 4260, 510, 915, 255);
+    etiketYerlestir(Label2[1], 4260, 510, 915, 255, 5100);
     yerlestir(txtSonTar, 5100, 480, 1035, 285);
     cmdBilgiGoster = RaporDugmesi(this, "cmdBilgiGoster", QStringLiteral("Göster"));
     yerlestir(cmdBilgiGoster, 6420, 480, 855, 315);
@@ -69,12 +82,12 @@ void frmRapor::kur()
     for (const Toplam& t : toplamlar) {
         Label3[t.etiket] = ui::named<QLabel>(this, qPrintable(QStringLiteral("Label3_%1").arg(t.etiket)),
                                              QString::fromUtf8(t.metin));
-        yerlestir(Label3[t.etiket], 3480, t.ust + 30, 1035, 255);
+        etiketYerlestir(Label3[t.etiket], 3480, t.ust + 30, 1035, 255, 4620);
         txtToplam[t.kutu] = ui::named<QLineEdit>(this, qPrintable(QStringLiteral("txtToplam_%1").arg(t.kutu)));
         yerlestir(txtToplam[t.kutu], 4620, t.ust, 1635, 285);
     }
     Label3[0] = ui::named<QLabel>(this, "Label3_0", QStringLiteral("Belge Adedi:"));
-    yerlestir(Label3[0], 600, 4620, 1035, 255);
+    etiketYerlestir(Label3[0], 600, 4620, 1035, 255, 1740);
     txtAdet = ui::named<QLineEdit>(this, "txtAdet");
     yerlestir(txtAdet, 1740, 4620, 975, 285);
     for (QLineEdit* e : {txtToplam[0], txtToplam[1], txtToplam[2], txtToplam[3], txtAdet}) {

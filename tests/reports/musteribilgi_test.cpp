@@ -3,6 +3,7 @@
 #include "reports/frmMusteriBilgi.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -266,6 +267,24 @@ TEST_F(MusteriBilgiTest, EveryCustomerInTurkishOrder)
     sec(w, "Çelik Ümit");
     surucu::tikla(w->cmdBilgiGoster);
     EXPECT_EQ(w->txtMusteriNo->text(), QString::number(n + 1));
+}
+
+// Hidden until the first run, the result area keeps its place: the controls above and
+// below it do not move or grow when it shows.
+TEST_F(MusteriBilgiTest, ResultAreaShowsWithoutMovingTheOtherControls)
+{
+    ikiMusteri();
+    frmMusteriBilgi* w = ac();
+    ASSERT_FALSE(w->dGridDetay->isVisible());
+    const QWidget* sabitler[] = {w->frmSearch, w->txtBastar, w->cmdBilgiGoster, w->cmdOdenen, w->cmdExit};
+    std::vector<QRect> once;
+    for (const QWidget* c : sabitler)
+        once.push_back(c->geometry());
+    surucu::tikla(w->cmdRisk);
+    surucu::isle();
+    ASSERT_TRUE(w->dGridDetay->isVisible());
+    for (size_t i = 0; i < std::size(sabitler); ++i)
+        EXPECT_EQ(sabitler[i]->geometry(), once[i]) << sabitler[i]->objectName().toStdString();
 }
 
 } // namespace

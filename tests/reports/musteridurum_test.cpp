@@ -103,6 +103,8 @@ TEST_F(MusteriDurumTest, WindowSortsDescendingAndTakesTheColumnsWidth)
     auto* cerceveAlt = qobject_cast<QMdiSubWindow*>(w->parentWidget());
     ASSERT_NE(cerceveAlt, nullptr);
     EXPECT_EQ(cerceveAlt->width(), ui::twipsToPixels(13520));
+    // Nearly as tall as the client area: its title bar stays inside it.
+    EXPECT_EQ(cerceveAlt->y(), 0);
     EXPECT_EQ(g->x(), ui::twipsToPixels(30));
     EXPECT_EQ(w->cmdExit->x() + w->cmdExit->width(), w->width() - ui::twipsToPixels(100));
 

@@ -248,4 +248,29 @@ TEST_F(RaporTest, FailingStatementShowsItsDescription)
     EXPECT_FALSE(w->cmdYazdir->isEnabled());
 }
 
+// The labels keep their places unless their text needs more room; then they grow to
+// their left, so no box covers their text, whatever the font.
+TEST_F(RaporTest, LabelsBeforeTheirBoxesShowTheirWholeText)
+{
+    const QFont eski = QApplication::font();
+    for (double punto : {8.25, 9.0, 12.0}) {
+        QFont f = eski;
+        f.setPointSizeF(punto);
+        QApplication::setFont(f);
+        frmRapor w;
+        const std::pair<QLabel*, QWidget*> ciftler[] = {
+            {w.Label2[0], w.txtBastar},   {w.Label2[1], w.txtSonTar},   {w.Label3[1], w.txtToplam[0]},
+            {w.Label3[2], w.txtToplam[1]}, {w.Label3[4], w.txtToplam[3]}, {w.Label3[3], w.txtToplam[2]},
+            {w.Label3[0], w.txtAdet},
+        };
+        for (const auto& [etiket, kutu] : ciftler) {
+            SCOPED_TRACE(etiket->text().toStdString() + " " + std::to_string(punto));
+            EXPECT_GE(etiket->width(), etiket->sizeHint().width());
+            EXPECT_LT(etiket->x() + etiket->width(), kutu->x());
+            EXPECT_GE(etiket->x(), 0);
+        }
+    }
+    QApplication::setFont(eski);
+}
+
 } // namespace
