@@ -8,6 +8,8 @@
 #include <QListView>
 #include <QPushButton>
 
+#include <algorithm>
+
 std::vector<ui::GridColumn> BelgeSutunlari()
 {
     const auto s = [](const char* alan, const char* baslik, int gen, const char* bicim = "") {
@@ -62,4 +64,16 @@ void ArkaPlan(QWidget* w, const QColor& renk)
     p.setColor(QPalette::Window, renk);
     w->setPalette(p);
     w->setAutoFillBackground(true);
+}
+
+void TarihKutusuKur(QLineEdit* kutu)
+{
+    ui::onFocusIn(kutu, [kutu] { kutu->setSelection(0, std::min<int>(15, int(kutu->text().size()))); });
+    ui::setKeyFilter(kutu, [kutu](int16_t k) -> int16_t {
+        if (k == 27) {
+            kutu->clear();
+            return 0;
+        }
+        return k;
+    });
 }

@@ -30,3 +30,6 @@ void AdListesiKur(QComboBox* liste, MusteriListeModeli* model);
 QPushButton* Dugme(QWidget* ebeveyn, const char* ad, const QString& yazi);
 QLineEdit* Kutu(QWidget* ebeveyn, const char* ad, int limit = 0);
 void ArkaPlan(QWidget* w, const QColor& renk);
+
+// A date box: getting the focus selects its first 15 characters; Esc empties it.
+void TarihKutusuKur(QLineEdit* kutu);

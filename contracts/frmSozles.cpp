@@ -1,5 +1,6 @@
 #include "contracts/frmSozles.h"
 
+#include "contracts/BelgeListesi.h"
 #include "contracts/Hesaplama.h"
 #include "core/Ayarlar.h"
 #include "core/Genel.h"
@@ -24,7 +25,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
@@ -85,30 +85,6 @@ bool sayiMi(const QString& s)
 }
 
 QDate kutuTarihi(const QLineEdit* t) { return TarihCevir(t->text()); }
-
-QPushButton* dugme(QWidget* ebeveyn, const char* ad, const QString& yazi)
-{
-    auto* b = ui::named<QPushButton>(ebeveyn, ad, yazi);
-    b->setAutoDefault(false);
-    return b;
-}
-
-// A text box; limit is what the operator may type (a longer stored text is shown whole).
-QLineEdit* kutu(QWidget* ebeveyn, const char* ad, int limit = 0)
-{
-    auto* t = ui::named<QLineEdit>(ebeveyn, ad);
-    if (limit > 0)
-        ui::setTypingLimit(t, limit);
-    return t;
-}
-
-void renk(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
 
 void kilitle(QLineEdit* t, bool kilitli)
 {
@@ -187,28 +163,19 @@ void frmSozles::kur()
     Label1 = etiket(frmSearch, QStringLiteral("Soyad, Ad:"));
     Label1->setObjectName(QStringLiteral("Label1"));
     cmbAd = ui::named<QComboBox>(frmSearch, "cmbAd");
-    cmbAd->setEditable(true);
-    cmbAd->setInsertPolicy(QComboBox::NoInsert);
-    cmbAd->setCompleter(nullptr);
+    adModel_ = new MusteriListeModeli(this);
+    AdListesiKur(cmbAd, adModel_);
     cmbAd->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmbAd->setMinimumContentsLength(20);
-    cmbAd->lineEdit()->setObjectName(QStringLiteral("cmbAdText"));
-    adModel_ = new MusteriListeModeli(this);
-    cmbAd->setModel(adModel_);
-    if (auto* v = qobject_cast<QListView*>(cmbAd->view()))
-        v->setUniformItemSizes(true);
-    // The list's own end-of-edit handling would pick the first entry with the typed text.
-    QObject::disconnect(cmbAd->lineEdit(), SIGNAL(editingFinished()), cmbAd, nullptr);
-    QObject::disconnect(cmbAd->lineEdit(), SIGNAL(returnPressed()), cmbAd, nullptr);
-    cmdMusDetay = dugme(frmSearch, "cmdMusDetay", QStringLiteral("?"));
+    cmdMusDetay = Dugme(frmSearch, "cmdMusDetay", QStringLiteral("?"));
     cmdMusDetay->setFixedWidth(28);
     auto* musteri = new QHBoxLayout(frmSearch);
     musteri->setContentsMargins(6, 2, 6, 4);
     musteri->addWidget(Label1);
     musteri->addWidget(cmbAd, 1);
     musteri->addWidget(cmdMusDetay);
-    cmdBilgiGoster = dugme(this, "cmdBilgiGoster", QStringLiteral("&Müşterinin Sözleşmelerini  Göster"));
-    cmdFind = dugme(this, "cmdFind", QStringLiteral("Sözleşme Ara"));
+    cmdBilgiGoster = Dugme(this, "cmdBilgiGoster", QStringLiteral("&Müşterinin Sözleşmelerini  Göster"));
+    cmdFind = Dugme(this, "cmdFind", QStringLiteral("Sözleşme Ara"));
     auto* ust = new QHBoxLayout;
     ust->addWidget(frmSearch, 1);
     ust->addWidget(cmdBilgiGoster);
@@ -216,26 +183,26 @@ void frmSozles::kur()
     ana->addLayout(ust);
 
     // Header, in entry order.
-    txtTarih = kutu(this, "txtTarih");
-    txtSozlesmeNo = kutu(this, "txtSozlesmeNo", 10);
-    cmdSozNoBul = dugme(this, "cmdSozNoBul", QStringLiteral("?"));
+    txtTarih = Kutu(this, "txtTarih");
+    txtSozlesmeNo = Kutu(this, "txtSozlesmeNo", 10);
+    cmdSozNoBul = Dugme(this, "cmdSozNoBul", QStringLiteral("?"));
     cmdSozNoBul->setFixedWidth(28);
     Frame1 = new QGroupBox(QStringLiteral("Oranlar"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    txtFaizOran = kutu(Frame1, "txtFaizOran", 10);
-    txtGecikmeOran = kutu(Frame1, "txtGecikmeOran", 10);
-    txtIskontoOran = kutu(Frame1, "txtIskontoOran", 10);
-    txtValor = kutu(this, "txtValor", 2);
+    txtFaizOran = Kutu(Frame1, "txtFaizOran", 10);
+    txtGecikmeOran = Kutu(Frame1, "txtGecikmeOran", 10);
+    txtIskontoOran = Kutu(Frame1, "txtIskontoOran", 10);
+    txtValor = Kutu(this, "txtValor", 2);
     chkHesapla = ui::named<QCheckBox>(this, "chkHesapla", QStringLiteral("Hesapla"));
-    txtTutar = kutu(this, "txtTutar", 20);
-    txtFaizTutar = kutu(this, "txtFaizTutar", 20);
-    txtOdenecek = kutu(this, "txtOdenecek", 20);
+    txtTutar = Kutu(this, "txtTutar", 20);
+    txtFaizTutar = Kutu(this, "txtFaizTutar", 20);
+    txtOdenecek = Kutu(this, "txtOdenecek", 20);
     lblFaizGun = ui::named<QLabel>(this, "lblFaizGun");
     etiketler_.push_back(lblFaizGun);
     lblToplam = ui::named<QLabel>(this, "lblToplam");
     etiketler_.push_back(lblToplam);
-    txtOldSeriNo = kutu(this, "txtOldSeriNo");
-    txtMusteriNo = kutu(this, "txtMusteriNo");
+    txtOldSeriNo = Kutu(this, "txtOldSeriNo");
+    txtMusteriNo = Kutu(this, "txtMusteriNo");
     txtOldSeriNo->hide();
     txtMusteriNo->hide();
 
@@ -280,20 +247,20 @@ void frmSozles::kur()
     cmbTip->addItem(QStringLiteral("Çek"));
     cmbTip->addItem(kSenet);
     cmbTip->setCurrentIndex(-1);
-    txtKesideci = kutu(frmCek, "txtKesideci", 50);
-    txtBanka = kutu(frmCek, "txtBanka", 20);
-    txtSube = kutu(frmCek, "txtSube", 20);
-    txtHesapNo = kutu(frmCek, "txtHesapNo", 20);
-    txtCekNo = kutu(frmCek, "txtCekNo", 20);
-    txtVade = kutu(frmCek, "txtVade");
-    txtGun = kutu(frmCek, "txtGun", 3);
-    txtMeblag = kutu(frmCek, "txtMeblag");
+    txtKesideci = Kutu(frmCek, "txtKesideci", 50);
+    txtBanka = Kutu(frmCek, "txtBanka", 20);
+    txtSube = Kutu(frmCek, "txtSube", 20);
+    txtHesapNo = Kutu(frmCek, "txtHesapNo", 20);
+    txtCekNo = Kutu(frmCek, "txtCekNo", 20);
+    txtVade = Kutu(frmCek, "txtVade");
+    txtGun = Kutu(frmCek, "txtGun", 3);
+    txtMeblag = Kutu(frmCek, "txtMeblag");
     txtGun->setText(QStringLiteral("0"));
     cmbDoviz = ui::named<QComboBox>(frmCek, "cmbDoviz");
-    cmdDetayEkle = dugme(frmCek, "cmdDetayEkle", QStringLiteral("Ekle"));
-    cmdVazgec = dugme(frmCek, "cmdVazgec", QStringLiteral("Vazgeç"));
-    cmdDetaySil = dugme(frmCek, "cmdDetaySil", QStringLiteral("Sil"));
-    cmdCekDuzelt = dugme(frmCek, "cmdCekDuzelt", QStringLiteral("DÜZELT"));
+    cmdDetayEkle = Dugme(frmCek, "cmdDetayEkle", QStringLiteral("Ekle"));
+    cmdVazgec = Dugme(frmCek, "cmdVazgec", QStringLiteral("Vazgeç"));
+    cmdDetaySil = Dugme(frmCek, "cmdDetaySil", QStringLiteral("Sil"));
+    cmdCekDuzelt = Dugme(frmCek, "cmdCekDuzelt", QStringLiteral("DÜZELT"));
     auto* belge = new QGridLayout(frmCek);
     belge->setContentsMargins(6, 2, 6, 4);
     belge->setHorizontalSpacing(4);
@@ -324,35 +291,26 @@ void frmSozles::kur()
     ana->addWidget(frmCek);
 
     dGridDetay = ui::named<ui::DataGrid>(this, "dGridDetay");
-    dGridDetay->setColumns({
-        {QStringLiteral("GirisNo"), QStringLiteral("GirisNo"), 915, {}, ui::GridAlign::General, false},
-        {QStringLiteral("SozlesmeNo"), QStringLiteral("SozlesmeNo"), 915, {}, ui::GridAlign::General, false},
-        {QStringLiteral("Tip"), QStringLiteral("Tip"), 495, {}, ui::GridAlign::General, true},
-        {QStringLiteral("Kesideci"), QStringLiteral("Keşideci"), 1005, {}, ui::GridAlign::General, true},
-        {QStringLiteral("Banka"), QStringLiteral("Banka"), 795, {}, ui::GridAlign::General, true},
-        {QStringLiteral("Sube"), QStringLiteral("Şube"), 1200, {}, ui::GridAlign::General, true},
-        {QStringLiteral("HesapNo"), QStringLiteral("Hesap No"), 1155, {}, ui::GridAlign::General, true},
-        {QStringLiteral("CekNo"), QStringLiteral("Çek No"), 1005, {}, ui::GridAlign::General, true},
-        {QStringLiteral("Vadesi"), QStringLiteral("Vadesi"), 1005, QStringLiteral("dd.MM.yyyy"), ui::GridAlign::General, true},
-        {QStringLiteral("Gunu"), QStringLiteral("Gün"), 495, {}, ui::GridAlign::General, true},
-        {QStringLiteral("Meblag"), QStringLiteral("Meblağ"), 1200, QStringLiteral("###,###,###,###,###.00"), ui::GridAlign::General, true},
-        {QStringLiteral("Durum"), QStringLiteral("Durum"), 600, {}, ui::GridAlign::General, true},
-    });
+    // The key and the number stay out of sight here.
+    std::vector<ui::GridColumn> sutunlar = BelgeSutunlari();
+    sutunlar[0].visible = false;
+    sutunlar[1].visible = false;
+    dGridDetay->setColumns(sutunlar);
     ana->addWidget(dGridDetay, 1);
 
-    cmdFirst = dugme(this, "cmdFirst", QStringLiteral("<<"));
-    cmdPrev = dugme(this, "cmdPrev", QStringLiteral("<"));
-    cmdNext = dugme(this, "cmdNext", QStringLiteral(">"));
-    cmdLast = dugme(this, "cmdLast", QStringLiteral(">>"));
-    cmdNew = dugme(this, "cmdNew", QStringLiteral("&Yeni Sözleşme Gir"));
-    cmdEdit = dugme(this, "cmdEdit", QStringLiteral("Değiştir"));
-    cmdSave = dugme(this, "cmdSave", QStringLiteral("&Kaydet"));
-    cmdCancel = dugme(this, "cmdCancel", QStringLiteral("&Vazgeç"));
-    cmdSil = dugme(this, "cmdSil", QStringLiteral("Sil"));
-    cmdFatura = dugme(this, "cmdFatura", QStringLiteral("Fatura"));
-    cmdYazdir = dugme(this, "cmdYazdir", QStringLiteral("Yazdır"));
-    cmdBordro = dugme(this, "cmdBordro", QStringLiteral("Bordro"));
-    cmdExit = dugme(this, "cmdExit", QStringLiteral("&Çıkış"));
+    cmdFirst = Dugme(this, "cmdFirst", QStringLiteral("<<"));
+    cmdPrev = Dugme(this, "cmdPrev", QStringLiteral("<"));
+    cmdNext = Dugme(this, "cmdNext", QStringLiteral(">"));
+    cmdLast = Dugme(this, "cmdLast", QStringLiteral(">>"));
+    cmdNew = Dugme(this, "cmdNew", QStringLiteral("&Yeni Sözleşme Gir"));
+    cmdEdit = Dugme(this, "cmdEdit", QStringLiteral("Değiştir"));
+    cmdSave = Dugme(this, "cmdSave", QStringLiteral("&Kaydet"));
+    cmdCancel = Dugme(this, "cmdCancel", QStringLiteral("&Vazgeç"));
+    cmdSil = Dugme(this, "cmdSil", QStringLiteral("Sil"));
+    cmdFatura = Dugme(this, "cmdFatura", QStringLiteral("Fatura"));
+    cmdYazdir = Dugme(this, "cmdYazdir", QStringLiteral("Yazdır"));
+    cmdBordro = Dugme(this, "cmdBordro", QStringLiteral("Bordro"));
+    cmdExit = Dugme(this, "cmdExit", QStringLiteral("&Çıkış"));
     auto* alt = new QHBoxLayout;
     for (QPushButton* b : {cmdFirst, cmdPrev, cmdNext, cmdLast}) {
         b->setFixedWidth(32);
@@ -371,10 +329,10 @@ void frmSozles::kur()
 
     // Colours: the window light orange, the document frame light yellow.
     const QColor turuncu(255, 192, 128);
-    renk(this, turuncu);
+    ArkaPlan(this, turuncu);
     for (QWidget* w : std::initializer_list<QWidget*>{frmSearch, Frame1})
-        renk(w, turuncu);
-    renk(frmCek, QColor(255, 255, 192));
+        ArkaPlan(w, turuncu);
+    ArkaPlan(frmCek, QColor(255, 255, 192));
 
     // The hidden contract area keeps its place, so the window does not jump while a customer is chosen.
     for (QWidget* w : sozlesmeAlani()) {
@@ -388,14 +346,7 @@ void frmSozles::kur()
         kilitle(t, true);
 
     // Box events.
-    ui::onFocusIn(txtTarih, [this] { txtTarih->setSelection(0, std::min<int>(15, int(txtTarih->text().size()))); });
-    ui::setKeyFilter(txtTarih, [this](int16_t k) -> int16_t {
-        if (k == 27) {
-            txtTarih->clear();
-            return 0;
-        }
-        return k;
-    });
+    TarihKutusuKur(txtTarih);
     ui::setValidator(txtTarih, [this] { return TarihKontrol(txtTarih); });
     ui::setValidator(txtVade, [this] { return TarihKontrol(txtVade); });
     for (QLineEdit* t : {txtSozlesmeNo, txtFaizOran, txtGecikmeOran, txtIskontoOran, txtTutar, txtFaizTutar,
@@ -596,9 +547,8 @@ void frmSozles::belgeleriOku(std::optional<qint32> sozlesmeID)
     belgeler_ = db::Baglanti().query(
         QStringLiteral("SELECT GirisNo, SozlesmeNo, Tip, Kesideci, Banka, Sube, HesapNo, CekNo, Vadesi, Gun, Meblag,"
                        " Doviz, Karsilik, Odenmesi, %1 AS Gunu, SozlesmeSeri, MeblagTL, SozlesmeID,"
-                       " CASE WHEN Odenmesi IS NULL THEN 'Ksız' WHEN Odenmesi <= ? THEN 'Tahsil' ELSE '' END AS Durum"
-                       " FROM SozlesmeDetay WHERE %2 ORDER BY GirisNo")
-            .arg(GunuIfadesi(), kosul),
+                       " %2 AS Durum FROM SozlesmeDetay WHERE %3 ORDER BY GirisNo")
+            .arg(GunuIfadesi(), DurumIfadesi(), kosul),
         p);
     dGridDetay->setDataSource(belgeler_);
 }

@@ -1,5 +1,6 @@
 #include "invoices/frmFaturaEk.h"
 
+#include "contracts/BelgeListesi.h"
 #include "core/Ayarlar.h"
 #include "core/Genel.h"
 #include "core/Uygulama.h"
@@ -57,14 +58,7 @@ void frmFaturaEk::kur()
     setTabOrder(cmdSave, cmdYazdir);
     setTabOrder(cmdYazdir, cmdFatNo);
 
-    ui::onFocusIn(txtTarih, [this] { txtTarih->setSelection(0, std::min<int>(15, int(txtTarih->text().size()))); });
-    ui::setKeyFilter(txtTarih, [this](int16_t k) -> int16_t {
-        if (k == 27) {
-            txtTarih->clear();
-            return 0;
-        }
-        return k;
-    });
+    TarihKutusuKur(txtTarih);
     ui::setValidator(txtTarih, [this] { return txtTarih_Validate(); });
     sayiKutusu(txtTutar);   // typed here; the contract window's amount is locked
     odakKaybi(txtTutar, [this] {

@@ -314,9 +314,11 @@ TEST_F(Kayit, DateTypedShortIsStoredAsItReads)
     yaz(w->txtTarih, "120505", w->txtSozlesmeNo);
     ASSERT_TRUE(w->SozlesmeKaydet());
     EXPECT_EQ(deger("SELECT Tarih FROM Sozlesme").toString(), "2005-05-12");
-    // Esc empties the date box.
+    // Getting the focus selects the date; Esc empties the box.
     w->cmdEdit_Click();
     w->txtTarih->setFocus();
+    isle();
+    EXPECT_EQ(w->txtTarih->selectedText(), "12.05.2005");
     test::key(w->txtTarih, Qt::Key_Escape, QString(QChar(27)));
     EXPECT_EQ(w->txtTarih->text(), "");
 }
