@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -90,6 +91,11 @@ void frmFaturaEk::Form_Load()
         txtPul->hide();
     }
     ortala(8175, 7080);
+    // Laid out once at this size; resizing the window then moves no control.
+    if (QLayout* l = layout()) {
+        l->activate();
+        l->setEnabled(false);
+    }
     txtFaturaSeri->setText(FirmaFaturaSeri);
     txtMusteriNo->setText(musteriNo_);
     musteriGoster(musteriNo_);

@@ -4,7 +4,11 @@
 #include "core/Ayarlar.h"
 #include "core/Uygulama.h"
 #include "platform/Database.h"
+#include "support/Events.h"
 #include "support/Fixture.h"
+
+#include <QApplication>
+#include <QWidget>
 
 #include <QByteArray>
 #include <QFile>
@@ -92,6 +96,17 @@ inline QList<QByteArray> satirlar(const QByteArray& b)
         if (x.endsWith('\r'))
             x.chop(1);
     return s;
+}
+
+// The names of the controls that Tab reaches one after another from the focused one.
+inline std::vector<QString> sekmeSirasi(int kac)
+{
+    std::vector<QString> adlar;
+    for (int i = 0; i < kac; ++i) {
+        test::key(QApplication::focusWidget(), Qt::Key_Tab);
+        adlar.push_back(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    }
+    return adlar;
 }
 
 } // namespace fat

@@ -330,6 +330,19 @@ TEST_F(Fatura, ALockedAmountThatIsNoNumberHoldsNothing)
     EXPECT_TRUE(seam.shown().empty());
 }
 
+// Tab from the number box walks the Part's order; the series box and the locked boxes stay out.
+TEST_F(Fatura, TabOrder)
+{
+    kayitliFatura();
+    ac();
+    ASSERT_EQ(QApplication::focusWidget(), w->txtFaturaNo);
+    w->txtMasraf->setText("1,00");
+    const std::vector<QString> sira = {"cmdFatNo", "txtBMOran", "txtMasraf", "txtPul", "cmdExit",
+                                       "cmdSave",  "cmdYazdir", "cmdSil",    "txtFaturaNo"};
+    EXPECT_EQ(fat::sekmeSirasi(int(sira.size())), sira);
+    EXPECT_TRUE(seam.shown().empty());
+}
+
 TEST_F(Fatura, EscAndEnterDoNothing)
 {
     ac();

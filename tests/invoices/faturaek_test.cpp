@@ -353,6 +353,39 @@ TEST_F(FaturaEk, NumberButton)
     EXPECT_EQ(w->txtFaturaNo->text(), "31");
 }
 
+TEST_F(FaturaEk, TabOrder)
+{
+    ac();
+    doldur();
+    click(w->cmdSave);
+    ASSERT_TRUE(w->cmdYazdir->isEnabled());
+    w->txtFaturaNo->setFocus();
+    const std::vector<QString> sira = {"txtTarih", "txtAciklama", "txtTutar",  "txtBMOran", "txtMasraf", "txtPul",
+                                       "cmdExit",  "cmdSave",     "cmdYazdir", "cmdFatNo",  "txtFaturaNo"};
+    EXPECT_EQ(fat::sekmeSirasi(int(sira.size())), sira);
+    EXPECT_TRUE(seam.shown().empty());
+}
+
+// A larger or smaller window moves no control.
+TEST_F(FaturaEk, ControlsKeepTheirPlacesWhenResized)
+{
+    ac();
+    const QList<QWidget*> kutular = {w->txtFaturaNo, w->txtAciklama, w->txtTutar, w->txtGenelToplam, w->lblYazi,
+                                     w->cmdYazdir,   w->cmdSave,     w->cmdExit};
+    // laid out at the opening size: "Çıkış" stands at its right edge
+    EXPECT_GT(w->cmdExit->geometry().right(), w->width() - 30);
+    EXPECT_LE(w->cmdExit->geometry().right(), w->width());
+    std::vector<QRect> once;
+    for (QWidget* k : kutular)
+        once.push_back(k->geometry());
+    for (const QSize boy : {w->size() + QSize(200, 150), w->size() - QSize(20, 20)}) {
+        w->resize(boy);
+        QApplication::processEvents();
+        for (int i = 0; i < kutular.size(); ++i)
+            EXPECT_EQ(kutular[i]->geometry(), once[i]) << kutular[i]->objectName().toStdString();
+    }
+}
+
 TEST_F(FaturaEk, EnterPressesNoButton)
 {
     ac();
