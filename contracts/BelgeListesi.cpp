@@ -3,7 +3,9 @@
 #include "customers/MusteriListeModeli.h"
 #include "platform/Controls.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -62,4 +64,15 @@ void ArkaPlan(QWidget* w, const QColor& renk)
     p.setColor(QPalette::Window, renk);
     w->setPalette(p);
     w->setAutoFillBackground(true);
+}
+
+bool EnterOdaktakiDugmeye(QKeyEvent* e)
+{
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
+        return false;
+    auto* b = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    if (!b || !b->isEnabled() || !b->isVisible())
+        return false;
+    b->click();
+    return true;
 }

@@ -9,6 +9,7 @@
 
 class MusteriListeModeli;
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -30,3 +31,7 @@ void AdListesiKur(QComboBox* liste, MusteriListeModeli* model);
 QPushButton* Dugme(QWidget* ebeveyn, const char* ad, const QString& yazi);
 QLineEdit* Kutu(QWidget* ebeveyn, const char* ad, int limit = 0);
 void ArkaPlan(QWidget* w, const QColor& renk);
+
+// Enter on a focused button presses that button, not the window's default one; true when
+// it did. For the windows' key handlers.
+bool EnterOdaktakiDugmeye(QKeyEvent* e);
