@@ -1,5 +1,6 @@
 #include "contracts/Dialog.h"
 
+#include "contracts/BelgeListesi.h"
 #include "contracts/Tahsilat.h"
 #include "platform/Controls.h"
 #include "platform/Windows.h"
@@ -74,6 +75,8 @@ void Dialog::reject()
 
 void Dialog::keyPressEvent(QKeyEvent* event)
 {
+    if (EnterOdaktakiDugmeye(event))
+        return;
     // Esc empties the date and never closes the dialog.
     if (event->key() == Qt::Key_Escape) {
         txtTarih->clear();

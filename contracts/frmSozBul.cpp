@@ -1,5 +1,6 @@
 #include "contracts/frmSozBul.h"
 
+#include "contracts/BelgeListesi.h"
 #include "contracts/Bordro.h"
 #include "contracts/SozlesmeNo.h"
 #include "contracts/frmSozles.h"
@@ -10,6 +11,7 @@
 #include "platform/Report.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -83,6 +85,12 @@ void frmSozBul::lstSonuc_DblClick()
     if (bulunan_)
         *bulunan_ = qint32(item->data(Qt::UserRole).toLongLong());
     accept();
+}
+
+void frmSozBul::keyPressEvent(QKeyEvent* event)
+{
+    if (!EnterOdaktakiDugmeye(event))
+        QDialog::keyPressEvent(event);
 }
 
 void frmSozBul::reject()

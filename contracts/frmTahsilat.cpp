@@ -1,5 +1,6 @@
 #include "contracts/frmTahsilat.h"
 
+#include "contracts/BelgeListesi.h"
 #include "contracts/Bordro.h"
 #include "contracts/Dialog.h"
 #include "contracts/Tahsilat.h"
@@ -136,7 +137,9 @@ frmTahsilat::~frmTahsilat()
 
 void frmTahsilat::keyPressEvent(QKeyEvent* event)
 {
-    // "Listele" is the default button: Enter in any box lists.
+    // "Listele" is the default button: Enter in any box lists, on a button presses it.
+    if (EnterOdaktakiDugmeye(event))
+        return;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         cmdListe_Click();
         return;

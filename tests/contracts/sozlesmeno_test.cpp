@@ -150,6 +150,17 @@ TEST_F(SozBulDialog, CancelHandsBackZero)
     k.show();
     k.close();   // the close box
     EXPECT_EQ(bulunan, 0);
+    // Enter on a focused "Vazgeç" cancels; it does not search.
+    bulunan = 4;
+    frmSozBul e(&bulunan);
+    e.show();
+    test::activate(&e);
+    e.txtSozlesmeNo->setText(QStringLiteral("5"));
+    e.CancelButton->setFocus();
+    test::enter(e.CancelButton);
+    EXPECT_FALSE(e.isVisible());
+    EXPECT_EQ(e.lstSonuc->count(), 0);
+    EXPECT_EQ(bulunan, 0);
 }
 
 // The contract window's "Sözleşme Ara".

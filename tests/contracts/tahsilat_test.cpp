@@ -357,6 +357,18 @@ TEST_F(TahsilatPenceresi, EnterChecksTheDateBoxFirst)
     EXPECT_EQ(seam.texts(), std::vector<QString>{"Hatalı Tarih"});
 }
 
+TEST_F(TahsilatPenceresi, EnterOnAButtonPressesIt)
+{
+    satiraGit(2);
+    w->txtKesideci->setText(QStringLiteral("yok böyle"));   // a listing would empty the list
+    seam.onModal([](QDialog* d) { static_cast<Dialog*>(d)->CancelButton->click(); });
+    w->cmdCiftTik->setFocus();
+    isle();
+    test::enter(w->cmdCiftTik);
+    EXPECT_EQ(seam.modalsShown(), 1);
+    EXPECT_EQ(girisler(*w->liste()), (std::vector<qlonglong>{1, 2, 4}));
+}
+
 TEST_F(TahsilatPenceresi, PrintHeadingUsesTheLastListing)
 {
     w->txtTarih[0]->setText(QStringLiteral("01/03/2026"));
@@ -422,6 +434,37 @@ TEST_F(OdemeDialog, EnterChecksAndRewritesBeforeAnswering)
     test::enter(d.txtTarih);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(cevap.text(), "05.03.2026");
+}
+
+// Enter on a focused button presses that button; in the box it presses "Tamam".
+TEST_F(OdemeDialog, EnterPressesTheFocusedButton)
+{
+    struct {
+        const char* ad;
+        QPushButton* Dialog::*dugme;   // nullptr: the date box keeps the focus
+        const char* cevap;
+    } vakalar[] = {
+        {"notPaid", &Dialog::cmdOdenmedi, ""},
+        {"cancel", &Dialog::CancelButton, "Vazgeç"},
+        {"ok", &Dialog::OKButton, "05.03.2026"},
+        {"inTheBox", nullptr, "05.03.2026"},
+    };
+    for (const auto& v : vakalar) {
+        SCOPED_TRACE(v.ad);
+        cevap.setText(QStringLiteral("önce"));
+        Dialog d(&duyuru, &tarih, &cevap);
+        d.show();
+        test::activate(&d);
+        d.txtTarih->setFocus();
+        d.txtTarih->setText(QStringLiteral("05.03.2026"));
+        QWidget* odak = v.dugme ? static_cast<QWidget*>(d.*v.dugme) : d.txtTarih;
+        odak->setFocus();
+        isle();
+        test::enter(odak);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(cevap.text(), QString::fromUtf8(v.cevap));
+    }
+    EXPECT_TRUE(seam.shown().empty());
 }
 
 } // namespace
