@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Format.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -123,4 +124,50 @@ void TarihKutulari(QWidget* ebeveyn, QLabel* etiketler[2], QLineEdit*& bas, QLin
     son = ui::textBox(ebeveyn, "txtSonTar", 10);
     RaporTarihKutusu(bas);
     RaporTarihKutusu(son);
+}
+
+QHBoxLayout* TarihSatiri(QLabel* etiketler[2], QLineEdit* bas, QLineEdit* son)
+{
+    for (QLineEdit* t : {bas, son})
+        t->setFixedWidth(t->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
+    auto* satir = new QHBoxLayout;
+    satir->addWidget(etiketler[0]);
+    satir->addWidget(bas);
+    satir->addSpacing(20);
+    satir->addWidget(etiketler[1]);
+    satir->addWidget(son);
+    satir->addStretch(1);
+    return satir;
+}
+
+void SekmeSirasi(std::initializer_list<QWidget*> sira)
+{
+    QWidget* onceki = nullptr;
+    for (QWidget* w : sira) {
+        if (onceki)
+            QWidget::setTabOrder(onceki, w);
+        onceki = w;
+    }
+}
+
+double ToplamlariYaz(const db::RecordsetPtr& rs, const QString& alan, QLineEdit* toplam, QLineEdit* adet)
+{
+    const long n = rs->recordCount();
+    const int k = rs->fieldIndex(alan);
+    double t = 0;
+    for (long r = 0; r < n; ++r)
+        t += rs->valueAt(r, k).toDouble();
+    toplam->setText(ToplamMetni(t));
+    adet->setText(AdetMetni(n));
+    return t;
+}
+
+void BelgeKolonlari(std::vector<ui::GridColumn>& kolonlar, bool hesapGorunur)
+{
+    kolonlar.push_back(Kolon("Tip", "Tip", 495));
+    kolonlar.push_back(Kolon("Kesideci", "Keşideci", 1005));
+    kolonlar.push_back(Kolon("Banka", "Banka", 795));
+    kolonlar.push_back(Kolon("Sube", "Şube", 1005));
+    kolonlar.push_back(Kolon("HesapNo", "Hesap No", 1200, "", ui::GridAlign::General, hesapGorunur));
+    kolonlar.push_back(Kolon("CekNo", "Çek No", 1005, "", ui::GridAlign::General, hesapGorunur));
 }

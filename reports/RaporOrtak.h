@@ -5,6 +5,10 @@
 #include <QString>
 #include <QVariantList>
 
+#include <initializer_list>
+#include <vector>
+
+#include "platform/Database.h"
 #include "platform/Grid.h"
 
 class QLineEdit;
@@ -49,6 +53,18 @@ QLineEdit* ToplamKutusu(QWidget* ebeveyn, const char* ad);
 // their labels "Label2_0" "Başlangıç Tarihi:" and "Label2_1" "Bitiş Tarihi:".
 void TarihKutulari(QWidget* ebeveyn, QLabel* etiketler[2], QLineEdit*& bas, QLineEdit*& son);
 
+// The row of the date boxes with their labels, the boxes as wide as a date.
+class QHBoxLayout;
+QHBoxLayout* TarihSatiri(QLabel* etiketler[2], QLineEdit* bas, QLineEdit* son);
+// The tab order of a window, control after control.
+void SekmeSirasi(std::initializer_list<QWidget*> sira);
+// The count of a listing's rows and the total of one of its columns in their boxes; returns
+// the total.
+double ToplamlariYaz(const db::RecordsetPtr& rs, const QString& alan, QLineEdit* toplam, QLineEdit* adet);
+
 // A grid column of a report window.
 ui::GridColumn Kolon(const char* alan, const char* baslik, int genislik, const char* bicim = "",
                      ui::GridAlign hiza = ui::GridAlign::General, bool gorunur = true);
+// The columns of a document from its type to its cheque number, account and cheque number
+// shown or hidden.
+void BelgeKolonlari(std::vector<ui::GridColumn>& kolonlar, bool hesapGorunur);

@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
 #include "platform/Liste.h"
+#include "platform/Turkish.h"
 #include "reports/RaporOrtak.h"
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -22,20 +24,41 @@ namespace {
 
 std::vector<ui::GridColumn> kolonlar()
 {
-    using ui::GridAlign;
-    return {
-        Kolon("Bulunacak", "Müşteri", 1920),
-        Kolon("SozlesmeNo", "Söz.No", 915),
-        Kolon("Tip", "Tip", 495),
-        Kolon("Kesideci", "Keşideci", 1005),
-        Kolon("Banka", "Banka", 795),
-        Kolon("Sube", "Şube", 1005),
-        Kolon("HesapNo", "Hesap No", 1200, "", GridAlign::General, false),
-        Kolon("CekNo", "Çek No", 1005, "", GridAlign::General, false),
-        Kolon("Vadesi", "Vadesi", 1200, "dd.MM.yyyy"),
-        Kolon("Meblag", "Meblağ", 1500, "###,###,###,###,###", GridAlign::Right),
-        Kolon("Doviz", "Döviz", 615),
-    };
+    std::vector<ui::GridColumn> k{Kolon("Bulunacak", "Müşteri", 1920), Kolon("SozlesmeNo", "Söz.No", 915)};
+    BelgeKolonlari(k, false);
+    k.push_back(Kolon("Vadesi", "Vadesi", 1200, "dd.MM.yyyy"));
+    k.push_back(Kolon("Meblag", "Meblağ", 1500, "###,###,###,###,###", ui::GridAlign::Right));
+    k.push_back(Kolon("Doviz", "Döviz", 615));
+    return k;
+}
+
+// The chosen names with every other spelling of them in the list. A drawer matches a chosen
+// name whatever its letter case, and the search folds case too, so the list holds each
+// spelling the database has; the names can then be looked up exactly, by the drawer index.
+QStringList HarfBuyuklugundenBagimsiz(const ui::MultiList* liste, const QStringList& secilen)
+{
+    QSet<QString> anahtarlar;
+    QSet<qsizetype> boylar;   // folding keeps the length: most entries need no folding
+    for (const QString& ad : secilen) {
+        anahtarlar.insert(tr::fold(ad));
+        boylar.insert(ad.size());
+    }
+    QSet<QString> goruldu;
+    QStringList adlar;
+    for (const QString& ad : secilen)
+        if (!goruldu.contains(ad)) {
+            goruldu.insert(ad);
+            adlar << ad;
+        }
+    const int n = liste->count();
+    for (int i = 0; i < n; ++i) {
+        const QString ad = liste->text(i);
+        if (boylar.contains(ad.size()) && !goruldu.contains(ad) && anahtarlar.contains(tr::fold(ad))) {
+            goruldu.insert(ad);
+            adlar << ad;
+        }
+    }
+    return adlar;
 }
 
 } // namespace
@@ -62,8 +85,6 @@ void frmKesideciBilgi::kur()
     cmdDoldur = RaporDugmesi(this, "cmdDoldur", QStringLiteral("Listele"));
     lstKesideci = ui::named<ui::MultiList>(this, "lstKesideci");
     TarihKutulari(this, Label2, txtBastar, txtSonTar);
-    for (QLineEdit* t : {txtBastar, txtSonTar})
-        t->setFixedWidth(t->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
     cmdBilgiGoster = RaporDugmesi(this, "cmdBilgiGoster", QStringLiteral("Göster"));
     cmdExit = RaporDugmesi(this, "cmdExit", QStringLiteral("&Çıkış"));
     dGridDetay = ui::named<ui::DataGrid>(this, "dGridDetay");
@@ -78,13 +99,7 @@ void frmKesideciBilgi::kur()
     ara->addWidget(txtAranacak, 1);
     ara->addWidget(chkBas);
     ara->addWidget(cmdDoldur);
-    auto* tarihler = new QHBoxLayout;
-    tarihler->addWidget(Label2[0]);
-    tarihler->addWidget(txtBastar);
-    tarihler->addSpacing(20);
-    tarihler->addWidget(Label2[1]);
-    tarihler->addWidget(txtSonTar);
-    tarihler->addStretch(1);
+    QHBoxLayout* tarihler = TarihSatiri(Label2, txtBastar, txtSonTar);
     tarihler->addWidget(cmdBilgiGoster);
     tarihler->addWidget(cmdExit);
     auto* toplamlar = new QHBoxLayout;
@@ -101,14 +116,7 @@ void frmKesideciBilgi::kur()
     ana->addWidget(dGridDetay, 2);
     ana->addLayout(toplamlar);
 
-    setTabOrder(txtAranacak, chkBas);
-    setTabOrder(chkBas, cmdDoldur);
-    setTabOrder(cmdDoldur, lstKesideci);
-    setTabOrder(lstKesideci, txtBastar);
-    setTabOrder(txtBastar, txtSonTar);
-    setTabOrder(txtSonTar, cmdBilgiGoster);
-    setTabOrder(cmdBilgiGoster, cmdExit);
-    setTabOrder(cmdExit, dGridDetay);
+    SekmeSirasi({txtAranacak, chkBas, cmdDoldur, lstKesideci, txtBastar, txtSonTar, cmdBilgiGoster, cmdExit, dGridDetay});
 
     ui::setCausesValidation(cmdExit, false);
     connect(cmdDoldur, &QPushButton::clicked, this, [this] { cmdDoldur_Click(); });
@@ -172,13 +180,13 @@ void frmKesideciBilgi::Goster(int)
     QVariantList degerler;
     TarihAraligiEkle(QStringLiteral("d.Odenmesi"), txtBastar, txtSonTar, kosul, degerler);
     bosalt();
-    QStringList adlar = lstKesideci->selectedTexts();
-    if (adlar.isEmpty()) {
+    const QStringList secilen = lstKesideci->selectedTexts();
+    if (secilen.isEmpty()) {
         secilmedi();
         return;
     }
-    // The chosen names, each once, as one bound list: any number of names fits.
-    adlar.removeDuplicates();
+    // The chosen names in every spelling, each once, as one bound list: any number fits.
+    const QStringList adlar = HarfBuyuklugundenBagimsiz(lstKesideci, secilen);
     const QString liste = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(adlar))
                                                 .toJson(QJsonDocument::Compact));
     degerler.prepend(liste);
@@ -199,13 +207,7 @@ void frmKesideciBilgi::Goster(int)
         RaporHatasi(e);
         return;
     }
-    const long n = rs_->recordCount();
-    const int meblag = rs_->fieldIndex(QStringLiteral("Meblag"));
-    double toplam = 0;
-    for (long r = 0; r < n; ++r)
-        toplam += rs_->valueAt(r, meblag).toDouble();
-    txtToplam->setText(ToplamMetni(toplam));
-    txtAdet->setText(AdetMetni(n));
+    ToplamlariYaz(rs_, QStringLiteral("Meblag"), txtToplam, txtAdet);
     dGridDetay->setDataSource(rs_);
     Gorunum(true);
 }

@@ -27,20 +27,14 @@ namespace {
 std::vector<ui::GridColumn> kolonlar()
 {
     using ui::GridAlign;
-    return {
-        Kolon("GirisNo", "GirisNo", 915, "", GridAlign::General, false),
-        Kolon("SozlesmeNo", "SozlesmeNo", 915, "", GridAlign::General, false),
-        Kolon("Tip", "Tip", 495),
-        Kolon("Kesideci", "Keşideci", 1005),
-        Kolon("Banka", "Banka", 795),
-        Kolon("Sube", "Şube", 1005),
-        Kolon("HesapNo", "Hesap No", 1200),
-        Kolon("CekNo", "Çek No", 1005),
-        Kolon("Vadesi", "Vadesi", 1095, "dd.MM.yyyy"),
-        Kolon("Gun", "Gün", 495, "0"),
-        Kolon("Meblag", "Meblağ", 1305, "###,###,###,###,###", GridAlign::Right),
-        Kolon("Doviz", "Döviz", 495),
-    };
+    std::vector<ui::GridColumn> k{Kolon("GirisNo", "GirisNo", 915, "", GridAlign::General, false),
+                                  Kolon("SozlesmeNo", "SozlesmeNo", 915, "", GridAlign::General, false)};
+    BelgeKolonlari(k, true);
+    k.push_back(Kolon("Vadesi", "Vadesi", 1095, "dd.MM.yyyy"));
+    k.push_back(Kolon("Gun", "Gün", 495, "0"));
+    k.push_back(Kolon("Meblag", "Meblağ", 1305, "###,###,###,###,###", GridAlign::Right));
+    k.push_back(Kolon("Doviz", "Döviz", 495));
+    return k;
 }
 
 } // namespace
@@ -64,8 +58,6 @@ void frmMusteriBilgi::kur()
     Label1 = ui::named<QLabel>(frmSearch, "Label1", QStringLiteral("Soyad, Ad:"));
     cmbAd = ui::named<QComboBox>(frmSearch, "cmbAd");
     TarihKutulari(this, Label2, txtBastar, txtSonTar);
-    for (QLineEdit* t : {txtBastar, txtSonTar})
-        t->setFixedWidth(t->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
     cmdBilgiGoster = RaporDugmesi(this, "cmdBilgiGoster", QStringLiteral("Tüm Belgeleri Göster"));
     cmdRisk = RaporDugmesi(this, "cmdRisk", QStringLiteral("Risk Bilgisini Göster"));
     cmdKarsiliksiz = RaporDugmesi(this, "cmdKarsiliksiz", QStringLiteral("Karşılıksız Belgeleri Göster"));
@@ -106,13 +98,7 @@ void frmMusteriBilgi::kur()
     auto* ara = new QHBoxLayout(frmSearch);
     ara->addWidget(Label1);
     ara->addWidget(cmbAd, 1);
-    auto* tarihler = new QHBoxLayout;
-    tarihler->addWidget(Label2[0]);
-    tarihler->addWidget(txtBastar);
-    tarihler->addSpacing(20);
-    tarihler->addWidget(Label2[1]);
-    tarihler->addWidget(txtSonTar);
-    tarihler->addStretch(1);
+    QHBoxLayout* tarihler = TarihSatiri(Label2, txtBastar, txtSonTar);
     auto* dugmeler = new QHBoxLayout;
     for (QPushButton* b : {cmdBilgiGoster, cmdRisk, cmdKarsiliksiz, cmdOdenen})
         dugmeler->addWidget(b);
@@ -141,14 +127,7 @@ void frmMusteriBilgi::kur()
         w->setSizePolicy(p);
     }
 
-    setTabOrder(cmbAd, txtBastar);
-    setTabOrder(txtBastar, txtSonTar);
-    setTabOrder(txtSonTar, cmdBilgiGoster);
-    setTabOrder(cmdBilgiGoster, cmdRisk);
-    setTabOrder(cmdRisk, cmdKarsiliksiz);
-    setTabOrder(cmdKarsiliksiz, cmdOdenen);
-    setTabOrder(cmdOdenen, cmdExit);
-    setTabOrder(cmdExit, dGridDetay);
+    SekmeSirasi({cmbAd, txtBastar, txtSonTar, cmdBilgiGoster, cmdRisk, cmdKarsiliksiz, cmdOdenen, cmdExit, dGridDetay});
 
     ui::setValidator(cmbAd, [this] { return musteriSec(); });
     ui::setCausesValidation(cmdExit, false);
@@ -294,16 +273,13 @@ void frmMusteriBilgi::Goster(int mod)
         return;
     }
 
+    const double toplam = ToplamlariYaz(rs_, QStringLiteral("Meblag"), txtToplam, txtAdet);
+    // The day sum stays whole: each step rounds, halves to even.
     const long n = rs_->recordCount();
     const int gunKolon = rs_->fieldIndex(QStringLiteral("Gun"));
-    const int meblagKolon = rs_->fieldIndex(QStringLiteral("Meblag"));
-    double toplam = 0, gunToplam = 0;
-    for (long r = 0; r < n; ++r) {
-        toplam += rs_->valueAt(r, meblagKolon).toDouble();
+    double gunToplam = 0;
+    for (long r = 0; r < n; ++r)
         gunToplam = std::nearbyint(gunToplam + rs_->valueAt(r, gunKolon).toDouble());
-    }
-    txtToplam->setText(ToplamMetni(toplam));
-    txtAdet->setText(AdetMetni(n));
     if (n != 0)
         lblDetayDurum->setText(QStringLiteral("Ortalama Tutar: ") + SayiBicim(toplam / double(n), 2)
                                + QStringLiteral("      Ortalama Gün: ") + SayiBicim(gunToplam / double(n), 2));

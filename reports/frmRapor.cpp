@@ -100,10 +100,8 @@ void frmRapor::kur()
     cmdExit = RaporDugmesi(this, "cmdExit", QStringLiteral("&Çıkış"));
     yerlestir(cmdExit, 8280, 4680, 975, 375);
 
-    QWidget* sira[] = {txtBastar, txtSonTar, cmdBilgiGoster, dGridDetay, txtToplam[0], txtAdet,
-                       cmdExit, txtToplam[1], txtToplam[2], cmdYazdir, txtToplam[3]};
-    for (size_t i = 0; i + 1 < std::size(sira); ++i)
-        setTabOrder(sira[i], sira[i + 1]);
+    SekmeSirasi({txtBastar, txtSonTar, cmdBilgiGoster, dGridDetay, txtToplam[0], txtAdet, cmdExit, txtToplam[1],
+                 txtToplam[2], cmdYazdir, txtToplam[3]});
 
     for (QLineEdit* t : {txtBastar, txtSonTar}) {
         const QString ad = t->objectName();

@@ -171,6 +171,40 @@ TEST_F(KesideciTest, DrawerOfThreeDocumentsAndRepeatedSeriesAndNumber)
     EXPECT_TRUE(seam.shown().empty());
 }
 
+// A chosen name selects its documents whatever their letter case, by Turkish rules.
+TEST_F(KesideciTest, ChosenNameIgnoresLetterCase)
+{
+    veri::musteri(1, "Yılmaz", "Ayşe");
+    veri::sozlesme({1, "AA", 7, 1, "2026-01-05"});
+    const char* adlar[] = {"Demir A.Ş.", "DEMİR A.Ş.", "demir a.ş.", "Demır A.Ş.", "DEMIR A.Ş.", "Demir A.Ş. Ltd"};
+    int gun = 1;
+    for (const char* ad : adlar) {
+        veri::belge({1, "AA", 7, QString::fromUtf8(ad),
+                     qPrintable(QStringLiteral("2026-02-%1").arg(gun, 2, 10, QLatin1Char('0'))), QVariant(),
+                     double(gun)});
+        ++gun;
+    }
+    struct Satir {
+        const char* arama;
+        const char* secilen;
+        QStringList tutarlar;
+    } satirlar[] = {
+        {"dem", "demir a.ş.", {"1", "2", "3"}},   // i and İ one letter, ı and I another
+        {"DEMİR", "DEMİR A.Ş.", {"1", "2", "3"}},
+        {"dem", "DEMIR A.Ş.", {"4", "5"}},
+        {"a.ş. ltd", "Demir A.Ş. Ltd", {"6"}},
+    };
+    frmKesideciBilgi* w = ac();
+    for (const Satir& s : satirlar) {
+        ara(w, QString::fromUtf8(s.arama), false);
+        sec(w, QString::fromUtf8(s.secilen));
+        surucu::tikla(w->cmdBilgiGoster);
+        EXPECT_EQ(veri::sutun(w->rapor(), "Meblag"), s.tutarlar) << s.secilen;
+        EXPECT_EQ(w->txtAdet->text(), QString::number(s.tutarlar.size())) << s.secilen;
+    }
+    EXPECT_TRUE(seam.shown().empty());
+}
+
 TEST_F(KesideciTest, NothingToChooseOrNothingChosen)
 {
     defter();
