@@ -32,33 +32,59 @@ std::vector<ui::GridColumn> kolonlar()
     return k;
 }
 
-// The chosen names with every other spelling of them in the list. A drawer matches a chosen
-// name whatever its letter case, and the search folds case too, so the list holds each
-// spelling the database has; the names can then be looked up exactly, by the drawer index.
-QStringList HarfBuyuklugundenBagimsiz(const ui::MultiList* liste, const QStringList& secilen)
+QString jsonListe(const QStringList& l)
 {
-    QSet<QString> anahtarlar;
-    QSet<qsizetype> boylar;   // folding keeps the length: most entries need no folding
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(l)).toJson(QJsonDocument::Compact));
+}
+
+// The chosen names, each once, with every other spelling of them in the book: a drawer
+// matches a chosen name whatever its letter case (Turkish rules). The spellings of a name
+// begin with the same first letters but for case, so the drawer index is read only over
+// those beginnings.
+QStringList Yazilislar(const QStringList& secilen)
+{
+    // Letters of a beginning: at most 16 beginnings a name; a long choice shares the few
+    // beginnings of one letter.
+    const int kHarf = secilen.size() > 256 ? 1 : 4;
+    QSet<QString> adlar, baslar, katlanmis;
     for (const QString& ad : secilen) {
-        anahtarlar.insert(tr::fold(ad));
-        boylar.insert(ad.size());
-    }
-    QSet<QString> goruldu;
-    QStringList adlar;
-    for (const QString& ad : secilen)
-        if (!goruldu.contains(ad)) {
-            goruldu.insert(ad);
-            adlar << ad;
+        if (adlar.contains(ad))
+            continue;
+        adlar.insert(ad);
+        katlanmis.insert(tr::fold(ad));
+        QStringList bas{QString()};
+        for (int i = 0; i < ad.size() && i < kHarf && !ad[i].isSurrogate(); ++i) {
+            const QString c(ad[i]);
+            QStringList harfler{c};
+            for (const QString& h : {tr::upper(c), tr::lower(c)})
+                if (h.size() == 1 && !harfler.contains(h) && tr::fold(h) == tr::fold(c))
+                    harfler << h;
+            QStringList uzun;
+            for (const QString& b : bas)
+                for (const QString& h : harfler)
+                    uzun << b + h;
+            bas = uzun;
         }
-    const int n = liste->count();
-    for (int i = 0; i < n; ++i) {
-        const QString ad = liste->text(i);
-        if (boylar.contains(ad.size()) && !goruldu.contains(ad) && anahtarlar.contains(tr::fold(ad))) {
-            goruldu.insert(ad);
-            adlar << ad;
+        if (!bas.first().isEmpty())   // an empty name has no other spelling
+            for (const QString& b : bas)
+                baslar.insert(b);
+    }
+    QStringList sonuc(adlar.begin(), adlar.end());
+    if (baslar.isEmpty())
+        return sonuc;
+    // The drawers of those beginnings, each once (the index holds them side by side).
+    const db::RecordsetPtr rs = db::Baglanti().query(
+        QStringLiteral("SELECT DISTINCT k.Kesideci FROM json_each(?) b CROSS JOIN SozlesmeDetay k"
+                       " WHERE k.Kesideci >= b.value AND k.Kesideci < b.value || char(1114111)"),
+        {jsonListe(QStringList(baslar.begin(), baslar.end()))});
+    for (long r = 0; r < rs->recordCount(); ++r) {
+        const QString ad = rs->valueAt(r, 0).toString();
+        if (!adlar.contains(ad) && katlanmis.contains(tr::fold(ad))) {
+            adlar.insert(ad);
+            sonuc << ad;
         }
     }
-    return adlar;
+    return sonuc;
 }
 
 } // namespace
@@ -186,10 +212,14 @@ void frmKesideciBilgi::Goster(int)
         return;
     }
     // The chosen names in every spelling, each once, as one bound list: any number fits.
-    const QStringList adlar = HarfBuyuklugundenBagimsiz(lstKesideci, secilen);
-    const QString liste = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(adlar))
-                                                .toJson(QJsonDocument::Compact));
-    degerler.prepend(liste);
+    QStringList adlar;
+    try {
+        adlar = Yazilislar(secilen);
+    } catch (const db::Error& e) {
+        RaporHatasi(e);
+        return;
+    }
+    degerler.prepend(jsonListe(adlar));
     // Each document with its own contract (by key), so a contract number used twice never
     // lists a document twice.
     const QString sql = QStringLiteral(
