@@ -409,7 +409,7 @@ void Recordset::load()
         fields.append(QString::fromUtf8(sqlite3_column_name(st.s, c)));
     std::vector<const unsigned char*> rows;
     std::vector<std::shared_ptr<const char[]>> blocks;
-    constexpr size_t kFirstBlock = 16384, kLargestBlock = size_t(1) << 20;
+    constexpr size_t kFirstBlock = 65536, kLargestBlock = size_t(1) << 20;
     size_t nextBlock = kFirstBlock;
     unsigned char* spare = nullptr; // the rest of the last byte block
     size_t freeBytes = 0;
@@ -506,7 +506,6 @@ void Recordset::load()
     }
     st.done = true;
     fields_ = std::move(fields);
-    rows.shrink_to_fit();
     rows_ = std::move(rows);
     bytes_ = std::move(blocks);
     count_ = fields_.isEmpty() ? 0 : long(rows_.size());
