@@ -7,6 +7,7 @@
 #include "contracts/Dialog.h"
 #include "contracts/SozlesmeNo.h"
 #include "contracts/Tahsilat.h"
+#include "core/Yukselt.h"
 #include "contracts/frmTahsilat.h"
 #include "core/Genel.h"
 #include "platform/Dialogs.h"
@@ -211,7 +212,7 @@ int main(int argc, char** argv)
         if (!QFile::exists(kopya) && !QFile::copy(defter, kopya))
             throw db::Error(QStringLiteral("Kopya yapılamadı: ") + kopya);
         db::Baglanti().open(kopya);
-        SozlesmeIndexleriniTamamla(db::Baglanti());
+        IndeksleriTamamla();
     } catch (const db::Error& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.description()));
         return 1;

@@ -193,16 +193,3 @@ rpt::Report rptCekler(const db::RecordsetPtr& veri, const QString& bas, const QS
     r.setDataSource(veri);
     return r;
 }
-
-void SozlesmeIndexleriniTamamla(db::Connection& c)
-{
-    static const char* const adlar[] = {"SozlesmeDetay_Banka", "Sozlesme_No", "SozlesmeDetay_Liste"};
-    for (const QString& ix : IndexSql()) {
-        const QString ad = ix.section(QLatin1Char(' '), 2, 2);
-        if (std::none_of(std::begin(adlar), std::end(adlar), [&](const char* a) { return ad == QLatin1String(a); }))
-            continue;
-        const auto var = c.query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {ad});
-        if (var->recordCount() == 0)
-            c.exec(ix);
-    }
-}

@@ -51,5 +51,3 @@ bool OdemeTarihiKontrol(QLineEdit* kutu);
 // The printed list over the listing's rows, its range line from the listing's date texts.
 rpt::Report rptCekler(const db::RecordsetPtr& veri, const QString& bas, const QString& bit);
 
-// The indexes the contract windows' statements need, made on a file that lacks them.
-void SozlesmeIndexleriniTamamla(db::Connection& c);

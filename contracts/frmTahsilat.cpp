@@ -4,6 +4,7 @@
 #include "contracts/Bordro.h"
 #include "contracts/Dialog.h"
 #include "contracts/Tahsilat.h"
+#include "core/Yukselt.h"
 #include "core/Genel.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -163,7 +164,7 @@ void frmTahsilat::Form_Load()
     cmbBanka->addItem(QStringLiteral("Hepsi"));
     try {
         db::Connection& c = db::Baglanti();
-        SozlesmeIndexleriniTamamla(c);
+        IndeksleriTamamla();
         cmbBanka->addItems(TahsilatBankalari(c));
     } catch (const db::Error& e) {
         SozlesmeHatasiGoster(e.description());

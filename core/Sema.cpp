@@ -357,7 +357,7 @@ const char* const kIndexler[] = {
     "CREATE INDEX Sozlesme_Sira ON Sozlesme (Tarih, SozlesmeSeri, SozlesmeNo)",   // the contract window's order
     "CREATE INDEX SozlesmeDetay_Banka ON SozlesmeDetay (Banka)",
     "CREATE INDEX Sozlesme_No ON Sozlesme (SozlesmeNo)",
-    "CREATE INDEX SozlesmeDetay_Liste ON SozlesmeDetay (Vadesi, SozlesmeNo, Tip, Kesideci, Banka, Sube, HesapNo, CekNo, Meblag, Doviz, Odenmesi)",
+    "CREATE INDEX SozlesmeDetay_Liste ON SozlesmeDetay (Vadesi, SozlesmeNo, Tip, Kesideci, Banka, Sube, HesapNo, CekNo, Meblag, Doviz, Odenmesi, Gun, SozlesmeID)",
 };
 
 // ---- delivered rows ----

@@ -2,6 +2,7 @@
 #include "contracts/Dialog.h"
 #include "contracts/Pencereler.h"
 #include "contracts/Tahsilat.h"
+#include "core/Yukselt.h"
 #include "contracts/frmTahsilat.h"
 
 #include "platform/Grid.h"
@@ -184,8 +185,8 @@ TEST_F(Tahsilat, OlderFileGetsTheListingIndexes)
     const QStringList adlar{"SozlesmeDetay_Banka", "Sozlesme_No", "SozlesmeDetay_Liste"};
     for (const QString& ad : adlar)
         db::Baglanti().exec(QStringLiteral("DROP INDEX ") + ad);
-    SozlesmeIndexleriniTamamla(db::Baglanti());
-    SozlesmeIndexleriniTamamla(db::Baglanti());   // once made, left alone
+    IndeksleriTamamla();
+    IndeksleriTamamla();   // once made, left alone
     for (const QString& ad : adlar)
         EXPECT_EQ(fikstur::deger(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = ?"),
                                  {ad}),

@@ -82,10 +82,11 @@ TEST_F(PlanTest, ReportsTakeTheirIndexes)
         // a collection date.
         {true, 2, "Sozlesme_MusteriNo", "SozlesmeDetay_Odenmesi (Odenmesi=?)"},
         {true, 1, "Sozlesme_MusteriNo", "SozlesmeDetay_Odenmesi"},
-        // Everyone: the few documents of a collection-date condition by its index.
+        // Everyone: the few documents of a collection-date condition by its index; the
+        // whole book in due-date order from the listing index, without a sort.
         {false, 1, "SozlesmeDetay_Odenmesi", "SCAN"},
         {false, 2, "SozlesmeDetay_Odenmesi", "SCAN"},
-        {false, 0, "SozlesmeDetay_Vadesi", "TEMP B-TREE"},
+        {false, 0, "COVERING INDEX SozlesmeDetay_Liste", "TEMP B-TREE"},
     };
     for (const Satir& s : satirlar) {
         m->cmbAd->setFocus();
