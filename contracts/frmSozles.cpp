@@ -318,9 +318,14 @@ void frmSozles::kur()
     }
     alt->addWidget(lblToplam);
     alt->addStretch(1);
-    for (QPushButton* b : {cmdNew, cmdEdit, cmdSave, cmdCancel, cmdSil, cmdFatura, cmdYazdir, cmdBordro, cmdExit})
+    // Each command is as wide as its caption needs, and the window never gets narrower than
+    // its controls, so no caption is cut.
+    for (QPushButton* b : {cmdNew, cmdEdit, cmdSave, cmdCancel, cmdSil, cmdFatura, cmdYazdir, cmdBordro, cmdExit}) {
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(QString(b->text()).remove(u'&')) + 16);
         alt->addWidget(b);
+    }
     ana->addLayout(alt);
+    ana->setSizeConstraint(QLayout::SetMinimumSize);
 
     tmrBekle = new QTimer(this);
     tmrBekle->setObjectName(QStringLiteral("tmrBekle"));

@@ -3,11 +3,40 @@
 #include "platform/Format.h"
 #include "platform/Windows.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <QProxyStyle>
+#include <QStyleOptionHeader>
 
 namespace ui {
+
+namespace {
+
+// The cells and captions keep the narrow padding of the Windows grid, so a date fits
+// the columns that were laid out for it.
+class GridStyle : public QProxyStyle {
+public:
+    GridStyle() : QProxyStyle(QApplication::style()->name()) {}
+    int pixelMetric(PixelMetric m, const QStyleOption* o, const QWidget* w) const override
+    {
+        if (m == PM_FocusFrameHMargin) return 0;
+        if (m == PM_HeaderMargin) return 1;
+        return QProxyStyle::pixelMetric(m, o, w);
+    }
+    // A caption wider than its column keeps its start.
+    void drawControl(ControlElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override
+    {
+        const auto* h = qstyleoption_cast<const QStyleOptionHeader*>(o);
+        if (e != CE_HeaderLabel || !h) return QProxyStyle::drawControl(e, o, p, w);
+        QStyleOptionHeader kisa(*h);
+        kisa.text = h->fontMetrics.elidedText(h->text, Qt::ElideRight, h->rect.width());
+        QProxyStyle::drawControl(e, &kisa, p, w);
+    }
+};
+
+} // namespace
 
 // ---- model ----
 
@@ -155,6 +184,10 @@ void DataGridModel::refreshHeader(int col)
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new DataGridModel(this))
 {
     setModel(model_);
+    auto* style = new GridStyle;
+    style->setParent(this);
+    setStyle(style);
+    horizontalHeader()->setStyle(style);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -184,6 +184,8 @@ QWidget* showChild(const QString& name)
     reg().area->addSubWindow(f, hints ? (hints | Qt::SubWindow) : Qt::WindowFlags());
     reg().open.insert(name, f);
     f->show();
+    // A window that keeps a minimum size gets at least that much room in its frame.
+    f->resize(f->size().expandedTo(f->minimumSizeHint()));
     reg().area->setActiveSubWindow(f);
     return w;
 }

@@ -449,6 +449,37 @@ TEST_F(Pencere, PauseCountsTicks)
 
 namespace {
 
+// Opened in the program's frame at the program's font, every command shows its whole
+// caption and the window fits its frame.
+TEST_F(Pencere, CommandCaptionsShowWholeInTheFrame)
+{
+    const QFont eski = QApplication::font();
+    ui::applyFormFont();
+    musteriEkle(1, "Kaya", "Ali");
+    sozlesmeEkle({1, 1, "2005-03-01"});
+    {
+        test::Frame cerceve(QSize(1280, 1000));
+        SozlesmePencereleriniKaydet();
+        MusteriModu = false;
+        auto* f = qobject_cast<frmSozles*>(ui::showChild("frmSozles"));
+        ASSERT_NE(f, nullptr);
+        isle();
+        auto* alt = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+        ASSERT_NE(alt, nullptr);
+        // The window lies whole inside its frame, and dragging the frame stops there.
+        EXPECT_LE(f->geometry().right(), alt->contentsRect().right());
+        EXPECT_GE(alt->minimumSizeHint().width(), f->minimumWidth());
+        for (QPushButton* b : {f->cmdFirst, f->cmdLast, f->cmdNew, f->cmdEdit, f->cmdSave, f->cmdCancel, f->cmdSil,
+                               f->cmdFatura, f->cmdYazdir, f->cmdBordro, f->cmdExit, f->cmdFind}) {
+            const QString yazi = QString(b->text()).remove(u'&');
+            // Room for the caption and the button's own border on both sides.
+            EXPECT_LE(b->fontMetrics().horizontalAdvance(yazi) + 8, b->width()) << b->objectName().toStdString();
+        }
+    }
+    ui::unregisterWindow("frmSozles");
+    QApplication::setFont(eski);
+}
+
 TEST_F(Pencere, FrameCannotCloseTheWindowWhilePrinting)
 {
     musteriEkle(1, "Kaya", "Ali");

@@ -1,5 +1,6 @@
 // The data grid over a recordset: layout, display formats, the current row kept in step
 // with the recordset both ways, double click and header click, and large result sets.
+#include "platform/Controls.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "platform/Locale.h"
@@ -9,6 +10,9 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionHeader>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -239,3 +243,49 @@ TEST_F(GridTest, HundredThousandRowsWithoutWidgetsPerCell)
 }
 
 } // namespace
+
+// The cells and captions keep the Windows grid's narrow padding at the program's font: a
+// date fits the columns laid out for it, and a caption too long is cut at its end.
+TEST(GridLook, DatesFitTheirColumnsAndLongCaptionsKeepTheirStart)
+{
+    const QFont eski = QApplication::font();
+    ui::applyFormFont();
+    {
+        ui::DataGrid g;
+        std::vector<ui::GridColumn> cols(3);
+        cols[0] = {QStringLiteral("Vadesi"), QStringLiteral("Vadesi"), 1000, QStringLiteral("dd.MM.yyyy"), ui::GridAlign::Center, true};
+        cols[1] = {QStringLiteral("Vade"), QStringLiteral("Vade"), 1005, QStringLiteral("dd.MM.yyyy"), ui::GridAlign::Left, true};
+        cols[2] = {QStringLiteral("SozlesmeNo"), QString::fromUtf8("Sözleşme No"), 1005, QString(), ui::GridAlign::General, true};
+        g.setColumns(cols);
+        const QFontMetrics fm(g.font());
+        const int kenar = g.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g) + 1;
+        struct Vaka { int col; const char* yazi; };
+        for (const Vaka& v : std::vector<Vaka>{{0, "28.08.2026"}, {0, "00.00.0000"}, {1, "15.12.2026"}}) {
+            // The cell's rect leaves out the grid line; the style pads the text inside it.
+            const int icerik = g.columnWidth(v.col) - (g.showGrid() ? 1 : 0) - 2 * kenar;
+            EXPECT_LE(fm.horizontalAdvance(QString::fromUtf8(v.yazi)), icerik) << v.col << " " << v.yazi;
+        }
+
+        QHeaderView* h = g.horizontalHeader();
+        QStyleOptionHeader o;
+        o.initFrom(h);
+        o.rect = QRect(0, 0, g.columnWidth(2), h->height());
+        const int yer = h->style()->subElementRect(QStyle::SE_HeaderLabel, &o, h).width();
+        EXPECT_GE(yer, g.columnWidth(2) - 2);
+        // Drawn as the same caption cut at its end by hand.
+        auto ciz = [&](const QString& yazi) {
+            QImage img(o.rect.size(), QImage::Format_ARGB32);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            QStyleOptionHeader e(o);
+            e.rect = h->style()->subElementRect(QStyle::SE_HeaderLabel, &o, h);
+            e.text = yazi;
+            h->style()->drawControl(QStyle::CE_HeaderLabel, &e, &p, h);
+            return img;
+        };
+        const QString kesik = h->fontMetrics().elidedText(g.captionText(2), Qt::ElideRight, yer);
+        ASSERT_TRUE(kesik.startsWith(QString::fromUtf8("Söz"))) << kesik.toStdString();
+        EXPECT_EQ(ciz(g.captionText(2)), ciz(kesik));
+    }
+    QApplication::setFont(eski);
+}
