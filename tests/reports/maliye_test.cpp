@@ -442,31 +442,33 @@ TEST(frmMaliyeTest, MessagesOfARun)
     struct Durum {
         const char* ad;
         std::function<void(Pencere&)> hazirla;
-        std::vector<std::pair<QString, QString>> kutular;   // text, title
+        std::vector<std::tuple<QString, QString, ui::Icon>> kutular;   // text, title, icon
         bool dosyaYeni;   // the old Doruval.xml replaced
     } tablo[] = {
         {"no month", [](Pencere& p) { p.w->cmbAy[0]->setCurrentIndex(-1); },
-         {{QString::fromUtf8("Lütfen ilk olarak dönemi seçiniz."), "HATIRLATMA"}}, false},
+         {{QString::fromUtf8("Lütfen ilk olarak dönemi seçiniz."), "HATIRLATMA", ui::Icon::Information}}, false},
         {"no last month", [](Pencere& p) { p.w->cmbAy[1]->setCurrentIndex(-1); },
-         {{QString::fromUtf8("Lütfen ilk olarak dönemi seçiniz."), "HATIRLATMA"}}, false},
+         {{QString::fromUtf8("Lütfen ilk olarak dönemi seçiniz."), "HATIRLATMA", ui::Icon::Information}}, false},
         {"start after end", [](Pencere& p) { p.donem(2006, 1, 2005, 12); },
-         {{QString::fromUtf8("Başlangıç Tarihi Bitiş Tarihinden Küçük Olmalı"), "HATA"}}, false},
-        {"clean run", [](Pencere&) {}, {{QString::fromUtf8(kDikkat), QString::fromUtf8("DİKKAT")}}, true},
+         {{QString::fromUtf8("Başlangıç Tarihi Bitiş Tarihinden Küçük Olmalı"), "HATA", ui::Icon::Critical}}, false},
+        {"clean run", [](Pencere&) {}, {{QString::fromUtf8(kDikkat), QString::fromUtf8("DİKKAT"), ui::Icon::Information}}, true},
         {"missing rate: no ready to send",
          [](Pencere&) {
              sozlesme(11, "E", 2, 1, "2005-05-06", 200, 20, "EUR");
              sozlesme(12, "E", 3, 1, "2005-05-07", 200, 20, "USD");
          },
-         {{QString::fromUtf8(kKur), "UYARI"}, {QString::fromUtf8(kKur), "UYARI"}, {QString::fromUtf8(kKur), "UYARI"}},
+         {{QString::fromUtf8(kKur), "UYARI", ui::Icon::Critical},
+          {QString::fromUtf8(kKur), "UYARI", ui::Icon::Critical},
+          {QString::fromUtf8(kKur), "UYARI", ui::Icon::Critical}},
          true},
         {"empty company record", [](Pencere&) { db::Baglanti().exec("DELETE FROM Firma"); },
-         {{QString::fromUtf8("Firma bilgileri girilmemiş; dosya hazırlanamadı."), "HATA"}}, false},
+         {{QString::fromUtf8("Firma bilgileri girilmemiş; dosya hazırlanamadı."), "HATA", ui::Icon::Critical}}, false},
         {"a statement failing halfway",
          [](Pencere&) {
              sozlesme(11, "E", 2, 1, "2005-05-06", 200, 20, "EUR");
              db::Baglanti().exec("DROP TABLE Kur");
          },
-         {{"no such table: Kur", "HATA"}}, false},
+         {{"no such table: Kur", "HATA", ui::Icon::Critical}}, false},
     };
     for (const Durum& d : tablo) {
         SCOPED_TRACE(d.ad);
@@ -480,8 +482,11 @@ TEST(frmMaliyeTest, MessagesOfARun)
         p.calistir();
         ASSERT_EQ(seam.shown().size(), d.kutular.size());
         for (size_t i = 0; i < d.kutular.size(); ++i) {
-            EXPECT_TRUE(seam.shown()[i].text.contains(d.kutular[i].first)) << qPrintable(seam.shown()[i].text);
-            EXPECT_EQ(seam.shown()[i].title, d.kutular[i].second);
+            const auto& [metin, baslik, simge] = d.kutular[i];
+            EXPECT_TRUE(seam.shown()[i].text.contains(metin)) << qPrintable(seam.shown()[i].text);
+            EXPECT_EQ(seam.shown()[i].title, baslik);
+            EXPECT_EQ(seam.shown()[i].icon, simge) << i;
+            EXPECT_EQ(seam.shown()[i].buttons, ui::Buttons::Ok) << i;
         }
         EXPECT_EQ(oku(p.o.yol(ui::kMaliyeDosyasi)) != "eski", d.dosyaYeni);
         EXPECT_EQ(seam.openedFiles(), d.dosyaYeni ? std::vector<QString>{p.o.yol(ui::kMaliyeDosyasi)}
