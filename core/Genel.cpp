@@ -111,6 +111,25 @@ QString YaziylaTutar(double tutar)
 
 // ---- numbers ----
 
+QString OranMetni(const QString& s)
+{
+    const QLocale yer = ui::userLocale();
+    if (yer.groupSeparator() != u"." || yer.decimalPoint().size() != 1 || yer.decimalPoint() == u".")
+        return s;
+    const QChar ondalik = yer.decimalPoint().at(0);
+    QString t = s;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t.at(i) != u'.')
+            continue;
+        qsizetype j = i + 1;
+        while (j < t.size() && t.at(j).isDigit())
+            ++j;
+        if (j - i - 1 != 3)
+            t[i] = ondalik;
+    }
+    return t;
+}
+
 double SayiCevir(const QString& s)
 {
     QString t = s;

@@ -17,6 +17,10 @@ QString YaziylaTutar(double tutar);
 QString UcHaneYazi(int uchane);
 
 double SayiCevir(const QString& s);       // throws DonusumHatasi
+// A typed rate as SayiCevir should read it. No rate needs thousands, so where the user's
+// format groups with "." a "." that is not followed by exactly three digits is the decimal
+// mark ("1.5" is 1,5; "1.500" stays 1500); every other text is returned as it stands.
+QString OranMetni(const QString& s);
 QString TutarBicim(const QString& s);     // throws DonusumHatasi
 QString KurBicim(const QString& s);       // throws DonusumHatasi
 QString AranacakOlustur(const QString& soyadi, const QString& adi, const QString& babaAdi);

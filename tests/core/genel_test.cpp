@@ -234,6 +234,23 @@ TEST_F(GenelTest, SayiCevirInAnEnglishFormat)
     EXPECT_DOUBLE_EQ(SayiCevir("12,5"), 12.5);
 }
 
+TEST_F(GenelTest, OranMetniReadsAPointAsTheDecimalMarkUnlessItGroupsThousands)
+{
+    struct Case {
+        const char* s;
+        double v;
+    } cases[] = {{"1.5", 1.5},     {"2.25", 2.25},   {"1.500", 1500}, {"1.500.000", 1500000},
+                 {"0.0001", 0.0001}, {"3.", 3},      {"1.2345", 1.2345}, {"2,5", 2.5},
+                 {"1.500,5", 1500.5}, {"12", 12}};
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(SayiCevir(OranMetni(c.s)), c.v) << c.s;
+    EXPECT_THROW(SayiCevir(OranMetni("1.5.5")), DonusumHatasi);
+    // Where "." is the decimal mark already the text stands.
+    useLocale(ingilizce, ",");
+    EXPECT_EQ(OranMetni("1.5"), "1.5");
+    EXPECT_EQ(OranMetni("1,500"), "1,500");
+}
+
 TEST_F(GenelTest, TutarVeKurBicim)
 {
     struct Case {
