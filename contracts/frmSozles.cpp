@@ -1135,7 +1135,9 @@ bool frmSozles::kaydet()
         const bool yerDegisir = once->eof() || ui::isoDate(once->value(0)) != tarih
                                 || once->value(1).toLongLong() != no || once->value(2).toLongLong() != musteriNo
                                 || !listeAcik_ || SozlesmeSirasi() < 0 || liste_[size_t(konum_)] != AktifSozlesmeID;
-        c.exec(sql, p);
+        // Another program may have removed the contract meanwhile: nothing was saved then.
+        if (c.exec(sql, p) == 0)
+            throw db::Error(QStringLiteral("Sözleşme bulunamadı"));
         if (qint32(YuvarlaCift(BasSayi(txtSozlesmeNo->text()), 0)) != EskiSozlesmeNo) {
             c.exec(QStringLiteral("UPDATE SozlesmeDetay SET SozlesmeNo = ? WHERE SozlesmeID = ?"),
                    {no, qlonglong(AktifSozlesmeID)});
