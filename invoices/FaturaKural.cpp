@@ -79,6 +79,14 @@ std::optional<qint64> enBuyuk(const db::RecordsetPtr& rs)
         return std::nullopt;
     return rs->value(0).toLongLong();
 }
+
+// The stored series that equal the parameter without regard to Turkish letter case, as the
+// table `ayni`. The key's index gives the distinct series one seek each, so that no statement
+// has to read every invoice to compare their series.
+const QString kAyniSeri = QStringLiteral(
+    "WITH RECURSIVE seri(x) AS (SELECT MIN(FaturaSeri) FROM Fatura UNION ALL SELECT (SELECT MIN(FaturaSeri) "
+    "FROM Fatura WHERE FaturaSeri > seri.x) FROM seri WHERE seri.x IS NOT NULL), "
+    "ayni(x) AS (SELECT x FROM seri WHERE x = ? COLLATE TR_NOCASE) ");
 }
 
 std::optional<qint64> SozlesmeFaturaNoBul(db::Connection& c, const QString& seri, const QDate& bugun)
@@ -91,8 +99,10 @@ std::optional<qint64> SozlesmeFaturaNoBul(db::Connection& c, const QString& seri
 
 std::optional<qint64> SerbestFaturaNoBul(db::Connection& c, const QString& seri)
 {
-    return enBuyuk(
-        c.query(QStringLiteral("SELECT MAX(FaturaNo) FROM Fatura WHERE FaturaSeri = ? COLLATE TR_NOCASE"), {seri}));
+    // Each series' highest number comes from the key's index.
+    return enBuyuk(c.query(kAyniSeri + QStringLiteral("SELECT MAX((SELECT MAX(FaturaNo) FROM Fatura WHERE "
+                                                      "FaturaSeri = ayni.x)) FROM ayni"),
+                           {seri}));
 }
 
 // ---- saves ----
@@ -127,9 +137,9 @@ namespace {
 // stored key tells letter case apart, so a statement must not.
 std::optional<QVariant> numaraSahibi(db::Connection& c, const FaturaKaydi& k)
 {
-    auto rs = c.query(QStringLiteral("SELECT SozlesmeID FROM Fatura WHERE FaturaNo = ? AND "
-                                     "FaturaSeri = ? COLLATE TR_NOCASE LIMIT 1"),
-                      {k.FaturaNo, k.FaturaSeri});
+    auto rs = c.query(kAyniSeri + QStringLiteral("SELECT f.SozlesmeID FROM ayni JOIN Fatura f ON "
+                                                 "f.FaturaSeri = ayni.x AND f.FaturaNo = ? LIMIT 1"),
+                      {k.FaturaSeri, k.FaturaNo});
     if (rs->eof())
         return std::nullopt;
     return rs->value(0);
@@ -202,9 +212,9 @@ FaturaKayitSonucu SerbestFaturaKaydet(db::Connection& c, const FaturaKaydi& k)
     tarihGerekli(k);
     // Written from the start, as the contract invoice's save.
     db::Transaction t(c);
-    c.exec(QStringLiteral("DELETE FROM Fatura WHERE SozlesmeID IS NULL AND FaturaNo = ? AND "
-                          "FaturaSeri = ? COLLATE TR_NOCASE AND MusteriNo = ?"),
-           {k.FaturaNo, k.FaturaSeri, k.MusteriNo});
+    c.exec(kAyniSeri + QStringLiteral("DELETE FROM Fatura WHERE FaturaSeri IN (SELECT x FROM ayni) AND "
+                                      "FaturaNo = ? AND SozlesmeID IS NULL AND MusteriNo = ?"),
+           {k.FaturaSeri, k.FaturaNo, k.MusteriNo});
     if (c.query(QStringLiteral("SELECT 1 FROM Musteri WHERE MusteriNo = ?"), {k.MusteriNo})->eof())
         return FaturaKayitSonucu::MusteriYok;
     if (const std::optional<QVariant> sahip = numaraSahibi(c, k))
