@@ -145,9 +145,18 @@ std::optional<QVariant> numaraSahibi(db::Connection& c, const FaturaKaydi& k)
     return rs->value(0);
 }
 
-bool anahtarCakismasi(const db::Error& e)
+// The save's insert and commit; a key that another row holds after all is the duplicate number.
+FaturaKayitSonucu ekle(db::Connection& c, db::Transaction& t, const QString& sql, const QVariantList& p)
 {
-    return e.code() == SQLITE_CONSTRAINT_PRIMARYKEY || e.code() == SQLITE_CONSTRAINT_UNIQUE;
+    try {
+        c.exec(sql, p);
+    } catch (const db::Error& e) {
+        if (e.code() == SQLITE_CONSTRAINT_PRIMARYKEY || e.code() == SQLITE_CONSTRAINT_UNIQUE)
+            return FaturaKayitSonucu::CiftNumara;
+        throw;
+    }
+    t.commit();
+    return FaturaKayitSonucu::Kaydedildi;
 }
 }
 
@@ -172,7 +181,8 @@ QString KayitNedeni(FaturaKayitSonucu s)
 
 bool NumaraNedeni(FaturaKayitSonucu s)
 {
-    return s == FaturaKayitSonucu::CiftNumara || s == FaturaKayitSonucu::SozlesmeFaturasi || s == FaturaKayitSonucu::BaskaMusteri;
+    using S = FaturaKayitSonucu;
+    return s == S::CiftNumara || s == S::SozlesmeFaturasi || s == S::BaskaMusteri;
 }
 
 FaturaKayitSonucu SozlesmeFaturasiKaydet(db::Connection& c, const FaturaKaydi& k)
@@ -186,20 +196,13 @@ FaturaKayitSonucu SozlesmeFaturasiKaydet(db::Connection& c, const FaturaKaydi& k
         return FaturaKayitSonucu::SozlesmeYok;
     if (numaraSahibi(c, k))
         return FaturaKayitSonucu::CiftNumara;
-    try {
-        c.exec(QStringLiteral("INSERT INTO Fatura (FaturaSeri, FaturaNo, Tarih, MusteriNo, SozlesmeSeri, SozlesmeNo, "
-                              "Tutar, BMVergisiYuzde, BMVergisi, TahsilMasrafi, ToplamMasraf, PulBedeli, SozlesmeID, "
-                              "ToplamTutar, Yaziyla) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {k.FaturaSeri, k.FaturaNo, tarihDegeri(k.Tarih), k.MusteriNo, k.SozlesmeSeri, k.SozlesmeNo, k.Tutar,
-                k.BMVergisiYuzde, k.BMVergisi, k.TahsilMasrafi, k.ToplamMasraf, k.PulBedeli, k.SozlesmeID,
-                k.ToplamTutar, k.Yaziyla});
-    } catch (const db::Error& e) {
-        if (anahtarCakismasi(e))
-            return FaturaKayitSonucu::CiftNumara;
-        throw;
-    }
-    t.commit();
-    return FaturaKayitSonucu::Kaydedildi;
+    return ekle(c, t,
+                QStringLiteral("INSERT INTO Fatura (FaturaSeri, FaturaNo, Tarih, MusteriNo, SozlesmeSeri, SozlesmeNo, "
+                               "Tutar, BMVergisiYuzde, BMVergisi, TahsilMasrafi, ToplamMasraf, PulBedeli, SozlesmeID, "
+                               "ToplamTutar, Yaziyla) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {k.FaturaSeri, k.FaturaNo, tarihDegeri(k.Tarih), k.MusteriNo, k.SozlesmeSeri, k.SozlesmeNo, k.Tutar,
+                 k.BMVergisiYuzde, k.BMVergisi, k.TahsilMasrafi, k.ToplamMasraf, k.PulBedeli, k.SozlesmeID,
+                 k.ToplamTutar, k.Yaziyla});
 }
 
 void SozlesmeFaturasiSil(db::Connection& c, qint64 sozlesmeID)
@@ -219,19 +222,12 @@ FaturaKayitSonucu SerbestFaturaKaydet(db::Connection& c, const FaturaKaydi& k)
         return FaturaKayitSonucu::MusteriYok;
     if (const std::optional<QVariant> sahip = numaraSahibi(c, k))
         return sahip->isNull() ? FaturaKayitSonucu::BaskaMusteri : FaturaKayitSonucu::SozlesmeFaturasi;
-    try {
-        c.exec(QStringLiteral("INSERT INTO Fatura (FaturaSeri, FaturaNo, Tarih, MusteriNo, Aciklama, Tutar, "
-                              "BMVergisiYuzde, BMVergisi, TahsilMasrafi, ToplamMasraf, PulBedeli, ToplamTutar, "
-                              "Yaziyla) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-               {k.FaturaSeri, k.FaturaNo, tarihDegeri(k.Tarih), k.MusteriNo, k.Aciklama, k.Tutar, k.BMVergisiYuzde,
-                k.BMVergisi, k.TahsilMasrafi, k.ToplamMasraf, k.PulBedeli, k.ToplamTutar, k.Yaziyla});
-    } catch (const db::Error& e) {
-        if (anahtarCakismasi(e))
-            return FaturaKayitSonucu::CiftNumara;
-        throw;
-    }
-    t.commit();
-    return FaturaKayitSonucu::Kaydedildi;
+    return ekle(c, t,
+                QStringLiteral("INSERT INTO Fatura (FaturaSeri, FaturaNo, Tarih, MusteriNo, Aciklama, Tutar, "
+                               "BMVergisiYuzde, BMVergisi, TahsilMasrafi, ToplamMasraf, PulBedeli, ToplamTutar, "
+                               "Yaziyla) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {k.FaturaSeri, k.FaturaNo, tarihDegeri(k.Tarih), k.MusteriNo, k.Aciklama, k.Tutar, k.BMVergisiYuzde,
+                 k.BMVergisi, k.TahsilMasrafi, k.ToplamMasraf, k.PulBedeli, k.ToplamTutar, k.Yaziyla});
 }
 
 // ---- printout ----
