@@ -20,11 +20,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <cerrno>
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <memory>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -204,16 +206,27 @@ void kilitle(db::Connection& k, const QString& vt)
 }
 
 // Compacts the locked file into is and makes sure the copy opens, is sound and is on the disk.
-// The copy is one long statement: the frame is repainted while it runs.
-void sikistir(db::Connection& kilitli, const QString& is, ui::Ilerleme& ilerleme)
+// The copy is one long statement: while it runs the frame is repainted and the bar follows
+// the work file as it grows towards the size of the database.
+void sikistir(db::Connection& kilitli, const QString& vt, const QString& is, ui::Ilerleme& ilerleme)
 {
+    struct Izle {
+        ui::Ilerleme& ilerleme;
+        QByteArray is;
+    } izle{ilerleme, QFile::encodeName(is)};
+    ilerleme.toplam(std::max<qint64>(1, QFileInfo(vt).size()));
     sqlite3_progress_handler(
         kilitli.handle(), 20000,
-        [](void* i) {
-            static_cast<ui::Ilerleme*>(i)->canli();
+        [](void* p) {
+            auto* i = static_cast<Izle*>(p);
+            struct stat st;
+            if (::stat(i->is.constData(), &st) == 0)
+                i->ilerleme.adim(st.st_size);
+            else
+                i->ilerleme.canli();
             return 0;
         },
-        &ilerleme);
+        &izle);
     struct Birak {
         sqlite3* h;
         ~Birak() { sqlite3_progress_handler(h, 0, nullptr, nullptr); }
@@ -381,6 +394,7 @@ void VeriTabaniBakimi(const QDate& bugun, const BakimKancasi& kanca)
     auto adim = [&](BakimAdimi a) {
         if (ilerleme) {
             ilerleme->metin(bakimAdimMetni(a));
+            ilerleme->toplam(kBakimAdimSayisi);
             ilerleme->adim(int(a));
         }
         if (kanca)
@@ -403,7 +417,7 @@ void VeriTabaniBakimi(const QDate& bugun, const BakimKancasi& kanca)
         dosyaSil(is);
         dosyaSil(gecici);
         adim(BakimAdimi::Sikistir);
-        sikistir(kilit, is, *ilerleme);
+        sikistir(kilit, vt, is, *ilerleme);
         adim(BakimAdimi::YedekBagla);
         yedekBagla(vt, gecici, yedek);
         adim(BakimAdimi::YeniAdVer);
@@ -413,6 +427,7 @@ void VeriTabaniBakimi(const QDate& bugun, const BakimKancasi& kanca)
         kilit.close();   // its lock is on the file that is now the backup
         adim(BakimAdimi::BaglantiAc);
         c.open(vt);
+        ilerleme->toplam(kBakimAdimSayisi);
         ilerleme->adim(kBakimAdimSayisi);
     } catch (const db::Error& e) {
         hataKodu = e.code();
