@@ -14,6 +14,7 @@
 #include <cups/cups.h>
 #include <functional>
 #include <grp.h>
+#include <pwd.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -226,7 +227,7 @@ public:
                                           "ErrorLog %1/log/error_log\nAccessLog %1/log/access_log\nPageLog %1/log/page_log\n")
                                .arg(k);
         if (::geteuid() != 0)
-            dosyalar += QStringLiteral("User %1\nGroup %2\n").arg(qEnvironmentVariable("USER"), grupAdi());
+            dosyalar += QStringLiteral("User %1\nGroup %2\nSystemGroup %2\n").arg(kullaniciAdi(), grupAdi());
         yaz(k + "/conf/cups-files.conf", dosyalar);
         yaz(k + "/conf/printers.conf",
             QStringLiteral("<Printer q>\nInfo q\nDeviceURI testdosya:%1\nState Idle\nAccepting Yes\nShared No\n</Printer>\n")
@@ -314,6 +315,11 @@ private:
         ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
         ::close(s);
         return ntohs(a.sin_port);
+    }
+    static QString kullaniciAdi()
+    {
+        const passwd* p = ::getpwuid(::geteuid());
+        return p ? QString::fromLocal8Bit(p->pw_name) : QString::number(::geteuid());
     }
     static QString grupAdi()
     {
