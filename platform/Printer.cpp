@@ -135,7 +135,7 @@ Hedef HedefCoz(const QString& ad)
 {
     Hedef h;
     const QString ad2 = ad.trimmed();
-    auto ret = [&](const QString& neden) {
+    auto reddet = [&](const QString& neden) {
         h.hata = QStringLiteral("\"%1\" %2; yazıcı olarak kullanılamaz").arg(ad2, neden);
         return h;
     };
@@ -157,7 +157,7 @@ Hedef HedefCoz(const QString& ad)
     }
     h.yol = QDir::cleanPath(QDir(ui::programDir()).absoluteFilePath(ad2));
     if (const QString p = dosya::ProgramDosyasi(h.yol); !p.isEmpty())
-        return ret(QStringLiteral("programın kendi dosyası (%1)").arg(p));
+        return reddet(QStringLiteral("programın kendi dosyası (%1)").arg(p));
     const QByteArray yol = QFile::encodeName(h.yol);
     struct stat st, lst;
     const bool bag = ::lstat(yol.constData(), &lst) == 0 && S_ISLNK(lst.st_mode);
@@ -165,21 +165,21 @@ Hedef HedefCoz(const QString& ad)
         if (S_ISCHR(st.st_mode))
             return h;
         if (S_ISDIR(st.st_mode))
-            return ret(QStringLiteral("bir klasör"));
+            return reddet(QStringLiteral("bir klasör"));
         if (S_ISFIFO(st.st_mode))
-            return ret(QStringLiteral("bir FIFO (adlandırılmış boru)"));
+            return reddet(QStringLiteral("bir FIFO (adlandırılmış boru)"));
         if (S_ISSOCK(st.st_mode))
-            return ret(QStringLiteral("bir soket"));
+            return reddet(QStringLiteral("bir soket"));
         if (S_ISBLK(st.st_mode))
-            return ret(QStringLiteral("bir disk aygıtı"));
+            return reddet(QStringLiteral("bir disk aygıtı"));
     }
     if (aygitYolu(h.yol)) {
         if (::stat(yol.constData(), &st) == 0)
-            return ret(QStringLiteral("bir aygıt değil"));
+            return reddet(QStringLiteral("bir aygıt değil"));
         return h;   // a device that is not there now: the printout says so
     }
     if (bag)
-        return ret(QStringLiteral("bir sembolik bağlantı; bağlantı üzerinden dosyaya yazılmaz"));
+        return reddet(QStringLiteral("bir sembolik bağlantı; bağlantı üzerinden dosyaya yazılmaz"));
     h.tur = HedefTuru::Dosya;
     return h;
 }
