@@ -1,9 +1,9 @@
 #include "core/Ayarlar.h"
 
+#include "core/Bakim.h"
 #include "core/Yuvarlama.h"
 #include "platform/Dialogs.h"
 #include "platform/Locale.h"
-#include "platform/Printer.h"
 #include "platform/Profile.h"
 
 #include <QDir>
@@ -122,8 +122,8 @@ void AyarOku()
 {
     const QString F = QStringLiteral("Fatura"), S = QStringLiteral("Sozlesme"), H = QStringLiteral("Hesap"),
                   K = QStringLiteral("Koruma");
-    // The printer ports refuse the settings file as they refuse the database.
-    prn::setKorunanDosyalar({IniDosya});
+    // No other writer and no printer name may touch the program's files.
+    ProgramDosyalariniKoru();
     const profile::Document belge = profile::Document::load(IniDosya);
     g_not = belge.why().isEmpty()
         ? QString()

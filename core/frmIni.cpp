@@ -1,6 +1,7 @@
 #include "core/frmIni.h"
 
 #include "core/Ayarlar.h"
+#include "core/Bakim.h"
 #include "core/Baslangic.h"
 #include "core/Genel.h"
 #include "platform/Controls.h"
@@ -370,9 +371,9 @@ void frmIni::Kaydet()
         ui::MsgBox(QStringLiteral("Geçersiz Yazıcı Tanımı"), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("HATA"));
         return;
     }
-    // A name that leads to the database, the settings file, a folder or a disk is refused
-    // here, where it is typed, and nothing is written.
-    prn::setKorunanDosyalar({IniDosya});
+    // A name that leads to one of the program's files, a folder, a FIFO or a disk is
+    // refused here, where it is typed, and nothing is written.
+    ProgramDosyalariniKoru();
     for (QLineEdit* kutu : {txtFatura, txtSozlesme}) {
         const prn::Hedef h = prn::HedefCoz(kutu->text());
         if (!h.gecerli()) {

@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
+#include <QValidator>
 #include <vector>
 
 namespace ui {
@@ -240,6 +241,56 @@ void installKeyFilter(QWidget* w, KeyFilter f)
         w->installEventFilter(new KeyFilterObject(w, std::move(f)));
 }
 
+// A text box never takes a control character (NUL, ESC, ...), typed or pasted: a stored one
+// would reach the printer as a command. The box keeps the rest of what was put in.
+class KontrolKarakteriYok : public QValidator {
+public:
+    explicit KontrolKarakteriYok(QObject* parent) : QValidator(parent) {}
+    State validate(QString& s, int& pos) const override
+    {
+        qsizetype j = 0;
+        int yeniPos = pos;
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            if (s.at(i).category() == QChar::Other_Control) {
+                if (i < pos)
+                    --yeniPos;
+                continue;
+            }
+            s[j++] = s.at(i);
+        }
+        s.truncate(j);
+        pos = yeniPos;
+        return Acceptable;
+    }
+};
+
+// Boxes made by a window without ui::named (a list's editor, a grid's cell editor) get the
+// same filter when they are first shown.
+class KutuIzleyici : public QObject {
+public:
+    static void kur()
+    {
+        static KutuIzleyici* k = [] {
+            auto* i = new KutuIzleyici(qApp);
+            qApp->installEventFilter(i);
+            return i;
+        }();
+        (void)k;
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Polish)
+            if (auto* box = qobject_cast<QLineEdit*>(o))
+                dropControlCharacters(box);
+        return false;
+    }
+
+private:
+    explicit KutuIzleyici(QObject* parent) : QObject(parent) {}
+};
+
 // Discards a typed character that would make the text longer than the limit.
 class TypingLimit : public QObject {
 public:
@@ -340,6 +391,22 @@ void setKeyFilter(QComboBox* box, KeyFilter filter)
     if (box->lineEdit())
         installKeyFilter(box->lineEdit(), filter);
     installKeyFilter(box, std::move(filter));
+}
+
+void dropControlCharacters(QLineEdit* box)
+{
+    // A box with a validator of its own (a spin box's editor) keeps it.
+    if (!box->validator())
+        box->setValidator(new KontrolKarakteriYok(box));
+}
+
+namespace detail {
+void yeniKontrol(QWidget* w)
+{
+    KutuIzleyici::kur();
+    if (auto* box = qobject_cast<QLineEdit*>(w))
+        dropControlCharacters(box);
+}
 }
 
 QLineEdit* textBox(QWidget* parent, const char* name, int maxLength)

@@ -13,15 +13,24 @@ class QWidget;
 
 namespace ui {
 
+namespace detail {
+void yeniKontrol(QWidget* w);
+}
+
 // A control of kind T with its objectName, by which tests and other windows find it;
-// args are T's constructor arguments before the parent.
+// args are T's constructor arguments before the parent. A text box drops control characters.
 template <class T, class... Args>
 T* named(QWidget* parent, const char* name, Args&&... args)
 {
     auto* w = new T(std::forward<Args>(args)..., parent);
     w->setObjectName(QString::fromLatin1(name));
+    detail::yeniKontrol(w);
     return w;
 }
+
+// The box drops every control character (NUL, ESC, ...) typed or pasted into it. Every box
+// made through named, and every other box once it is first shown, has it.
+void dropControlCharacters(QLineEdit* box);
 
 // A named text box that holds at most maxLength characters.
 QLineEdit* textBox(QWidget* parent, const char* name, int maxLength);

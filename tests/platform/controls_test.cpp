@@ -4,6 +4,7 @@
 #include "support/Seam.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -174,6 +175,45 @@ TEST(KeyFilter, EditableListFiltersItsTypedText)
     cmb->setFocus();
     type(QApplication::focusWidget(), "izmir");
     EXPECT_EQ(cmb->currentText(), "İZMİR");
+}
+
+TEST(TextBox, DropsControlCharactersTypedOrPasted)
+{
+    // A NUL or an ESC [2J pasted into a box would be stored and sent to the printer.
+    QWidget w;
+    auto* l = new QVBoxLayout(&w);
+    QLineEdit* kutu = ui::textBox(&w, "txtAdi", 50);
+    QLineEdit* adli = ui::named<QLineEdit>(&w, "txtSoyadi");
+    auto* duz = new QLineEdit(&w);   // made without the shared helpers
+    auto* liste = new QComboBox(&w);
+    liste->setEditable(true);
+    for (QWidget* c : {static_cast<QWidget*>(kutu), static_cast<QWidget*>(adli), static_cast<QWidget*>(duz),
+                       static_cast<QWidget*>(liste)})
+        l->addWidget(c);
+    w.show();
+    const QString kirli = QStringLiteral("Ad\x1b[2J") + QChar(0) + QStringLiteral("Soy\tad\r\n\x7f");
+    QApplication::clipboard()->setText(kirli);
+    const bool panoVar = QApplication::clipboard()->text() == kirli;
+    struct Durum {
+        const char* ad;
+        QLineEdit* kutu;
+    } durumlar[] = {{"textBox", kutu}, {"named", adli}, {"plain", duz}, {"editable list", liste->lineEdit()}};
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        d.kutu->clear();
+        d.kutu->insert(QStringLiteral("x"));
+        d.kutu->insert(kirli);
+        EXPECT_EQ(d.kutu->text(), QStringLiteral("xAd[2JSoyad"));
+        EXPECT_EQ(d.kutu->cursorPosition(), d.kutu->text().size());
+        if (panoVar) {
+            d.kutu->setCursorPosition(1);
+            d.kutu->paste();   // what Ctrl+V and the context menu do
+            EXPECT_EQ(d.kutu->text(), QStringLiteral("xAd[2JSoyadAd[2JSoyad"));
+            EXPECT_EQ(d.kutu->cursorPosition(), 11);
+        }
+        type(d.kutu, QStringLiteral("Ş"));
+        EXPECT_TRUE(d.kutu->text().contains(QStringLiteral("Ş")));
+    }
 }
 
 TEST(Focus, SelectAllOnFocusSurvivesTheClickThatBroughtIt)
