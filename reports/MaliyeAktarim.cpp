@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -89,6 +90,12 @@ struct Tutarlar {
 
 bool sigar(double x, int ondalik, int azami)
 {
+    // Far enough below the longest it fits without being written out (room for a sign).
+    static constexpr double kOnlar[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+                                        1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
+    const int tamHane = azami - 1 - (ondalik > 0 ? ondalik + 1 : 0);
+    if (tamHane >= 0 && tamHane < int(std::size(kOnlar)) && std::fabs(x) < 0.9 * kOnlar[tamHane])
+        return true;
     char buf[kMaliyeTutarTamponu];
     const int n = MaliyeTutarKarakterleri(buf, x, ondalik);
     return n >= 0 && n <= azami;
@@ -419,8 +426,9 @@ MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, c
         const Tutarlar& t = tutarlar[size_t(r)];
         const QVariant tarih = rs.valueAt(r, kTarih);
         auto hata = [&](const QString& sonu) { s.hatalar << MaliyeHataMetni(musteriNo, soyadi, adi, sonu); };
-        // The amounts, or what keeps them out: a missing rate, or an amount too long for its element.
-        auto tutarlariYaz = [&](const QString& neyin, auto yaz) {
+        // The amounts, or what keeps them out: a missing rate, or an amount too long for its element
+        // (neyin names the row in the error text).
+        auto tutarlariYaz = [&](auto neyin, auto yaz) {
             if (t.durum == Tutarlar::Yaz) {
                 yaz();
             } else if (t.durum == Tutarlar::KurYok) {
@@ -428,7 +436,7 @@ MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, c
                 if (kurEksik)
                     kurEksik();
             } else {
-                hata(QString::fromUtf8(" Müşterisinin ") + neyin + QString::fromUtf8(" tutarı dosyaya sığmıyor."));
+                hata(QString::fromUtf8(" Müşterisinin ") + neyin() + QString::fromUtf8(" tutarı dosyaya sığmıyor."));
             }
         };
         if (rs.valueAt(r, kTip).toInt() == 1) {
@@ -438,9 +446,9 @@ MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, c
             const QString sozNo =
                 MaliyeSozNo(rs.valueAt(r, kSozlesmeSeri).toString(), rs.valueAt(r, kSozlesmeNo).toString(), &uzun);
             XmlAlanYaz(out, sozNo, "sozno", 10, true);
-            const QString sozlesmesi = sozNo + QString::fromUtf8(" numaralı sözleşmesinin");
+            auto sozlesmesi = [&] { return sozNo + QString::fromUtf8(" numaralı sözleşmesinin"); };
             if (!tarihIyi)
-                hata(QString::fromUtf8(" Müşterisinin ") + sozlesmesi + QString::fromUtf8(" tarihi hatalı: ") + tarih.toString());
+                hata(QString::fromUtf8(" Müşterisinin ") + sozlesmesi() + QString::fromUtf8(" tarihi hatalı: ") + tarih.toString());
             if (uzun)
                 s.hatalar << MaliyeHataMetni(musteriNo, soyadi, adi, kSozNoUzunluk);
             tutarlariYaz(sozlesmesi, [&] {
@@ -454,9 +462,12 @@ MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, c
             if (!tarihIyi)
                 hata(QString::fromUtf8(" Müşterisinin ") + SayiBicim(rs.valueAt(r, kTutar).toDouble(), ondalik)
                      + QString::fromUtf8(" tutarlı tahsilatının tarihi hatalı: ") + tarih.toString());
-            tutarlariYaz((tarihIyi ? ui::shortDate(ui::isoDate(tarih)) : tarih.toString())
-                             + QString::fromUtf8(" tarihli tahsilatının"),
-                         [&] { ciftYaz(out, "tahtutartl", "tahtutarabd", t.tl, t.abd, t.lira, ondalik); });
+            tutarlariYaz(
+                [&] {
+                    return (tarihIyi ? ui::shortDate(ui::isoDate(tarih)) : tarih.toString())
+                           + QString::fromUtf8(" tarihli tahsilatının");
+                },
+                [&] { ciftYaz(out, "tahtutartl", "tahtutarabd", t.tl, t.abd, t.lira, ondalik); });
             satir(out, "</odtah>");
         }
         satir(out, "</islem>");

@@ -220,22 +220,32 @@ int MaliyeTutarKarakterleri(char* buf, double x, int ondalik)
     if (!std::isfinite(x))
         return -1;
     ondalik = std::clamp(ondalik, 0, 2);
-    // A value with no more decimals than wanted stays as it is; the others are rounded.
-    int boy = 0;
-    const int hane = kisaMetin(buf, x, boy);
-    if (hane < 0 || hane > ondalik)
-        x = YuvarlaYukari(x, ondalik);
     if (x == 0)
         x = 0;   // no "-0"
-    char* p = tamMetin(buf, x);
-    const char* nokta = std::find(static_cast<const char*>(buf), static_cast<const char*>(p), '.');
-    const int var = nokta == p ? 0 : int(p - nokta - 1);
-    if (var > ondalik)
+    // A value with no more decimals than wanted stays as it is; the others are rounded.
+    int boy = 0;
+    int hane = kisaMetin(buf, x, boy);
+    if (hane < 0 || hane > ondalik) {
+        x = YuvarlaYukari(x, ondalik);
+        if (x == 0)
+            x = 0;
+        hane = kisaMetin(buf, x, boy);
+    }
+    char* p = buf + boy;
+    if (hane < 0) {
+        // Beyond the plain form: the same shortest digits written out, never an exponent.
+        p = tamMetin(buf, x);
+        const char* nokta = std::find(static_cast<const char*>(buf), static_cast<const char*>(p), '.');
+        hane = nokta == p ? 0 : int(p - nokta - 1);
+    }
+    if (hane > ondalik) {
         p = std::to_chars(buf, buf + kMaliyeTutarTamponu, x, std::chars_format::fixed, ondalik).ptr;
-    else if (var < ondalik) {
-        if (var == 0)
+        hane = ondalik;
+    }
+    if (hane < ondalik) {
+        if (hane == 0)
             *p++ = '.';
-        p = std::fill_n(p, ondalik - var, '0');
+        p = std::fill_n(p, ondalik - hane, '0');
     }
     return int(p - buf);
 }

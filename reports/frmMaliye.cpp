@@ -90,6 +90,7 @@ void frmMaliye::kur()
     lblAdres->setFont(kalin);
     lblMesaj = ui::named<QLabel>(this, "lblMesaj");
     lblMesaj->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblMesaj->setWordWrap(true);   // a message wider than the label goes on below, not cut
     lblAdres->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     DataGrid1 = ui::named<ui::DataGrid>(this, "DataGrid1");
     cmdCSV = ui::named<QPushButton>(this, "cmdCSV", QStringLiteral("Raporu CSV olarak Kaydet"));
