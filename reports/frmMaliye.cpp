@@ -242,6 +242,7 @@ void frmMaliye::cmdHazirla_Click()
     ilerleme.emplace(QString::fromUtf8("Maliye dosyası hazırlanıyor: dönemin kayıtları seçiliyor"));
     MaliyeSonuc s;
     QString neden;
+    bool oldu = false;
     try {
         const db::RecordsetPtr secim = MaliyeSecim(db::Baglanti(), istek);
         const long n = secim->recordCount();
@@ -254,12 +255,13 @@ void frmMaliye::cmdHazirla_Click()
                 ilerleme->adim(yazilan);
             },
             kurEksikUyar);
+        oldu = true;
     } catch (const db::Error& e) {
         neden = e.description();
     } catch (const MaliyeHatasi& e) {
         neden = e.neden;
     }
-    if (!neden.isEmpty()) {
+    if (!oldu) {
         ilerleme.reset();
         lblMesaj->setText(QString::fromUtf8(kYazilmadi));
         hata(neden);
