@@ -94,14 +94,12 @@ QString applicationTitle() { return QStringLiteral("Doruval"); }
 
 void setSeam(Seam* s) { g_seam = s; }
 
-void openFile(const QString& path)
+bool openFile(const QString& path)
 {
-    if (g_seam) {
-        g_seam->openFile(path);
-        return;
-    }
+    if (g_seam)
+        return g_seam->openFile(path);
     // The desktop starts the application on its own; nothing here waits for it.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 Seam* seam() { return g_seam; }
 
