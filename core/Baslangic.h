@@ -19,8 +19,7 @@ QString VeritabaniYolu(const QString& klasor);
 // until then the settings record holds zeros and must not be written back to the file.
 extern bool AyarlarYuklendi;
 
-// The company record was saved (by its window): the frame reads it again when start-up
-// failed on it.
+// The company record was saved (by its window): the frame reads it again and retitles itself.
 void FirmaKaydedildi();
 
 // How far start-up came.
