@@ -17,6 +17,8 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFrame>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -559,6 +561,30 @@ TEST_F(Baslangic, SettingsWindowOfAFailedStartStaysInFront)
     QApplication::processEvents();
     EXPECT_EQ(gorunen(ana->mdiArea, ayar->parentWidget()->geometry().center()), ayar);
     EXPECT_EQ(ana->mdiArea->activeSubWindow()->widget(), ayar);
+}
+
+// The program's icon on its windows (not the toolkit's), and the toolkit's own texts in Turkish.
+TEST_F(Baslangic, StartUpGivesTheProgramsIconAndTheToolkitsTurkishTexts)
+{
+    UygulamaHazirla();
+    const QImage simge = ProgramSimgesi().pixmap(32, 32).toImage();
+    ASSERT_FALSE(simge.isNull());
+    test::Env env(true, true);
+    baslat();
+    ui::registerWindow("frmHesap", [] { return new Calisan; });
+    QWidget* w = ui::showChild("frmHesap");
+    ASSERT_NE(w, nullptr);
+    for (QWidget* pencere : {static_cast<QWidget*>(ana.get()), w->parentWidget()}) {
+        SCOPED_TRACE(pencere->metaObject()->className());
+        EXPECT_EQ(pencere->windowIcon().pixmap(32, 32).toImage(), simge);
+    }
+    const std::pair<const char*, const char*> metinler[] = {
+        {"QLineEdit", "&Copy"}, {"QLineEdit", "&Paste"}, {"QPlatformTheme", "Cancel"},
+        {"QPlatformTheme", "Save"}, {"QPrintDialog", "Print"}, {"QFileDialog", "&Open"},
+    };
+    for (auto [baglam, metin] : metinler)
+        EXPECT_NE(QCoreApplication::translate(baglam, metin), QString::fromLatin1(metin)) << baglam << " " << metin;
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "İptal");
 }
 
 TEST_F(Baslangic, ClosingTheFrameClosesEachChildThroughItsOwnClose)
