@@ -171,7 +171,7 @@ void setFrame(QMainWindow* frame, QMdiArea* area)
     reg().open.clear();
     if (area) {
         // A closed window hands the focus back to the one used before it, as the
-        // operator expects, never to the background window made first.
+        // operator expects, not to the first one made.
         area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
         reg().activation = QObject::connect(area, &QMdiArea::subWindowActivated, area, &childActivated);
     }

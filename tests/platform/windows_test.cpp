@@ -77,8 +77,7 @@ TEST_F(Frame, OneInstancePerNameBroughtForward)
     EXPECT_TRUE(area->activeSubWindow()->isMaximized());
 }
 
-// Closing a window brings forward the one used before it, not the first one made
-// (the background window is made first and must stay behind the working windows).
+// Closing a window brings forward the one used before it, not the first one made.
 TEST_F(Frame, ClosingActivatesTheWindowUsedBefore)
 {
     ui::registerWindow("frmC", [this] { return new Child(&closesB); });
