@@ -48,6 +48,8 @@ public:
             mdiArea()->setActiveSubWindow(alt_);
         if (!odak_ || !odak_->isVisible() || !odak_->isEnabled())
             return;
+        if (!odak_->window()->isActiveWindow())
+            odak_->window()->activateWindow();
         if (pencereOf(QApplication::focusWidget()) != pencereOf(odak_))
             odak_->setFocus(Qt::OtherFocusReason);
     }

@@ -3,11 +3,9 @@
 #include "platform/HelperOf.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QToolButton>
 #include <QHash>
 #include <QMainWindow>
