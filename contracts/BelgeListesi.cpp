@@ -3,9 +3,7 @@
 #include "customers/MusteriListeModeli.h"
 #include "platform/Controls.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -78,15 +76,4 @@ void TarihKutusuKur(QLineEdit* kutu)
         }
         return k;
     });
-}
-
-bool EnterOdaktakiDugmeye(QKeyEvent* e)
-{
-    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
-        return false;
-    auto* b = qobject_cast<QPushButton*>(QApplication::focusWidget());
-    if (!b || !b->isEnabled() || !b->isVisible())
-        return false;
-    b->click();
-    return true;
 }

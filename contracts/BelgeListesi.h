@@ -9,7 +9,6 @@
 
 class MusteriListeModeli;
 class QComboBox;
-class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -34,6 +33,3 @@ void ArkaPlan(QWidget* w, const QColor& renk);
 
 // A date box: getting the focus selects its first 15 characters; Esc empties it.
 void TarihKutusuKur(QLineEdit* kutu);
-// Enter on a focused button presses that button, not the window's default one; true when
-// it did. For the windows' key handlers.
-bool EnterOdaktakiDugmeye(QKeyEvent* e);

@@ -114,21 +114,6 @@ void OdemeTarihiYaz(db::Connection& c, qlonglong girisNo, const QDate& odenmesi)
            {odenmesi.isValid() ? QVariant(odenmesi.toString(Qt::ISODate)) : QVariant(), girisNo});
 }
 
-bool OdemeTarihiKontrol(QLineEdit* kutu)
-{
-    if (kutu->text().isEmpty())
-        return true;
-    const QDate d = TarihCevir(kutu->text());
-    if (d.isValid() && d.year() >= 2000) {
-        kutu->setText(KisaTarih(d));
-        return true;
-    }
-    ui::MsgBox(QStringLiteral("Hatalı Tarih"), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Dikkat"));
-    kutu->setFocus();
-    kutu->selectAll();
-    return false;
-}
-
 rpt::Report rptCekler(const db::RecordsetPtr& veri, const QString& bas, const QString& bit)
 {
     rpt::Report r(QStringLiteral("rptCekler"));

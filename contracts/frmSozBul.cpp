@@ -1,6 +1,5 @@
 #include "contracts/frmSozBul.h"
 
-#include "contracts/BelgeListesi.h"
 #include "contracts/Bordro.h"
 #include "contracts/SozlesmeNo.h"
 #include "contracts/frmSozles.h"
@@ -11,7 +10,6 @@
 #include "platform/Report.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -85,12 +83,6 @@ void frmSozBul::lstSonuc_DblClick()
     if (bulunan_)
         *bulunan_ = qint32(item->data(Qt::UserRole).toLongLong());
     accept();
-}
-
-void frmSozBul::keyPressEvent(QKeyEvent* event)
-{
-    if (!EnterOdaktakiDugmeye(event))
-        QDialog::keyPressEvent(event);
 }
 
 void frmSozBul::reject()

@@ -108,15 +108,8 @@ frmTahsilat::frmTahsilat(QWidget* parent) : QWidget(parent)
     ana->addLayout(alt);
 
     for (QLineEdit* t : txtTarih) {
-        ui::selectAllOnFocus(t);
-        ui::setKeyFilter(t, [t](int16_t k) -> int16_t {
-            if (k == 27) {
-                t->clear();
-                return 0;
-            }
-            return k;
-        });
-        ui::setValidator(t, [t] { return OdemeTarihiKontrol(t); });
+        TarihKutusuKur(t);
+        ui::setValidator(t, [t] { return TarihKontrol2000(t); });
     }
     connect(cmdListe, &QPushButton::clicked, this, [this] { cmdListe_Click(); });
     connect(cmdCiftTik, &QPushButton::clicked, this, [this] {
@@ -138,9 +131,7 @@ frmTahsilat::~frmTahsilat()
 
 void frmTahsilat::keyPressEvent(QKeyEvent* event)
 {
-    // "Listele" is the default button: Enter in any box lists, on a button presses it.
-    if (EnterOdaktakiDugmeye(event))
-        return;
+    // "Listele" is the default button: Enter in any box lists (on a button it presses that one).
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         cmdListe_Click();
         return;
@@ -179,7 +170,7 @@ void frmTahsilat::cmdListe_Click()
 {
     // A box still holding the focus has not been checked yet.
     for (QLineEdit* t : txtTarih)
-        if (!OdemeTarihiKontrol(t))
+        if (!TarihKontrol2000(t))
             return;
     TahsilatFiltresi f;
     f.bas = txtTarih[0]->text();

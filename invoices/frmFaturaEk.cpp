@@ -105,23 +105,7 @@ void frmFaturaEk::Form_Load()
     txtFaturaNo->setFocus();
 }
 
-bool frmFaturaEk::txtTarih_Validate()
-{
-    if (txtTarih->text().isEmpty())
-        return true;
-    auto hatali = [this] {
-        ui::MsgBox(QStringLiteral("Hatalı Tarih"), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Dikkat"));
-        txtTarih->setSelection(0, std::min<int>(15, int(txtTarih->text().size())));
-        return false;
-    };
-    const QDate d = TarihCevir(txtTarih->text());
-    if (!d.isValid())
-        return hatali();
-    txtTarih->setText(KisaTarih(d));
-    if (txtTarih->text().mid(6, 4).toInt() < 2000)
-        return hatali();
-    return true;
-}
+bool frmFaturaEk::txtTarih_Validate() { return TarihKontrol2000(txtTarih); }
 
 std::optional<qint64> frmFaturaEk::numaraBul() { return SerbestFaturaNoBul(db::Baglanti(), FirmaFaturaSeri); }
 

@@ -2,6 +2,7 @@
 #include "contracts/Dialog.h"
 #include "contracts/Pencereler.h"
 #include "contracts/Tahsilat.h"
+#include "core/Genel.h"
 #include "core/Yukselt.h"
 #include "contracts/frmTahsilat.h"
 
@@ -150,7 +151,7 @@ class TahsilatTarih : public Tahsilat, public ::testing::WithParamInterface<Tari
 TEST_P(TahsilatTarih, DateBoxRule)
 {
     QLineEdit kutu(QString::fromUtf8(GetParam().yazilan));
-    EXPECT_EQ(OdemeTarihiKontrol(&kutu), GetParam().kabul);
+    EXPECT_EQ(TarihKontrol2000(&kutu), GetParam().kabul);
     EXPECT_EQ(kutu.text(), QString::fromUtf8(GetParam().sonra));
     if (GetParam().kabul) {
         EXPECT_TRUE(seam.shown().empty());
@@ -167,8 +168,8 @@ INSTANTIATE_TEST_SUITE_P(Tablo, TahsilatTarih,
                                            TarihVakasi{"shortForm", "5.3.26", true, "05.03.2026"},
                                            TarihVakasi{"slashes", "05/03/2026", true, "05.03.2026"},
                                            TarihVakasi{"firstDayOf2000", "01/01/2000", true, "01.01.2000"},
-                                           TarihVakasi{"before2000", "31/12/1999", false, "31/12/1999"},
-                                           TarihVakasi{"twoDigit1999", "12/12/99", false, "12/12/99"},
+                                           TarihVakasi{"before2000", "31/12/1999", false, "31.12.1999"},
+                                           TarihVakasi{"twoDigit1999", "12/12/99", false, "12.12.1999"},
                                            TarihVakasi{"noLeapDay", "29/02/2025", false, "29/02/2025"},
                                            TarihVakasi{"noSuchDay", "30/02/2026", false, "30/02/2026"},
                                            TarihVakasi{"words", "yarın", false, "yarın"}),

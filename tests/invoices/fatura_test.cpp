@@ -396,19 +396,24 @@ TEST_F(Fatura, TabOrder)
     EXPECT_TRUE(seam.shown().empty());
 }
 
-TEST_F(Fatura, EscAndEnterDoNothing)
+// Esc does nothing; Enter presses the focused button only.
+TEST_F(Fatura, EscDoesNothingAndEnterPressesTheFocusedButton)
 {
     ac();
     w->txtFaturaNo->setText("5");
-    w->cmdSave->setFocus();
-    test::enter(w->cmdSave);
+    w->txtFaturaNo->setFocus();
+    test::enter(w->txtFaturaNo);
     test::key(w->txtFaturaNo, Qt::Key_Escape, QStringLiteral("\x1b"));
     QApplication::processEvents();
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(fat::faturaSayisi(), 0);
-    click(w->cmdExit);
-    EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(seam.shown().empty());
+    w->cmdSave->setFocus();
+    test::enter(w->cmdSave);
+    EXPECT_EQ(fat::faturaSayisi(), 1);
+    w->cmdExit->setFocus();
+    test::enter(w->cmdExit);
+    EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(Fatura, PrintSavesFirstAndWritesTheStoredInvoice)

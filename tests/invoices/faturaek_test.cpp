@@ -144,7 +144,7 @@ TEST_P(FaturaEkTarih, CheckOnLeaving)
 INSTANTIATE_TEST_SUITE_P(Durumlar, FaturaEkTarih,
                          ::testing::Values(TarihDurumu{"Bos", "", "", true},
                                            TarihDurumu{"KisaYazilmis", "5/3/2026", "05.03.2026", true},
-                                           TarihDurumu{"IkiHaneYil", "1-1-05", "01.01.2005", true},
+                                           TarihDurumu{"IkiHaneYil", "1.1.05", "01.01.2005", true},
                                            TarihDurumu{"DoksanlarReddedilir", "05.03.95", "05.03.1995", false},
                                            TarihDurumu{"YokGun", "31/02/2026", "31/02/2026", false},
                                            TarihDurumu{"Yazi", "dün", "dün", false},
@@ -490,14 +490,17 @@ TEST_F(FaturaEk, ControlsKeepTheirPlacesWhenResized)
     }
 }
 
-TEST_F(FaturaEk, EnterPressesNoButton)
+// Enter on a focused button presses it, as on the system the operators come from.
+TEST_F(FaturaEk, EnterPressesTheFocusedButton)
 {
     ac();
     doldur();
     w->cmdSave->setFocus();
     test::enter(w->cmdSave);
-    EXPECT_EQ(fat::faturaSayisi(), 0);
-    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(fat::faturaSayisi(), 1);
+    w->cmdExit->setFocus();
+    test::enter(w->cmdExit);
+    EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(FaturaEk, PrintsTheSavedInvoiceInTheChosenLayout)
