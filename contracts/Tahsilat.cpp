@@ -1,5 +1,7 @@
 #include "contracts/Tahsilat.h"
 
+#include "contracts/BelgeListesi.h"
+
 #include "core/Genel.h"
 #include "core/Sema.h"
 #include "platform/Dialogs.h"
@@ -96,14 +98,7 @@ TahsilatToplami TahsilatToplamlari(const db::Recordset& liste)
 
 QStringList TahsilatBankalari(db::Connection& c)
 {
-    // One index seek per bank instead of reading every document.
-    const auto rs = c.query(QStringLiteral(
-        "WITH RECURSIVE b(Banka) AS (SELECT MIN(Banka) FROM SozlesmeDetay WHERE Banka > '' "
-        "UNION ALL SELECT (SELECT MIN(Banka) FROM SozlesmeDetay WHERE Banka > b.Banka) FROM b "
-        "WHERE b.Banka IS NOT NULL) SELECT Banka FROM b WHERE Banka IS NOT NULL"));
-    std::vector<QString> yazilislar;
-    for (rs->moveFirst(); !rs->eof(); rs->moveNext())
-        yazilislar.push_back(rs->value(0).toString());
+    const std::vector<QString> yazilislar = FarkliMetinler(c, QStringLiteral("SozlesmeDetay"), QStringLiteral("Banka"));
     // One entry per bank whatever its letter case, under the spelling most documents carry
     // (the first in Turkish order among equals); only a bank spelt several ways is counted.
     QHash<QString, size_t> grubu;

@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Format.h"
 #include "platform/Grid.h"
+#include "platform/Turkish.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -487,9 +488,17 @@ void frmSozles::listeOku(qint32 konumlanacak)
 {
     db::RecordsetPtr rs;
     if (!listeMusteri_) {
-        rs = db::Baglanti().query(
-            QStringLiteral("SELECT SozlesmeID FROM Sozlesme"
-                           " ORDER BY Tarih, SozlesmeSeri COLLATE TURKCE, SozlesmeNo, SozlesmeID"));
+        // Series in Turkish order. Where the book's few series stand in byte order in that
+        // order too, the date index gives it at once; otherwise the database sorts each
+        // date's contracts by the Turkish collation, which takes longer on a large book.
+        const std::vector<QString> seriler =
+            FarkliMetinler(db::Baglanti(), QStringLiteral("Sozlesme"), QStringLiteral("SozlesmeSeri"));
+        bool baytSirasi = true;
+        for (size_t i = 1; i < seriler.size() && baytSirasi; ++i)
+            baytSirasi = tr::compare(seriler[i - 1], seriler[i]) < 0;
+        rs = db::Baglanti().query(QStringLiteral("SELECT SozlesmeID FROM Sozlesme ORDER BY Tarih, SozlesmeSeri%1,"
+                                                 " SozlesmeNo, SozlesmeID")
+                                      .arg(baytSirasi ? QString() : QStringLiteral(" COLLATE TURKCE")));
     } else {
         rs = db::Baglanti().query(
             QStringLiteral("SELECT SozlesmeID FROM Sozlesme WHERE MusteriNo = ? ORDER BY Tarih, SozlesmeID"),

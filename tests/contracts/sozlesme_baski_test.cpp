@@ -13,7 +13,6 @@
 #include "contracts/SozlesmeYazdir.h"
 #include "contracts/frmSozles.h"
 #include "core/Uygulama.h"
-#include "platform/Codepage.h"
 #include "platform/Windows.h"
 #include "support/Frame.h"
 #include "core/Ayarlar.h"
