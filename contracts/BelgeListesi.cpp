@@ -1,5 +1,7 @@
 #include "contracts/BelgeListesi.h"
 
+#include "platform/Database.h"
+
 #include "customers/MusteriListeModeli.h"
 #include "platform/Controls.h"
 
@@ -76,4 +78,16 @@ void TarihKutusuKur(QLineEdit* kutu)
         }
         return k;
     });
+}
+
+std::vector<QString> FarkliMetinler(db::Connection& c, const QString& tablo, const QString& kolon)
+{
+    const auto rs = c.query(QStringLiteral("WITH RECURSIVE b(d) AS (SELECT MIN(%2) FROM %1 WHERE %2 > '' "
+                                           "UNION ALL SELECT (SELECT MIN(%2) FROM %1 WHERE %2 > b.d) FROM b "
+                                           "WHERE b.d IS NOT NULL) SELECT d FROM b WHERE d IS NOT NULL")
+                                .arg(tablo, kolon));
+    std::vector<QString> v;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+        v.push_back(rs->value(0).toString());
+    return v;
 }

@@ -37,7 +37,8 @@ struct TahsilatToplami {
 };
 TahsilatToplami TahsilatToplamlari(const db::Recordset& liste);
 
-// The distinct banks that are neither Null nor empty, in Turkish order.
+// The banks that are neither Null nor empty, in Turkish order, one entry for every spelling
+// of a bank that differs only in Turkish letter case (the filter matches them all).
 QStringList TahsilatBankalari(db::Connection& c);
 
 // Writes a document's collection date (ISO, or Null for an invalid date).

@@ -84,6 +84,12 @@ std::optional<double> sayi(const QString& metin)
     }
 }
 
+// The number of an amount box that the amount rule takes; nullopt for any other text.
+std::optional<double> tutar(const QString& metin)
+{
+    return TutarKurali(metin, false) ? sayi(metin) : std::nullopt;
+}
+
 void miktarUyarisi()
 {
     ui::MsgBox(QStringLiteral("Bir Miktar Girmelisiniz"), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("UYARI"));
@@ -261,11 +267,7 @@ void frmHesap::kur()
     ui::setKeyFilter(txtMasraf, SayiTusu);
     ui::setValidator(txtMasraf, [this] {
         // Pasted text gets past the key filter.
-        if (!txtMasraf->text().trimmed().isEmpty() && !sayi(txtMasraf->text())) {
-            miktarUyarisi();
-            return false;
-        }
-        return true;
+        return txtMasraf->text().trimmed().isEmpty() || tutarKutusu(txtMasraf);
     });
     ui::setValidator(txtMeblag, [this] {
         if (txtMeblag->text().isEmpty())
@@ -576,7 +578,7 @@ bool frmHesap::HesapKaydet()
         txtTarih->setFocus();
         return false;
     }
-    const std::optional<double> oran = sayi(txtFaizOran->text());
+    const std::optional<double> oran = sayi(OranMetni(txtFaizOran->text()));
     if (!oran) {
         ui::MsgBox(QStringLiteral("Lütfen Faiz Oranı Bilgisini Girin"), ui::Buttons::Ok, ui::Icon::Critical,
                    QStringLiteral("Hatalı Giriş"));
@@ -584,7 +586,7 @@ bool frmHesap::HesapKaydet()
         return false;
     }
     const std::optional<double> masraf =
-        txtMasraf->text().trimmed().isEmpty() ? std::optional<double>(0.0) : sayi(txtMasraf->text());
+        txtMasraf->text().trimmed().isEmpty() ? std::optional<double>(0.0) : tutar(txtMasraf->text());
     if (!masraf) {
         miktarUyarisi();
         txtMasraf->setFocus();
@@ -670,7 +672,7 @@ void frmHesap::bosalt()
 
 bool frmHesap::tutarKutusu(QLineEdit* k)
 {
-    if (sayi(k->text()))
+    if (TutarKurali(k->text(), k->property("yazildi").toBool()))
         return true;
     miktarUyarisi();
     return false;
@@ -707,7 +709,7 @@ void frmHesap::cmdDetayEkle_Click()
     const std::optional<int> gun = gunSayisi(txtGun->text());
     if (!gun)
         return uyari(txtGun, "Lütfen Gün bilgisine Gün Sayısını ya da 0 Girin!!");
-    const std::optional<double> meblag = sayi(txtMeblag->text());
+    const std::optional<double> meblag = tutar(txtMeblag->text());
     if (!meblag)
         return uyari(txtMeblag, "Lütfen Meblağn bilgisini Girin!!");
 

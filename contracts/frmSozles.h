@@ -165,6 +165,7 @@ private:
     void kur();
     void Form_Load();
     void MusteriBul();
+    bool adGoster(const QString& musteriNo);   // selects that customer's name; false when not in the list
     void HesapKilit();
     void TumunuSec(const QString& ad);
     bool cmbAd_Validate();
