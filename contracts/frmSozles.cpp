@@ -597,8 +597,16 @@ void frmSozles::Goster()
             txtGecikmeOran->setText(sayiMetni(s->value(QStringLiteral("GecikmeOran"))));
             txtSozlesmeNo->setText(metin(s->value(QStringLiteral("SozlesmeNo"))));
             // The stored currency, so that a save and the documents added now keep it.
-            cmbDoviz->setCurrentIndex(
-                cmbDoviz->findText(metin(s->value(QStringLiteral("Doviz"))).trimmed(), Qt::MatchFixedString));
+            {
+                // A stored code the currency table no longer lists is still the contract's.
+                const QString doviz = metin(s->value(QStringLiteral("Doviz"))).trimmed();
+                int i = cmbDoviz->findText(doviz, Qt::MatchFixedString);
+                if (i < 0 && !doviz.isEmpty()) {
+                    cmbDoviz->addItem(doviz);
+                    i = cmbDoviz->count() - 1;
+                }
+                cmbDoviz->setCurrentIndex(i);
+            }
             AktifSozlesmeID = qint32(s->value(QStringLiteral("SozlesmeID")).toLongLong());
             AktifSeri = SabitUzunluk(metin(s->value(QStringLiteral("SozlesmeSeri"))).leftJustified(2, u' '), 2);
             txtOldSeriNo->setText(AktifSeri);
@@ -850,10 +858,21 @@ void frmSozles::cmdCancel_Click()
     Goster();
 }
 
+// A name picked while a stored contract is shown is dropped: the contract, its invoice
+// included, stays with the customer whose contracts are listed.
+void frmSozles::listelenenMusteriyeDon()
+{
+    if (MusteriModu && listeMusteri_ && !listeMusteri_->isNull()) {
+        txtMusteriNo->setText(listeMusteri_->toString());
+        adGoster(txtMusteriNo->text());
+    }
+}
+
 void frmSozles::cmdFatura_Click()
 {
     if (!faturaPenceresi())
         return;
+    listelenenMusteriyeDon();
     std::unique_ptr<QDialog> fatura(faturaPenceresi()(this));
     if (fatura)
         ui::showModal(fatura.get());
@@ -1037,13 +1056,8 @@ void frmSozles::cmdEdit_Click()
     EskiSozlesmeNo = qint32(YuvarlaCift(BasSayi(txtSozlesmeNo->text()), 0));
     KontrolText(true);
     KontrolButon(kEdit);
-    // A name picked while the contract was shown is dropped: the contract stays with the
-    // customer whose contracts are listed.
     if (MusteriModu) {
-        if (listeMusteri_ && !listeMusteri_->isNull()) {
-            txtMusteriNo->setText(listeMusteri_->toString());
-            adGoster(txtMusteriNo->text());
-        }
+        listelenenMusteriyeDon();
         cmbAd->setEnabled(false);
     }
     txtTarih->setFocus();

@@ -166,6 +166,7 @@ private:
     void Form_Load();
     void MusteriBul();
     bool adGoster(const QString& musteriNo);   // selects that customer's name; false when not in the list
+    void listelenenMusteriyeDon();              // customer mode: back to the listed customer
     void HesapKilit();
     void TumunuSec(const QString& ad);
     bool cmbAd_Validate();

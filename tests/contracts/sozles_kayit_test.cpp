@@ -2,6 +2,7 @@
 // delete, and the input rules of the header boxes.
 #include "sozles_surucu.h"
 
+#include <QDialog>
 #include <functional>
 #include <vector>
 
@@ -462,9 +463,16 @@ namespace {
 TEST_F(Kayit, StoredContractStaysWithItsCustomer)
 {
     musteriEkle(2, "Deniz", "Can");
+    // The invoice window takes the customer the contract window gives it.
+    QString faturaMusterisi;
+    FaturaPenceresiKaydet([&](frmSozles* s) {
+        faturaMusterisi = s->txtMusteriNo->text();
+        return new QDialog;
+    });
     struct Yol {
         const char* ad;
         std::function<void(Kayit&)> kaydet;
+        bool kayit = true;   // a save, after which the contract is shown again
     };
     const std::vector<Yol> yollar = {
         {"Değiştir, then Kaydet",
@@ -480,6 +488,13 @@ TEST_F(Kayit, StoredContractStaysWithItsCustomer)
              t.w->txtMeblag->setText("2.000,00");
              t.bas("cmdDetayEkle");
          }},
+        {"Fatura",
+         [&](Kayit& t) {
+             faturaMusterisi.clear();
+             t.bas("cmdFatura");
+             EXPECT_EQ(faturaMusterisi, "1");
+         },
+         false},
     };
     for (const Yol& y : yollar) {
         SCOPED_TRACE(y.ad);
@@ -503,8 +518,10 @@ TEST_F(Kayit, StoredContractStaysWithItsCustomer)
         EXPECT_EQ(w->lblToplam->text(), "Kayıt:  1 / 1");
         EXPECT_EQ(w->txtMusteriNo->text(), "1");
         EXPECT_EQ(w->cmbAd->currentText(), "Kaya Ali");
-        EXPECT_TRUE(w->txtTarih->isVisible());
+        if (y.kayit)
+            EXPECT_TRUE(w->txtTarih->isVisible());
     }
+    FaturaPenceresiKaydet({});
 }
 
 // "&Yeni Sözleşme Gir" leaves the amount boxes as the compute setting wants them, whatever
@@ -550,13 +567,16 @@ TEST_F(Kayit, StoredCurrencyIsShownAndKept)
 {
     sozlesmeEkle({2, 1, "2005-03-02", 43});
     db::Baglanti().exec("UPDATE Sozlesme SET Doviz = 'USD' WHERE SozlesmeID = 1");
+    sozlesmeEkle({3, 1, "2005-03-03", 44});
     db::Baglanti().exec("UPDATE Sozlesme SET Doviz = 'EUR' WHERE SozlesmeID = 2");
+    // A code the currency table no longer lists.
+    db::Baglanti().exec("UPDATE Sozlesme SET Doviz = 'XYZ' WHERE SozlesmeID = 3");
     ac(false);
     struct Vaka {
         qint32 id;
         const char* doviz;
     };
-    for (const Vaka& v : {Vaka{1, "USD"}, Vaka{2, "EUR"}, Vaka{1, "USD"}}) {
+    for (const Vaka& v : {Vaka{1, "USD"}, Vaka{2, "EUR"}, Vaka{3, "XYZ"}, Vaka{1, "USD"}}) {
         SCOPED_TRACE(v.doviz);
         ASSERT_TRUE(w->SozlesmeIDBul(v.id));
         w->Goster();
@@ -571,6 +591,12 @@ TEST_F(Kayit, StoredCurrencyIsShownAndKept)
     EXPECT_EQ(seam.shown().size(), 0u) << seam.last().text.toStdString();
     EXPECT_EQ(deger("SELECT Doviz FROM SozlesmeDetay WHERE Meblag = 500").toString(), "USD");
     EXPECT_EQ(deger("SELECT Doviz FROM Sozlesme WHERE SozlesmeID = 1").toString(), "USD");
+    bas("cmdCancel");
+    ASSERT_TRUE(w->SozlesmeIDBul(3));
+    w->Goster();
+    bas("cmdEdit");
+    ASSERT_TRUE(w->SozlesmeKaydet()) << seam.last().text.toStdString();
+    EXPECT_EQ(deger("SELECT Doviz FROM Sozlesme WHERE SozlesmeID = 3").toString(), "XYZ");
 }
 
 // Rates typed with a point are read as decimals, whether or not their box was left.
