@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -199,48 +200,49 @@ NumberSection compileSection(const QString& sec)
 // The value's absolute amount rounded half away from zero to `decimals` places, worked on
 // its 15-significant-digit decimal text. Integer digits without leading zeros ("" for 0)
 // and exactly `decimals` fraction digits.
-void roundDecimal(double v, int decimals, QString& intDigits, QString& fracDigits)
+void roundDecimal(double v, int decimals, std::string& intDigits, std::string& fracDigits)
 {
     v = std::fabs(v);
     intDigits.clear();
     fracDigits.clear();
     if (v == 0 || !std::isfinite(v)) {
-        fracDigits.fill(u'0', decimals);
+        fracDigits.assign(size_t(decimals), '0');
         return;
     }
     const QString e = QString::number(v, 'e', 14);  // d.dddddddddddddde+XX
-    const int ePos = e.indexOf(u'e');
-    QString digits = e.left(ePos);
-    digits.remove(u'.');
-    int exp = e.mid(ePos + 1).toInt();               // value = 0.digits * 10^(exp+1)
+    const int ePos = int(e.indexOf(u'e'));
+    std::string digits;
+    digits.reserve(size_t(ePos + decimals + 4));
+    for (int i = 0; i < ePos; ++i)
+        if (e[i] != u'.') digits += char(e[i].unicode());
+    const int exp = e.mid(ePos + 1).toInt();         // value = 0.digits * 10^(exp+1)
     int pointPos = exp + 1;                          // digits before the point
     const int keep = pointPos + decimals;
-    if (keep < digits.size()) {
+    if (keep < int(digits.size())) {
         if (keep < 0) {
             digits.clear();
         } else {
-            const bool up = digits[keep] >= u'5';
-            digits.truncate(keep);
+            const bool up = digits[size_t(keep)] >= '5';
+            digits.resize(size_t(keep));
             if (up) {
-                int i = digits.size() - 1;
-                while (i >= 0 && digits[i] == u'9') digits[i--] = u'0';
-                if (i >= 0) digits[i] = QChar(digits[i].unicode() + 1);
-                else { digits.prepend(u'1'); ++pointPos; }
+                int i = int(digits.size()) - 1;
+                while (i >= 0 && digits[size_t(i)] == '9') digits[size_t(i--)] = '0';
+                if (i >= 0) ++digits[size_t(i)];
+                else { digits.insert(digits.begin(), '1'); ++pointPos; }
             }
         }
     }
     // Place the point.
     if (pointPos <= 0) {
-        digits = QString(-pointPos, u'0') + digits;
+        digits.insert(0, size_t(-pointPos), '0');
         pointPos = 0;
     }
-    if (digits.size() < pointPos + decimals)
-        digits += QString(pointPos + decimals - digits.size(), u'0');
-    intDigits = digits.left(pointPos);
-    fracDigits = digits.mid(pointPos, decimals);
-    int lead = 0;
-    while (lead < intDigits.size() && intDigits[lead] == u'0') ++lead;
-    intDigits = intDigits.mid(lead);
+    if (int(digits.size()) < pointPos + decimals)
+        digits.append(size_t(pointPos + decimals) - digits.size(), '0');
+    size_t lead = 0;
+    while (lead < size_t(pointPos) && digits[lead] == '0') ++lead;
+    intDigits.assign(digits, lead, size_t(pointPos) - lead);
+    fracDigits.assign(digits, size_t(pointPos), size_t(decimals));
 }
 
 QString formatNumberSection(double v, const NumberSection& s, bool withSign, const QString& group,
@@ -250,20 +252,20 @@ QString formatNumberSection(double v, const NumberSection& s, bool withSign, con
     for (int i = 0; i < s.scale; ++i) v /= 1000;
 
     const int fracCount = int(s.fracZero.size());
-    QString intDigits, frac;
+    std::string intDigits, frac;
     roundDecimal(v, fracCount, intDigits, frac);
-    const bool negative = v < 0 && (!intDigits.isEmpty() || frac.count(u'0') != frac.size());
-    if (intDigits.size() < s.minDigits) intDigits = QString(s.minDigits - intDigits.size(), u'0') + intDigits;
+    const bool negative = v < 0 && (!intDigits.empty() || frac.find_first_not_of('0') != std::string::npos);
+    if (int(intDigits.size()) < s.minDigits) intDigits.insert(0, size_t(s.minDigits) - intDigits.size(), '0');
 
     // Fraction: trailing # placeholders drop trailing zeros.
     int lastFrac = -1;
     for (int k = 0; k < fracCount; ++k)
-        if (s.fracZero[k] || frac[k] != u'0') lastFrac = k;
+        if (s.fracZero[k] || frac[size_t(k)] != '0') lastFrac = k;
 
-    const int n = intDigits.size();
+    const int n = int(intDigits.size());
     auto digitsWithGroups = [&](QString& out, int from, int to) {  // digits [from, to) of intDigits
         for (int i = from; i < to; ++i) {
-            out += intDigits[i];
+            out += QLatin1Char(intDigits[size_t(i)]);
             const int right = n - 1 - i;
             if (s.grouping && right > 0 && right % 3 == 0) out += group;
         }
@@ -289,7 +291,7 @@ QString formatNumberSection(double v, const NumberSection& s, bool withSign, con
             const int last = n - (phCount - k) + 1;
             if (last > 0 && last > first) digitsWithGroups(out, std::max(first, 0), last);
         } else {
-            if (fracIdx <= lastFrac) out += frac[fracIdx];
+            if (fracIdx <= lastFrac) out += QLatin1Char(frac[size_t(fracIdx)]);
             ++fracIdx;
         }
     }
