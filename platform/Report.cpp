@@ -248,7 +248,9 @@ bool Report::fitsPaper() const
     return reportWidth_ + mLeft_ + mRight_ <= w;
 }
 
-Layout Report::layout() const
+Layout Report::layout() const { return layout({}); }
+
+Layout Report::layout(const LayoutProgress& progress) const
 {
     Layout L;
     L.title = title_.isEmpty() ? name_ : title_;
@@ -361,6 +363,7 @@ Layout Report::layout() const
         y += detailH;
         lastRow = r;
         pageHasDetail = true;
+        if (progress) progress(r + 1, int(L.pages.size()));
     }
     if (y + heightOf(reportFooter) > bodyBottom && (pageHasDetail || y > L.marginTop)) {
         finishPage();
@@ -446,7 +449,7 @@ void configurePrinter(const Layout& layout, QPrinter& printer)
     printer.setDocName(layout.title);
 }
 
-bool renderPdf(const Layout& layout, const QString& path)
+bool renderPdf(const Layout& layout, const QString& path, const PageProgress& progress)
 {
     QPdfWriter writer(path);
     writer.setResolution(1440);  // one device unit is one twip
@@ -458,11 +461,12 @@ bool renderPdf(const Layout& layout, const QString& path)
     for (size_t i = 0; i < layout.pages.size(); ++i) {
         if (i > 0) writer.newPage();
         paintPage(painter, layout.pages[i]);
+        if (progress) progress(int(i) + 1);
     }
     return painter.end();
 }
 
-bool printLayout(const Layout& layout, QPrinter& printer, int from, int to)
+bool printLayout(const Layout& layout, QPrinter& printer, int from, int to, const PageProgress& progress)
 {
     const int count = int(layout.pages.size());
     if (from < 1) from = 1;
@@ -476,6 +480,7 @@ bool printLayout(const Layout& layout, QPrinter& printer, int from, int to)
         painter.scale(scale, scale);
         paintPage(painter, layout.pages[size_t(p - 1)]);
         painter.restore();
+        if (progress) progress(p);
     }
     return painter.end();
 }
