@@ -3,6 +3,7 @@
 // stepped with bare SQLite on the same connection (every column of every row read).
 #include "DefterOrtak.h"
 #include "core/Genel.h"
+#include "platform/Format.h"
 #include "platform/Grid.h"
 #include "platform/Liste.h"
 #include "reports/MusteriDurum.h"
@@ -11,11 +12,13 @@
 #include "reports/frmMusteriDurum.h"
 #include "reports/frmRapor.h"
 #include "reports/rptSozlesmeler.h"
+#include "support/FormatEski.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <chrono>
 #include <memory>
 #include <sqlite3.h>
 
@@ -127,6 +130,39 @@ BENCHMARK_CAPTURE(BM_MusteriBilgiCiplak, Hepsi2, 2, false, QDate())->Unit(benchm
 BENCHMARK_CAPTURE(BM_MusteriBilgiCiplak, Hepsi3Erken, 3, false, QDate(2004, 7, 1))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MusteriBilgiCiplak, Hepsi1Gec, 1, false, QDate(2024, 7, 1))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MusteriBilgiCiplak, Hepsi0, 0, false, QDate())->Unit(benchmark::kMillisecond)->Iterations(1);
+
+using Saat = std::chrono::steady_clock;
+double msArasi(Saat::time_point a, Saat::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+// Everyone's documents (mode 0) stepped bare, with the contracts' days read through their
+// named index and, in the same round, as the planner reads them on its own (the wide rows).
+void BM_MusteriBilgiHepsi0Dizin(benchmark::State& st)
+{
+    frmMusteriBilgi w;
+    w.show();
+    w.txtMusteriNo->setText(QStringLiteral("0"));
+    w.Goster(0);
+    const QString sql = w.rapor()->sql();
+    QString dizinsiz = sql;
+    dizinsiz.replace(QLatin1String(" INDEXED BY Sozlesme_Gun"), QString());
+    const QVariantList params = w.rapor()->params();
+    double dizinli = 0, yok = 0;
+    long long n = 0;
+    for (auto _ : st) {
+        const auto a = Saat::now();
+        n = ciplakAdim(sql, params);
+        const auto b = Saat::now();
+        benchmark::DoNotOptimize(ciplakAdim(dizinsiz, params));
+        const auto c = Saat::now();
+        dizinli += msArasi(a, b);
+        yok += msArasi(b, c);
+        st.SetIterationTime(std::chrono::duration<double>(b - a).count());
+    }
+    st.counters["satir"] = double(n);
+    st.counters["dizinsiz_ms"] = yok / double(st.iterations());
+    st.counters["hiz"] = yok / dizinli;
+}
+BENCHMARK(BM_MusteriBilgiHepsi0Dizin)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // ---- drawer documents ----
 
@@ -253,6 +289,134 @@ void BM_RaporSayfalar(benchmark::State& st)
     st.counters["sayfa"] = double(sayfa);
 }
 BENCHMARK(BM_RaporSayfalar)->Unit(benchmark::kMillisecond);
+
+// The listing through the window, then its statement stepped bare, in each round: the time
+// is the window's, with the bare time and the ratio beside it.
+void BM_GelirYanYana(benchmark::State& st, bool yil)
+{
+    frmRapor w;
+    w.show();
+    yilListele(w, yil);
+    const QString sql = w.rapor()->sql();
+    const QVariantList params = w.rapor()->params();
+    double pencere = 0, ciplak = 0;
+    for (auto _ : st) {
+        const auto a = Saat::now();
+        yilListele(w, yil);
+        const auto b = Saat::now();
+        benchmark::DoNotOptimize(ciplakAdim(sql, params));
+        const auto c = Saat::now();
+        pencere += msArasi(a, b);
+        ciplak += msArasi(b, c);
+        st.SetIterationTime(std::chrono::duration<double>(b - a).count());
+    }
+    st.counters["satir"] = double(w.rapor()->recordCount());
+    st.counters["ciplak_ms"] = ciplak / double(st.iterations());
+    st.counters["oran"] = pencere / ciplak;
+}
+BENCHMARK_CAPTURE(BM_GelirYanYana, Yil2010, true)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GelirYanYana, Hepsi, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A year's report (320 pages) laid out, then the year's statement stepped bare, in each round.
+void BM_GelirSayfalarYanYana(benchmark::State& st)
+{
+    frmRapor w;
+    w.show();
+    yilListele(w, true);
+    rpt::Report r = rptSozlesmeler();
+    r.setDataSource(w.rapor());
+    const QString sql = w.rapor()->sql();
+    const QVariantList params = w.rapor()->params();
+    double sayfalar = 0, ciplak = 0;
+    size_t sayfa = 0;
+    for (auto _ : st) {
+        const auto a = Saat::now();
+        sayfa = r.layout().pages.size();
+        const auto b = Saat::now();
+        benchmark::DoNotOptimize(ciplakAdim(sql, params));
+        const auto c = Saat::now();
+        sayfalar += msArasi(a, b);
+        ciplak += msArasi(b, c);
+        st.SetIterationTime(std::chrono::duration<double>(b - a).count());
+    }
+    st.counters["sayfa"] = double(sayfa);
+    st.counters["ciplak_ms"] = ciplak / double(st.iterations());
+    st.counters["oran"] = sayfalar / ciplak;
+}
+BENCHMARK(BM_GelirSayfalarYanYana)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The fields of the report's detail band and the grid's columns, each with its pattern.
+std::vector<std::pair<int, QString>> gelirAlanlari(const db::RecordsetPtr& rs)
+{
+    std::vector<std::pair<int, QString>> alanlar;
+    const rpt::Report r = rptSozlesmeler();
+    for (const rpt::Item& it : r.section(QStringLiteral("Section1")).items)
+        if (it.kind == rpt::ItemKind::Field)
+            alanlar.emplace_back(rs->fieldIndex(it.field), it.format);
+    for (int k = 0; k < rs->fieldCount(); ++k)
+        alanlar.emplace_back(k, k >= 4 ? QStringLiteral("###,###,###.00") : QString());
+    return alanlar;
+}
+
+// Every text of a listing's report fields and grid cells, by the former formatting (each
+// pattern read afresh for every value) or by the kept patterns; the ratio is former / kept.
+void BM_GelirBicim(benchmark::State& st, bool yil)
+{
+    frmRapor w;
+    w.show();
+    yilListele(w, yil);
+    const db::RecordsetPtr rs = w.rapor();
+    const auto alanlar = gelirAlanlari(rs);
+    double eskiMs = 0, yeniMs = 0;
+    size_t metin = 0;
+    for (auto _ : st) {
+        const auto a = Saat::now();
+        for (long r = 0; r < rs->recordCount(); ++r)
+            for (const auto& [k, desen] : alanlar)
+                benchmark::DoNotOptimize(eski::formatValue(rs->valueAt(r, k), desen).size());
+        const auto b = Saat::now();
+        for (long r = 0; r < rs->recordCount(); ++r)
+            for (const auto& [k, desen] : alanlar)
+                benchmark::DoNotOptimize(ui::formatValue(rs->valueAt(r, k), desen).size());
+        const auto c = Saat::now();
+        eskiMs += msArasi(a, b);
+        yeniMs += msArasi(b, c);
+        metin = size_t(rs->recordCount()) * alanlar.size();
+        st.SetIterationTime(std::chrono::duration<double>(c - b).count());
+    }
+    st.counters["metin"] = double(metin);
+    st.counters["eski_ms"] = eskiMs / double(st.iterations());
+    st.counters["hiz"] = eskiMs / yeniMs;
+}
+BENCHMARK_CAPTURE(BM_GelirBicim, Yil2010, true)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GelirBicim, Hepsi, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Over every contract of the book: every text of the report's fields and the grid's cells the
+// same by both; a difference stops the run.
+void BM_GelirBicimEsit(benchmark::State& st)
+{
+    frmRapor w;
+    w.show();
+    yilListele(w, false);
+    const db::RecordsetPtr rs = w.rapor();
+    const auto alanlar = gelirAlanlari(rs);
+    size_t esit = 0;
+    for (auto _ : st) {
+        for (long r = 0; r < rs->recordCount(); ++r)
+            for (const auto& [k, desen] : alanlar) {
+                const QVariant v = rs->valueAt(r, k);
+                if (ui::formatValue(v, desen) != eski::formatValue(v, desen)) {
+                    st.SkipWithError(qPrintable(QStringLiteral("satır %1 kolon %2: %3 / %4")
+                                                    .arg(r).arg(k)
+                                                    .arg(ui::formatValue(v, desen), eski::formatValue(v, desen))));
+                    return;
+                }
+                ++esit;
+            }
+    }
+    st.counters["esit_metin"] = double(esit);
+}
+BENCHMARK(BM_GelirBicimEsit)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // header column; the year or every contract
 void BM_RaporSiralama(benchmark::State& st, int kolon, bool yil)

@@ -6,7 +6,9 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -209,13 +211,28 @@ void roundDecimal(double v, int decimals, std::string& intDigits, std::string& f
         fracDigits.assign(size_t(decimals), '0');
         return;
     }
-    const QString e = QString::number(v, 'e', 14);  // d.dddddddddddddde+XX
-    const int ePos = int(e.indexOf(u'e'));
     std::string digits;
-    digits.reserve(size_t(ePos + decimals + 4));
-    for (int i = 0; i < ePos; ++i)
-        if (e[i] != u'.') digits += char(e[i].unicode());
-    const int exp = e.mid(ePos + 1).toInt();         // value = 0.digits * 10^(exp+1)
+    int exp = 0;                                     // value = 0.digits * 10^(exp+1)
+    // The shortest text that reads back as a normal v: with 15 digits or fewer it is v rounded
+    // to 15 digits (v lies within half a unit of its last place, far inside half a 15-digit step).
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    const char* ep = std::find(buf, res.ptr, 'e');
+    for (const char* c = buf; c < ep; ++c)
+        if (*c != '.') digits += *c;
+    if (res.ec == std::errc() && ep < res.ptr && digits.size() <= 15 && v >= std::numeric_limits<double>::min()) {
+        digits.resize(15, '0');
+        const char* x = ep + 1;
+        if (*x == '+') ++x;
+        std::from_chars(x, res.ptr, exp);
+    } else {
+        const QString e = QString::number(v, 'e', 14);  // d.dddddddddddddde+XX
+        const int ePos = int(e.indexOf(u'e'));
+        digits.clear();
+        for (int i = 0; i < ePos; ++i)
+            if (e[i] != u'.') digits += char(e[i].unicode());
+        exp = e.mid(ePos + 1).toInt();
+    }
     int pointPos = exp + 1;                          // digits before the point
     const int keep = pointPos + decimals;
     if (keep < int(digits.size())) {

@@ -147,14 +147,15 @@ TEST_F(FormatTest, PatternsReadOnceGiveTheSameTexts)
         "#,##0", "#.##0,00", "#.##0", "#.###", "0", "0.00", "0.0#", ".00", "000-00", "000", "0%", "#,##0,",
         "#,##0,,", "0 \"TL\"", "\\$#,##0.00", "0;(0)", "0;-0;\"Sıfır\"", "0;-0;0;\"Yok\"", "#,##0.00;;\"sıfır\"",
         "0;;", ";;;", ";;;\"boş\"", "0\\", "\"", "0.0.0", "##,##.##", "0,000.00", "#,#", "%", "0.00%;-0.00%",
-        "\"a;b\"0", "0\\;0", "dd.MM.yyyy", "d.M.yy", "dd/MM/yyyy", "yyyy-MM-dd", "d MMMM yyyy dddd",
+        "\"a;b\"0", "0\\;0", "0.000000000000000000000000000000", "0.###############", "#,##0.0000000", "dd.MM.yyyy", "d.M.yy", "dd/MM/yyyy", "yyyy-MM-dd", "d MMMM yyyy dddd",
         "dd.MM.yyyy HH:mm", "HH:mm:ss", "dd'.'MM", "yyy", "dd.MM.yyyy;0", "Short Date", "long date", "abc",
         "General", "",
     };
     const QVariant degerler[] = {
         QVariant(), QVariant(QMetaType::fromType<double>()), 0.0, -0.0, 0.5, -0.5, 0.005, 0.0049, 0.045, 1.005,
         2.675, -2.675, 999.995, 1234.5, -1234.5, 1234567.891, 0.1 + 0.2, 1e15, 1e18, -1e18, 1e-10, 123456789012.345,
-        1000000000000005.0, 9.999999999999999e22, 1.7976931348623157e308, 2.2250738585072014e-308, 5e-324,
+        1000000000000005.0, 1234567890123.125, 999999999999999.5, 0.30000000000000004, 4503599627370495.5,
+        9.999999999999999e22, 1e22, 1e23, 4.35, 1.15, 8.345, 1.0000000000000002, 0.9999999999999999, 1e-300, 1.7976931348623157e308, 2.2250738585072014e-308, 5e-324,
         std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
         std::numeric_limits<double>::quiet_NaN(), qlonglong(0), qlonglong(7), qlonglong(-7), qlonglong(1234),
         std::numeric_limits<qlonglong>::max(), std::numeric_limits<qlonglong>::min(), 42, true, false,
@@ -179,18 +180,18 @@ TEST_F(FormatTest, PatternsReadOnceGiveTheSameTexts)
                     const QString desen = QString::fromUtf8(d);
                     const std::string ne = yer.name().toStdString() + " [" + d + "] " + (v.typeName() ? v.typeName() : "-") + " "
                                            + v.toString().toStdString();
-                    ASSERT_EQ(ui::formatPattern(v, desen), eski::formatPattern(v, desen)) << ne;
-                    ASSERT_EQ(ui::formatValue(v, desen), eski::formatValue(v, desen)) << ne;
+                    ASSERT_EQ(ui::formatPattern(v, desen).toStdString(), eski::formatPattern(v, desen).toStdString()) << ne;
+                    ASSERT_EQ(ui::formatValue(v, desen).toStdString(), eski::formatValue(v, desen).toStdString()) << ne;
                 }
         for (const QVariant& v : degerler) {
-            ASSERT_EQ(ui::formatGeneral(v), eski::formatGeneral(v)) << v.toString().toStdString();
+            ASSERT_EQ(ui::formatGeneral(v).toStdString(), eski::formatGeneral(v).toStdString()) << v.toString().toStdString();
             ASSERT_EQ(ui::isoDate(v), eski::isoDate(v)) << v.toString().toStdString();
-            ASSERT_EQ(ui::shortDate(ui::isoDate(v)), eski::shortDate(eski::isoDate(v)));
+            ASSERT_EQ(ui::shortDate(ui::isoDate(v)).toStdString(), eski::shortDate(eski::isoDate(v)).toStdString());
         }
     }
     for (const QDate& g : {QDate(1, 1, 1), QDate(999, 12, 31), QDate(1000, 1, 1), QDate(9999, 12, 31), QDate(10000, 1, 1),
                            QDate(-1, 6, 30), QDate()})
-        ASSERT_EQ(ui::shortDate(g), eski::shortDate(g)) << g.toString().toStdString();
+        ASSERT_EQ(ui::shortDate(g).toStdString(), eski::shortDate(g).toStdString()) << g.toString().toStdString();
 }
 
 } // namespace
