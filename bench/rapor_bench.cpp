@@ -131,8 +131,26 @@ BENCHMARK_CAPTURE(BM_MusteriBilgiCiplak, Hepsi3Erken, 3, false, QDate(2004, 7, 1
 BENCHMARK_CAPTURE(BM_MusteriBilgiCiplak, Hepsi1Gec, 1, false, QDate(2024, 7, 1))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MusteriBilgiCiplak, Hepsi0, 0, false, QDate())->Unit(benchmark::kMillisecond)->Iterations(1);
 
-using Saat = std::chrono::steady_clock;
-double msArasi(Saat::time_point a, Saat::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+// Runs olculen, then yaninda, in every round of the benchmark; the round's time is olculen's.
+// "<ad>_ms" is yaninda's mean time; "oran" is olculen's time over yaninda's (ters: the inverse).
+template <class A, class B>
+void yanYana(benchmark::State& st, A olculen, B yaninda, const char* ad, bool ters = false)
+{
+    using Saat = std::chrono::steady_clock;
+    std::chrono::duration<double, std::milli> bu{}, o{};
+    for (auto _ : st) {
+        const auto a = Saat::now();
+        olculen();
+        const auto b = Saat::now();
+        yaninda();
+        const auto c = Saat::now();
+        bu += b - a;
+        o += c - b;
+        st.SetIterationTime(std::chrono::duration<double>(b - a).count());
+    }
+    st.counters[std::string(ad) + "_ms"] = o.count() / double(st.iterations());
+    st.counters["oran"] = ters ? o.count() / bu.count() : bu.count() / o.count();
+}
 
 // Everyone's documents (mode 0) stepped bare, with the contracts' days read through their
 // named index and, in the same round, as the planner reads them on its own (the wide rows).
@@ -146,21 +164,11 @@ void BM_MusteriBilgiHepsi0Dizin(benchmark::State& st)
     QString dizinsiz = sql;
     dizinsiz.replace(QLatin1String(" INDEXED BY Sozlesme_Gun"), QString());
     const QVariantList params = w.rapor()->params();
-    double dizinli = 0, yok = 0;
     long long n = 0;
-    for (auto _ : st) {
-        const auto a = Saat::now();
-        n = ciplakAdim(sql, params);
-        const auto b = Saat::now();
-        benchmark::DoNotOptimize(ciplakAdim(dizinsiz, params));
-        const auto c = Saat::now();
-        dizinli += msArasi(a, b);
-        yok += msArasi(b, c);
-        st.SetIterationTime(std::chrono::duration<double>(b - a).count());
-    }
+    // oran: how many times faster through the named index.
+    yanYana(st, [&] { n = ciplakAdim(sql, params); },
+            [&] { benchmark::DoNotOptimize(ciplakAdim(dizinsiz, params)); }, "dizinsiz", true);
     st.counters["satir"] = double(n);
-    st.counters["dizinsiz_ms"] = yok / double(st.iterations());
-    st.counters["hiz"] = yok / dizinli;
 }
 BENCHMARK(BM_MusteriBilgiHepsi0Dizin)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -299,20 +307,8 @@ void BM_GelirYanYana(benchmark::State& st, bool yil)
     yilListele(w, yil);
     const QString sql = w.rapor()->sql();
     const QVariantList params = w.rapor()->params();
-    double pencere = 0, ciplak = 0;
-    for (auto _ : st) {
-        const auto a = Saat::now();
-        yilListele(w, yil);
-        const auto b = Saat::now();
-        benchmark::DoNotOptimize(ciplakAdim(sql, params));
-        const auto c = Saat::now();
-        pencere += msArasi(a, b);
-        ciplak += msArasi(b, c);
-        st.SetIterationTime(std::chrono::duration<double>(b - a).count());
-    }
+    yanYana(st, [&] { yilListele(w, yil); }, [&] { benchmark::DoNotOptimize(ciplakAdim(sql, params)); }, "ciplak");
     st.counters["satir"] = double(w.rapor()->recordCount());
-    st.counters["ciplak_ms"] = ciplak / double(st.iterations());
-    st.counters["oran"] = pencere / ciplak;
 }
 BENCHMARK_CAPTURE(BM_GelirYanYana, Yil2010, true)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GelirYanYana, Hepsi, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -327,21 +323,10 @@ void BM_GelirSayfalarYanYana(benchmark::State& st)
     r.setDataSource(w.rapor());
     const QString sql = w.rapor()->sql();
     const QVariantList params = w.rapor()->params();
-    double sayfalar = 0, ciplak = 0;
     size_t sayfa = 0;
-    for (auto _ : st) {
-        const auto a = Saat::now();
-        sayfa = r.layout().pages.size();
-        const auto b = Saat::now();
-        benchmark::DoNotOptimize(ciplakAdim(sql, params));
-        const auto c = Saat::now();
-        sayfalar += msArasi(a, b);
-        ciplak += msArasi(b, c);
-        st.SetIterationTime(std::chrono::duration<double>(b - a).count());
-    }
+    yanYana(st, [&] { sayfa = r.layout().pages.size(); },
+            [&] { benchmark::DoNotOptimize(ciplakAdim(sql, params)); }, "ciplak");
     st.counters["sayfa"] = double(sayfa);
-    st.counters["ciplak_ms"] = ciplak / double(st.iterations());
-    st.counters["oran"] = sayfalar / ciplak;
 }
 BENCHMARK(BM_GelirSayfalarYanYana)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -358,8 +343,8 @@ std::vector<std::pair<int, QString>> gelirAlanlari(const db::RecordsetPtr& rs)
     return alanlar;
 }
 
-// Every text of a listing's report fields and grid cells, by the former formatting (each
-// pattern read afresh for every value) or by the kept patterns; the ratio is former / kept.
+// Every text of a listing's report fields and grid cells by the kept patterns, and beside it
+// by the former formatting (each pattern read afresh for every value).
 void BM_GelirBicim(benchmark::State& st, bool yil)
 {
     frmRapor w;
@@ -367,26 +352,14 @@ void BM_GelirBicim(benchmark::State& st, bool yil)
     yilListele(w, yil);
     const db::RecordsetPtr rs = w.rapor();
     const auto alanlar = gelirAlanlari(rs);
-    double eskiMs = 0, yeniMs = 0;
-    size_t metin = 0;
-    for (auto _ : st) {
-        const auto a = Saat::now();
+    auto hepsi = [&](QString (*bicim)(const QVariant&, const QString&)) {
         for (long r = 0; r < rs->recordCount(); ++r)
             for (const auto& [k, desen] : alanlar)
-                benchmark::DoNotOptimize(eski::formatValue(rs->valueAt(r, k), desen).size());
-        const auto b = Saat::now();
-        for (long r = 0; r < rs->recordCount(); ++r)
-            for (const auto& [k, desen] : alanlar)
-                benchmark::DoNotOptimize(ui::formatValue(rs->valueAt(r, k), desen).size());
-        const auto c = Saat::now();
-        eskiMs += msArasi(a, b);
-        yeniMs += msArasi(b, c);
-        metin = size_t(rs->recordCount()) * alanlar.size();
-        st.SetIterationTime(std::chrono::duration<double>(c - b).count());
-    }
-    st.counters["metin"] = double(metin);
-    st.counters["eski_ms"] = eskiMs / double(st.iterations());
-    st.counters["hiz"] = eskiMs / yeniMs;
+                benchmark::DoNotOptimize(bicim(rs->valueAt(r, k), desen).size());
+    };
+    // oran: how many times faster than the former formatting.
+    yanYana(st, [&] { hepsi(&ui::formatValue); }, [&] { hepsi(&eski::formatValue); }, "eski", true);
+    st.counters["metin"] = double(size_t(rs->recordCount()) * alanlar.size());
 }
 BENCHMARK_CAPTURE(BM_GelirBicim, Yil2010, true)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GelirBicim, Hepsi, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
