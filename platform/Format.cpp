@@ -414,7 +414,8 @@ Compiled compile(const QString& pattern)
 }
 
 // Patterns are few (those of the program's grids and reports, and of the print layouts), so
-// each thread keeps every one it has read; a flood of distinct ones starts the cache afresh.
+// each thread keeps every one it has read; a flood of distinct ones starts the cache afresh
+// (nothing holds a kept pattern across a call that could read another).
 const Compiled& compiled(const QString& pattern)
 {
     thread_local std::unordered_map<QString, Compiled> cache;
@@ -616,7 +617,8 @@ QString formatGeneral(const QVariant& value, const QLocale& locale)
         const QDate d = isoDate(value);
         if (!d.isValid()) return s;
         if (s.size() == 10) return shortDate(d);
-        const QString dt = dateText(value, compiled(QStringLiteral("HH:mm:ss")));
+        static const Compiled zaman = compile(QStringLiteral("HH:mm:ss"));
+        const QString dt = dateText(value, zaman);
         if (dt == QStringLiteral("00:00:00")) return shortDate(d);
         return shortDate(d) + u' ' + dt;
     }

@@ -189,6 +189,13 @@ TEST_F(FormatTest, PatternsReadOnceGiveTheSameTexts)
             ASSERT_EQ(ui::shortDate(ui::isoDate(v)).toStdString(), eski::shortDate(eski::isoDate(v)).toStdString());
         }
     }
+    // More distinct patterns than are kept: each still gives its own text.
+    ui::setUserLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
+    for (int i = 0; i < 3000; ++i) {
+        const QString desen = QStringLiteral("#,##0.00 \"%1\"").arg(i);
+        ASSERT_EQ(ui::formatPattern(1234.5 + i, desen).toStdString(), eski::formatPattern(1234.5 + i, desen).toStdString());
+        ASSERT_EQ(ui::formatPattern(0.5, QStringLiteral("0.00")).toStdString(), "0,50");
+    }
     for (const QDate& g : {QDate(1, 1, 1), QDate(999, 12, 31), QDate(1000, 1, 1), QDate(9999, 12, 31), QDate(10000, 1, 1),
                            QDate(-1, 6, 30), QDate()})
         ASSERT_EQ(ui::shortDate(g).toStdString(), eski::shortDate(g).toStdString()) << g.toString().toStdString();
