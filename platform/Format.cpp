@@ -419,10 +419,19 @@ Compiled compile(const QString& pattern)
 const Compiled& compiled(const QString& pattern)
 {
     thread_local std::unordered_map<QString, Compiled> cache;
+    // A report or grid column asks with the same pattern for every value: one comparison
+    // instead of a hash.
+    thread_local QString lastText;
+    thread_local const Compiled* last = nullptr;
+    if (last && pattern == lastText) return *last;
     auto it = cache.find(pattern);
-    if (it != cache.end()) return it->second;
-    if (cache.size() >= 1024) cache.clear();
-    return cache.emplace(pattern, compile(pattern)).first->second;
+    if (it == cache.end()) {
+        if (cache.size() >= 1024) cache.clear();
+        it = cache.emplace(pattern, compile(pattern)).first;
+    }
+    lastText = it->first;
+    last = &it->second;
+    return *last;
 }
 
 bool toNumber(const QVariant& value, double& out)

@@ -285,10 +285,18 @@ Layout Report::layout(const LayoutProgress& progress) const
     struct Pending { size_t page, text; QString caption; };
     std::vector<Pending> pending;
 
+    // Each field's column, found once for the whole report.
+    std::vector<int> columns[5];
+    for (int i = 0; i < 5; ++i)
+        for (const Item& it : sections_[i].items)
+            columns[i].push_back(it.kind == ItemKind::Field && rs_ ? rs_->fieldIndex(it.field) : -1);
+
     auto place = [&](const Section& s, int top, long row) {
         if (!s.visible) return;
         Page& page = L.pages.back();
-        for (const Item& it : s.items) {
+        const std::vector<int>& cols = columns[&s - sections_];
+        for (size_t n = 0; n < s.items.size(); ++n) {
+            const Item& it = s.items[n];
             if (!it.visible) continue;
             const int x = L.marginLeft + it.left;
             const int y = top + it.top;
@@ -314,7 +322,7 @@ Layout Report::layout(const LayoutProgress& progress) const
                     pending.push_back({L.pages.size() - 1, page.texts.size(), it.caption});
                 break;
             case ItemKind::Field: {
-                const int col = rs_ ? rs_->fieldIndex(it.field) : -1;
+                const int col = cols[n];
                 if (col >= 0 && row >= 0 && row < rows)
                     t.text = ui::formatValue(rs_->valueAt(row, col), it.format);
                 break;
