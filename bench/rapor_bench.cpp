@@ -6,6 +6,7 @@
 #include "platform/Format.h"
 #include "platform/Grid.h"
 #include "platform/Liste.h"
+#include "platform/ReportPreview.h"
 #include "reports/MusteriDurum.h"
 #include "reports/frmKesideciBilgi.h"
 #include "reports/frmMusteriBilgi.h"
@@ -313,12 +314,13 @@ void BM_GelirYanYana(benchmark::State& st, bool yil)
 BENCHMARK_CAPTURE(BM_GelirYanYana, Yil2010, true)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GelirYanYana, Hepsi, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A year's report (320 pages) laid out, then the year's statement stepped bare, in each round.
-void BM_GelirSayfalarYanYana(benchmark::State& st)
+// A year's report (320 pages) or every contract's laid out, then the statement stepped bare,
+// in each round.
+void BM_GelirSayfalarYanYana(benchmark::State& st, bool yil)
 {
     frmRapor w;
     w.show();
-    yilListele(w, true);
+    yilListele(w, yil);
     rpt::Report r = rptSozlesmeler();
     r.setDataSource(w.rapor());
     const QString sql = w.rapor()->sql();
@@ -328,7 +330,31 @@ void BM_GelirSayfalarYanYana(benchmark::State& st)
             [&] { benchmark::DoNotOptimize(ciplakAdim(sql, params)); }, "ciplak");
     st.counters["sayfa"] = double(sayfa);
 }
-BENCHMARK(BM_GelirSayfalarYanYana)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GelirSayfalarYanYana, Yil2010, true)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GelirSayfalarYanYana, Hepsi, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The preview as the print button opens it: laid out under its progress window, then shown;
+// beside it the layout alone, so the ratio is what the progress window and the window cost.
+void BM_GelirOnizleme(benchmark::State& st, bool yil)
+{
+    frmRapor w;
+    w.show();
+    yilListele(w, yil);
+    rpt::Report r = rptSozlesmeler();
+    r.setDataSource(w.rapor());
+    size_t sayfa = 0;
+    yanYana(
+        st,
+        [&] {
+            rpt::ReportPreview* p = rpt::showPreview(r);
+            sayfa = p->layout().pages.size();
+            delete p;
+        },
+        [&] { benchmark::DoNotOptimize(r.layout().pages.size()); }, "sayfalar");
+    st.counters["sayfa"] = double(sayfa);
+}
+BENCHMARK_CAPTURE(BM_GelirOnizleme, Yil2010, true)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GelirOnizleme, Hepsi, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The fields of the report's detail band and the grid's columns, each with its pattern.
 std::vector<std::pair<int, QString>> gelirAlanlari(const db::RecordsetPtr& rs)
