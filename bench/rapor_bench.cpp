@@ -299,17 +299,31 @@ void BM_RaporSayfalar(benchmark::State& st)
 }
 BENCHMARK(BM_RaporSayfalar)->Unit(benchmark::kMillisecond);
 
+// The income report window listed for the year or for every contract, the report bound to
+// its rows, and its statement stepped bare.
+struct Gelir {
+    frmRapor w;
+    rpt::Report r = rptSozlesmeler();
+    QString sql;
+    QVariantList params;
+    explicit Gelir(bool yil)
+    {
+        w.show();
+        yilListele(w, yil);
+        r.setDataSource(w.rapor());
+        sql = w.rapor()->sql();
+        params = w.rapor()->params();
+    }
+    void ciplak() const { benchmark::DoNotOptimize(ciplakAdim(sql, params)); }
+};
+
 // The listing through the window, then its statement stepped bare, in each round: the time
 // is the window's, with the bare time and the ratio beside it.
 void BM_GelirYanYana(benchmark::State& st, bool yil)
 {
-    frmRapor w;
-    w.show();
-    yilListele(w, yil);
-    const QString sql = w.rapor()->sql();
-    const QVariantList params = w.rapor()->params();
-    yanYana(st, [&] { yilListele(w, yil); }, [&] { benchmark::DoNotOptimize(ciplakAdim(sql, params)); }, "ciplak");
-    st.counters["satir"] = double(w.rapor()->recordCount());
+    Gelir g(yil);
+    yanYana(st, [&] { yilListele(g.w, yil); }, [&] { g.ciplak(); }, "ciplak");
+    st.counters["satir"] = double(g.w.rapor()->recordCount());
 }
 BENCHMARK_CAPTURE(BM_GelirYanYana, Yil2010, true)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GelirYanYana, Hepsi, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -318,16 +332,9 @@ BENCHMARK_CAPTURE(BM_GelirYanYana, Hepsi, false)->UseManualTime()->Unit(benchmar
 // in each round.
 void BM_GelirSayfalarYanYana(benchmark::State& st, bool yil)
 {
-    frmRapor w;
-    w.show();
-    yilListele(w, yil);
-    rpt::Report r = rptSozlesmeler();
-    r.setDataSource(w.rapor());
-    const QString sql = w.rapor()->sql();
-    const QVariantList params = w.rapor()->params();
+    Gelir g(yil);
     size_t sayfa = 0;
-    yanYana(st, [&] { sayfa = r.layout().pages.size(); },
-            [&] { benchmark::DoNotOptimize(ciplakAdim(sql, params)); }, "ciplak");
+    yanYana(st, [&] { sayfa = g.r.layout().pages.size(); }, [&] { g.ciplak(); }, "ciplak");
     st.counters["sayfa"] = double(sayfa);
 }
 BENCHMARK_CAPTURE(BM_GelirSayfalarYanYana, Yil2010, true)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -337,20 +344,16 @@ BENCHMARK_CAPTURE(BM_GelirSayfalarYanYana, Hepsi, false)->UseManualTime()->Unit(
 // beside it the layout alone, so the ratio is what the progress window and the window cost.
 void BM_GelirOnizleme(benchmark::State& st, bool yil)
 {
-    frmRapor w;
-    w.show();
-    yilListele(w, yil);
-    rpt::Report r = rptSozlesmeler();
-    r.setDataSource(w.rapor());
+    Gelir g(yil);
     size_t sayfa = 0;
     yanYana(
         st,
         [&] {
-            rpt::ReportPreview* p = rpt::showPreview(r);
+            rpt::ReportPreview* p = rpt::showPreview(g.r);
             sayfa = p->layout().pages.size();
             delete p;
         },
-        [&] { benchmark::DoNotOptimize(r.layout().pages.size()); }, "sayfalar");
+        [&] { benchmark::DoNotOptimize(g.r.layout().pages.size()); }, "sayfalar");
     st.counters["sayfa"] = double(sayfa);
 }
 BENCHMARK_CAPTURE(BM_GelirOnizleme, Yil2010, true)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -373,10 +376,8 @@ std::vector<std::pair<int, QString>> gelirAlanlari(const db::RecordsetPtr& rs)
 // by the former formatting (each pattern read afresh for every value).
 void BM_GelirBicim(benchmark::State& st, bool yil)
 {
-    frmRapor w;
-    w.show();
-    yilListele(w, yil);
-    const db::RecordsetPtr rs = w.rapor();
+    Gelir g(yil);
+    const db::RecordsetPtr rs = g.w.rapor();
     const auto alanlar = gelirAlanlari(rs);
     auto hepsi = [&](QString (*bicim)(const QVariant&, const QString&)) {
         for (long r = 0; r < rs->recordCount(); ++r)
@@ -394,10 +395,8 @@ BENCHMARK_CAPTURE(BM_GelirBicim, Hepsi, false)->UseManualTime()->Unit(benchmark:
 // same by both; a difference stops the run.
 void BM_GelirBicimEsit(benchmark::State& st)
 {
-    frmRapor w;
-    w.show();
-    yilListele(w, false);
-    const db::RecordsetPtr rs = w.rapor();
+    Gelir g(false);
+    const db::RecordsetPtr rs = g.w.rapor();
     const auto alanlar = gelirAlanlari(rs);
     size_t esit = 0;
     for (auto _ : st) {
