@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <functional>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace rpt {
 
@@ -29,7 +29,8 @@ namespace {
 class SayfaIlerleme {
 public:
     using Metin = std::function<QString(int sayfa)>;
-    SayfaIlerleme(Metin metin, long long toplam) : metin_(std::move(metin)), ilerleme_(metin_(1), toplam)
+    SayfaIlerleme(Metin metin, long long toplam, int ilkSayfa = 1)
+        : metin_(std::move(metin)), ilerleme_(metin_(ilkSayfa), toplam), sayfa_(ilkSayfa)
     {
         saat_.start();
     }
@@ -46,8 +47,8 @@ public:
 private:
     Metin metin_;
     ui::Ilerleme ilerleme_;
+    int sayfa_;
     QElapsedTimer saat_;
-    int sayfa_ = 1;
 };
 
 Layout sayfalariHazirla(const Report& report)
@@ -214,7 +215,7 @@ bool ReportPreview::print()
     {
         SayfaIlerleme ilerleme(
             [son](int p) { return QStringLiteral("Rapor yazıcıya gönderiliyor: %1. sayfa / %2").arg(p).arg(son); },
-            son - ilk + 1);
+            son - ilk + 1, ilk);
         yazildi = printLayout(layout_, printer, from, to, [&](int p) { ilerleme(p - ilk + 1, p); });
     }
     if (!yazildi) {
