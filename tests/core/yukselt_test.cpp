@@ -2,6 +2,7 @@
 #include "core/Bakim.h"
 #include "core/Sema.h"
 #include "core/Yukselt.h"
+#include "core/frmMain.h"
 #include "platform/Database.h"
 #include "platform/Progress.h"
 #include "platform/Windows.h"
@@ -130,6 +131,18 @@ TEST_F(Yukselt, BaslangictaEksikDizinlerBirKezYapilir)
     BaslangicYukselt();
     EXPECT_TRUE(ui::ilerlemeKaydi().isEmpty());
     EXPECT_EQ(semaMetni(), sema);
+}
+
+// The program's own start-up runs it on the file it opens.
+TEST(BaslangicYukseltmesi, EskiDosyaAcilistaDizinleriniAlir)
+{
+    test::Env env;
+    test::ScriptedSeam seam;
+    exec("DROP INDEX Sozlesme_Gelir");
+    db::Baglanti().close();
+    frmMain ana;
+    ASSERT_TRUE(db::Baglanti().isOpen());
+    EXPECT_EQ(deger("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'Sozlesme_Gelir'").toInt(), 1);
 }
 
 // ---------------------------------------------------------------- version upgrade
