@@ -4,7 +4,6 @@
 #include "contracts/Bordro.h"
 #include "contracts/Dialog.h"
 #include "contracts/Tahsilat.h"
-#include "core/Yukselt.h"
 #include "core/Genel.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -154,9 +153,7 @@ void frmTahsilat::Form_Load()
     cmbBanka->clear();
     cmbBanka->addItem(QStringLiteral("Hepsi"));
     try {
-        db::Connection& c = db::Baglanti();
-        IndeksleriTamamla();
-        cmbBanka->addItems(TahsilatBankalari(c));
+        cmbBanka->addItems(TahsilatBankalari(db::Baglanti()));
     } catch (const db::Error& e) {
         SozlesmeHatasiGoster(e.description());
     }

@@ -291,12 +291,7 @@ void frmMain::Baslat()
 
         durum_ = BaslangicDurumu::VeritabaniHatasi;
         db::Baglanti().open(VeritabaniYolu(ui::programDir()));
-        // A file of an earlier build is brought to the form every SQLite tool reads; the
-        // program works on it either way, so a failed rebuild stops nothing.
-        try {
-            SemaOnar(db::Baglanti());
-        } catch (const db::Error&) {
-        }
+        BaslangicYukselt();
 
         durum_ = BaslangicDurumu::FirmaHatasi;
         FirmaOku();

@@ -248,7 +248,9 @@ bool Report::fitsPaper() const
     return reportWidth_ + mLeft_ + mRight_ <= w;
 }
 
-Layout Report::layout() const
+Layout Report::layout() const { return layout({}); }
+
+Layout Report::layout(const LayoutProgress& progress) const
 {
     Layout L;
     L.title = title_.isEmpty() ? name_ : title_;
@@ -283,10 +285,18 @@ Layout Report::layout() const
     struct Pending { size_t page, text; QString caption; };
     std::vector<Pending> pending;
 
+    // Each field's column, found once for the whole report.
+    std::vector<int> columns[5];
+    for (int i = 0; i < 5; ++i)
+        for (const Item& it : sections_[i].items)
+            columns[i].push_back(it.kind == ItemKind::Field && rs_ ? rs_->fieldIndex(it.field) : -1);
+
     auto place = [&](const Section& s, int top, long row) {
         if (!s.visible) return;
         Page& page = L.pages.back();
-        for (const Item& it : s.items) {
+        const std::vector<int>& cols = columns[&s - sections_];
+        for (size_t n = 0; n < s.items.size(); ++n) {
+            const Item& it = s.items[n];
             if (!it.visible) continue;
             const int x = L.marginLeft + it.left;
             const int y = top + it.top;
@@ -312,7 +322,7 @@ Layout Report::layout() const
                     pending.push_back({L.pages.size() - 1, page.texts.size(), it.caption});
                 break;
             case ItemKind::Field: {
-                const int col = rs_ ? rs_->fieldIndex(it.field) : -1;
+                const int col = cols[n];
                 if (col >= 0 && row >= 0 && row < rows)
                     t.text = ui::formatValue(rs_->valueAt(row, col), it.format);
                 break;
@@ -361,6 +371,7 @@ Layout Report::layout() const
         y += detailH;
         lastRow = r;
         pageHasDetail = true;
+        if (progress) progress(r + 1, int(L.pages.size()));
     }
     if (y + heightOf(reportFooter) > bodyBottom && (pageHasDetail || y > L.marginTop)) {
         finishPage();
@@ -446,7 +457,7 @@ void configurePrinter(const Layout& layout, QPrinter& printer)
     printer.setDocName(layout.title);
 }
 
-bool renderPdf(const Layout& layout, const QString& path)
+bool renderPdf(const Layout& layout, const QString& path, const PageProgress& progress)
 {
     QPdfWriter writer(path);
     writer.setResolution(1440);  // one device unit is one twip
@@ -458,11 +469,12 @@ bool renderPdf(const Layout& layout, const QString& path)
     for (size_t i = 0; i < layout.pages.size(); ++i) {
         if (i > 0) writer.newPage();
         paintPage(painter, layout.pages[i]);
+        if (progress) progress(int(i) + 1);
     }
     return painter.end();
 }
 
-bool printLayout(const Layout& layout, QPrinter& printer, int from, int to)
+bool printLayout(const Layout& layout, QPrinter& printer, int from, int to, const PageProgress& progress)
 {
     const int count = int(layout.pages.size());
     if (from < 1) from = 1;
@@ -476,6 +488,7 @@ bool printLayout(const Layout& layout, QPrinter& printer, int from, int to)
         painter.scale(scale, scale);
         paintPage(painter, layout.pages[size_t(p - 1)]);
         painter.restore();
+        if (progress) progress(p);
     }
     return painter.end();
 }

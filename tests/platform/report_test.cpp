@@ -3,11 +3,13 @@
 #include "platform/Format.h"
 #include "platform/Locale.h"
 #include "platform/Report.h"
+#include "platform/Progress.h"
 #include "platform/ReportPreview.h"
 #include "support/SqliteFile.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -287,6 +289,63 @@ TEST_F(ReportTest, PreviewIsModelessAndPages)
     const QString pdf = dir.filePath(QStringLiteral("onizleme.pdf"));
     EXPECT_TRUE(w->savePdf(pdf));
     EXPECT_TRUE(QFile::exists(pdf));
+    w->close();
+    QApplication::processEvents();
+}
+
+// Every text and line of every page, to see that two layouts are the same.
+QString pagesText(const rpt::Layout& L)
+{
+    QString s;
+    for (const rpt::Page& p : L.pages) {
+        s += QStringLiteral("page %1\n").arg(p.number);
+        for (const rpt::TextItem& t : p.texts)
+            s += QStringLiteral("%1 %2 %3 %4 %5 %6\n").arg(t.name).arg(t.x).arg(t.y).arg(t.width).arg(t.height).arg(t.text);
+        for (const rpt::LineItem& l : p.lines)
+            s += QStringLiteral("line %1 %2 %3 %4\n").arg(l.x1).arg(l.y1).arg(l.x2).arg(l.y2);
+    }
+    return s;
+}
+
+TEST_F(ReportTest, LongWorkTellsHowFarItIsAndGivesTheSamePages)
+{
+    rpt::Report r;
+    buildList(r);
+    r.setDataSource(rows(80));
+    const rpt::Layout once = r.layout();
+
+    // Laying out: every row counted once, in order, with the pages begun so far.
+    std::vector<std::pair<long, int>> adimlar;
+    const rpt::Layout L = r.layout([&](long satir, int sayfa) { adimlar.emplace_back(satir, sayfa); });
+    EXPECT_EQ(pagesText(L), pagesText(once));
+    ASSERT_EQ(adimlar.size(), 80u);
+    for (size_t i = 0; i < adimlar.size(); ++i) {
+        EXPECT_EQ(adimlar[i].first, long(i + 1));
+        EXPECT_GE(adimlar[i].second, i ? adimlar[i - 1].second : 1);
+    }
+    EXPECT_EQ(adimlar.back().second, 3);
+
+    // Painting: each page once, in order, for a PDF and for a printer.
+    std::vector<int> sayfalar;
+    ASSERT_TRUE(rpt::renderPdf(L, dir.filePath(QStringLiteral("a.pdf")), [&](int p) { sayfalar.push_back(p); }));
+    EXPECT_EQ(sayfalar, (std::vector<int>{1, 2, 3}));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("b.pdf")));
+    rpt::configurePrinter(L, printer);
+    sayfalar.clear();
+    ASSERT_TRUE(rpt::printLayout(L, printer, 2, 3, [&](int p) { sayfalar.push_back(p); }));
+    EXPECT_EQ(sayfalar, (std::vector<int>{2, 3}));
+
+    // The preview and its PDF say what they do under a progress window; the pages are the same.
+    ui::ilerlemeKaydiniSil();
+    rpt::ReportPreview* w = rpt::showPreview(r);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(pagesText(w->layout()), pagesText(once));
+    EXPECT_TRUE(w->savePdf(dir.filePath(QStringLiteral("c.pdf"))));
+    EXPECT_EQ(ui::ilerlemeKaydi(), (QStringList{QStringLiteral("Rapor sayfaları hazırlanıyor: 1. sayfa"),
+                                                QStringLiteral("PDF dosyası yazılıyor: 1. sayfa / 3")}));
+    EXPECT_EQ(ui::Ilerleme::acik(), nullptr);
     w->close();
     QApplication::processEvents();
 }
