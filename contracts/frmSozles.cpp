@@ -256,6 +256,9 @@ void frmSozles::kur()
     txtGun = Kutu(frmCek, "txtGun", 3);
     txtMeblag = Kutu(frmCek, "txtMeblag");
     txtGun->setText(QStringLiteral("0"));
+    ui::setTypicalText({txtTarih, txtVade}, ui::typicalDate());
+    ui::setTypicalText({txtTutar, txtFaizTutar, txtOdenecek, txtMeblag}, ui::typicalAmount());
+    ui::setTypicalDigits({txtSozlesmeNo, txtValor, txtHesapNo, txtCekNo, txtGun});
     cmbDoviz = ui::named<QComboBox>(frmCek, "cmbDoviz");
     cmdDetayEkle = Dugme(frmCek, "cmdDetayEkle", QStringLiteral("Ekle"));
     cmdVazgec = Dugme(frmCek, "cmdVazgec", QStringLiteral("Vazgeç"));
