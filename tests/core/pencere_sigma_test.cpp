@@ -350,4 +350,17 @@ TEST_F(Sigma, EveryWindowShowsItsTypicalContentsWhole)
     EXPECT_TRUE(hatalar.isEmpty()) << hatalar.join(u'\n').toStdString();
 }
 
+// The drawer report's check box is filled with the window's grey, not the button colour.
+TEST_F(Sigma, DrawerReportCheckBoxTakesTheWindowGrey)
+{
+    QWidget* w = ui::showChild(QStringLiteral("frmKesideciBilgi"));
+    ASSERT_NE(w, nullptr);
+    QApplication::processEvents();
+    auto* chk = w->findChild<QCheckBox*>(QStringLiteral("chkBas"));
+    ASSERT_NE(chk, nullptr);
+    const QImage resim = chk->grab().toImage();
+    // Right of the caption, where only the background is drawn.
+    EXPECT_EQ(resim.pixelColor(resim.width() - 2, resim.height() / 2), QColor(192, 192, 192));
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/Format.h"
 #include "platform/Grid.h"
 #include "platform/ReportPreview.h"
+#include "platform/Windows.h"
 #include "reports/rapor_veri.h"
 #include "reports/rptSozlesmeler.h"
 #include "support/Fixture.h"
@@ -271,6 +272,16 @@ TEST_F(RaporTest, LabelsBeforeTheirBoxesShowTheirWholeText)
         }
     }
     QApplication::setFont(eski);
+}
+
+// The totals' labels stand where they were drawn, each at its own top.
+TEST_F(RaporTest, TotalLabelsAtTheirDrawnTops)
+{
+    frmRapor w;
+    const std::pair<QLabel*, int> ustler[] = {
+        {w.Label3[1], 4170}, {w.Label3[2], 4530}, {w.Label3[4], 4920}, {w.Label3[3], 5250}, {w.Label3[0], 4620}};
+    for (const auto& [etiket, ust] : ustler)
+        EXPECT_EQ(etiket->y(), ui::twipsToPixels(ust)) << etiket->text().toStdString();
 }
 
 } // namespace
