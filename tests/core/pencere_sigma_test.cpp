@@ -1,7 +1,9 @@
 // Every window of the program, opened through the main window at the program's font and
 // filled with what its boxes typically hold, shows every box, list, label, button and grid
 // column whole, with no control over another and all of them inside the window.
+#include "contracts/Bordro.h"
 #include "contracts/Pencereler.h"
+#include "contracts/Tahsilat.h"
 #include "core/Ayarlar.h"
 #include "core/Uygulama.h"
 #include "core/frmMain.h"
@@ -11,7 +13,9 @@
 #include "platform/Database.h"
 #include "platform/Grid.h"
 #include "platform/Windows.h"
+#include "platform/Report.h"
 #include "reports/Pencereler.h"
+#include "reports/rptSozlesmeler.h"
 #include "support/Fixture.h"
 #include "support/Seam.h"
 
@@ -19,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -361,6 +366,66 @@ TEST_F(Sigma, DrawerReportCheckBoxTakesTheWindowGrey)
     const QImage resim = chk->grab().toImage();
     // Right of the caption, where only the background is drawn.
     EXPECT_EQ(resim.pixelColor(resim.width() - 2, resim.height() / 2), QColor(192, 192, 192));
+}
+
+// The printed reports over a row of typical contents: every number and date prints whole
+// in its box, and no text runs into another.
+TEST_F(Sigma, EveryReportPrintsItsTypicalContentsWhole)
+{
+    // Dates, amounts, ten-digit account and cheque numbers, seven-digit contract numbers.
+    const db::RecordsetPtr satir = db::Baglanti().query(QStringLiteral(
+        "SELECT 1 AS SozlesmeID, 'Kaya Ali' AS Musteri, 'AB' AS SozlesmeSeri, 8888888 AS SozlesmeNo,"
+        " '2027-12-28' AS Tarih, '8888888888' AS CekNo, '2027-12-28' AS Vadesi, 'Kaya Ali' AS Kesideci,"
+        " 'Garanti' AS Banka, 'Merkez' AS Sube, '8888888888' AS HesapNo, 999999999.99 AS Meblag, 'Senet' AS Tip,"
+        " 999 AS Gunu, 999999999.99 AS Faiz, 999999999.99 AS Odenecek, 999999999.99 AS BMVergisi,"
+        " 999999999.99 AS TahsilMasrafi, 0.0 AS KomisyonTutar, 'Kaya Ali' AS AdSoyad, 999999999.99 AS FaizTutar,"
+        " 999999999.99 AS Odenecek2, 999999999.99 AS Tutar"));
+    const BordroEtiketleri e{QStringLiteral("Kaya Ali"), QStringLiteral("4,5"), QStringLiteral("AB 8888888"), kTarih,
+                             kTutar};
+    struct Rapor {
+        const char* ad;
+        rpt::Report r;
+    };
+    std::vector<Rapor> raporlar;
+    raporlar.push_back({"rptBordro", rptBordro(satir, e)});
+    raporlar.push_back({"rptHesap", rptHesap(satir, e)});
+    raporlar.push_back({"rptCekler", rptCekler(satir, kTarih, kTarih)});
+    raporlar.push_back({"rptSozlesmeler", rptSozlesmeler()});
+    raporlar.back().r.setDataSource(satir);
+
+    QStringList hatalar;
+    for (Rapor& r : raporlar) {
+        const rpt::Layout l = r.r.layout();
+        ASSERT_FALSE(l.pages.empty());
+        struct Yer { QString ad; QRectF alan; };
+        std::vector<Yer> yerler;
+        for (const rpt::TextItem& t : l.pages.front().texts) {
+            if (t.text.isEmpty())
+                continue;
+            QFont f(rpt::fontFamily(t.font.family));
+            f.setPixelSize(int(std::lround(t.font.pointSize * 20)));
+            f.setBold(t.font.bold);
+            const QFontMetricsF fm(f);
+            const double gen = fm.horizontalAdvance(t.text);
+            if (t.clip && gen > t.width)
+                hatalar << QStringLiteral("%1/%2: '%3' %4 > %5").arg(r.ad, t.name, t.text).arg(gen).arg(t.width);
+            // Where the text is drawn.
+            double x = t.align == rpt::Align::Right ? t.x + t.width - gen
+                       : t.align == rpt::Align::Center ? t.x + (t.width - gen) / 2
+                                                       : t.x;
+            double sag = x + gen;
+            if (t.clip) {
+                x = std::max<double>(x, t.x);
+                sag = std::min<double>(sag, t.x + t.width);
+            }
+            yerler.push_back({t.name, QRectF(QPointF(x, t.y), QPointF(sag, t.y + fm.ascent()))});
+        }
+        for (size_t i = 0; i < yerler.size(); ++i)
+            for (size_t j = i + 1; j < yerler.size(); ++j)
+                if (yerler[i].alan.intersects(yerler[j].alan))
+                    hatalar << QStringLiteral("%1/%2: %3 üstünde").arg(r.ad, yerler[i].ad, yerler[j].ad);
+    }
+    EXPECT_TRUE(hatalar.isEmpty()) << hatalar.join(u'\n').toStdString();
 }
 
 } // namespace

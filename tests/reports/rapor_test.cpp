@@ -186,8 +186,9 @@ TEST_F(RaporTest, PagesLaidOut)
     EXPECT_EQ(son.text("fncOdenecek2"), "8.145,00");
     EXPECT_EQ(son.text("fncBMVergisi"), "22,50");
     ASSERT_EQ(son.lines.size(), 3u);
+    // The rules run under the four amount columns, which gave way to 999.999.999,99.
     for (const rpt::LineItem& l : son.lines)
-        EXPECT_EQ(l.x2 - l.x1, 4140);
+        EXPECT_EQ(l.x2 - l.x1, 4830);
     EXPECT_EQ(son.lines[1].y1 - son.lines[0].y1, 510);
     EXPECT_EQ(son.lines[2].y1 - son.lines[1].y1, 60);
 }
