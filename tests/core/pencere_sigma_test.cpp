@@ -19,6 +19,7 @@
 #include "support/Fixture.h"
 #include "support/Seam.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -424,6 +425,72 @@ TEST_F(Sigma, EveryReportPrintsItsTypicalContentsWhole)
             for (size_t j = i + 1; j < yerler.size(); ++j)
                 if (yerler[i].alan.intersects(yerler[j].alan))
                     hatalar << QStringLiteral("%1/%2: %3 üstünde").arg(r.ad, yerler[i].ad, yerler[j].ad);
+    }
+    EXPECT_TRUE(hatalar.isEmpty()) << hatalar.join(u'\n').toStdString();
+}
+
+// The modal windows, opened from their windows as the operator opens them.
+TEST_F(Sigma, EveryDialogShowsItsTypicalContentsWhole)
+{
+    const std::vector<Icerik> fatura = {{"txtFaturaNo", rakam(10)}, {"txtTarih", kTarih}, {"txtTutar", kTutar},
+                                        {"txtBMVergisi", kTutar},    {"txtMasraf", kTutar}, {"txtPul", kTutar},
+                                        {"txtToplamOdeme", kTutar},  {"txtGenelToplam", kTutar}};
+    std::vector<Icerik> sozlesmeFaturasi = fatura;
+    sozlesmeFaturasi.push_back({"txtSozlesmeTutar", kTutar});
+    sozlesmeFaturasi.push_back({"txtSozlesmeNo", rakam(10)});
+    struct Modal {
+        const char* pencere;   // the window it is opened from
+        std::function<void(QWidget*)> ac;
+        const char* modal;
+        std::vector<Icerik> kutular;
+    };
+    auto dugme = [](const char* ad) {
+        return [ad](QWidget* w) {
+            if (auto* b = w->findChild<QPushButton*>(QString::fromLatin1(ad)))
+                b->click();
+        };
+    };
+    const std::vector<Modal> modaller = {
+        {"frmTahsilat",
+         [](QWidget* w) {
+             // The documents due in the fixture's year, and the operator picks the one listed.
+             w->findChild<QLineEdit*>(QStringLiteral("txtTarih_0"))->setText(QStringLiteral("01.01.2027"));
+             w->findChild<QLineEdit*>(QStringLiteral("txtTarih_1"))->setText(QStringLiteral("31.12.2027"));
+             w->findChild<QPushButton*>(QStringLiteral("cmdListe"))->click();
+             auto* g = w->findChild<ui::DataGrid*>(QStringLiteral("grdCek"));
+             g->setCurrentIndex(g->model()->index(0, 1));
+             w->findChild<QPushButton*>(QStringLiteral("cmdCiftTik"))->click();
+         },
+         "Dialog", {{"txtTarih", kTarih}}},
+        {"frmSozles", dugme("cmdFind"), "frmSozBul", {{"txtSozlesmeNo", rakam(10)}}},
+        {"frmSozles", dugme("cmdFatura"), "frmFatura", sozlesmeFaturasi},
+        {"frmMusteri",
+         [](QWidget* w) {
+             if (auto* a = w->findChild<QAction*>(QStringLiteral("mnuFaturaEk")))
+                 a->trigger();
+         },
+         "frmFaturaEk", fatura},
+        {"frmMusteri", dugme("cmdAra"), "frmBul", {}},
+    };
+    QStringList hatalar;
+    MusteriModu = false;
+    for (const Modal& m : modaller) {
+        QWidget* w = ui::showChild(QString::fromLatin1(m.pencere));
+        ASSERT_NE(w, nullptr) << m.pencere;
+        QApplication::processEvents();
+        bool acildi = false;
+        seam_.onModal([&](QDialog* d) {
+            acildi = true;
+            doldur(d, m.kutular, {}, hatalar);
+            denetle(d, hatalar);
+        });
+        m.ac(w);
+        QApplication::processEvents();
+        if (!acildi)
+            hatalar << QStringLiteral("%1: %2 açılmadı").arg(m.pencere, m.modal);
+        seam_.clear();
+        ui::closeAllChildren();
+        QApplication::processEvents();
     }
     EXPECT_TRUE(hatalar.isEmpty()) << hatalar.join(u'\n').toStdString();
 }
