@@ -4,7 +4,6 @@
 #include "platform/HelperOf.h"
 
 #include <QAbstractButton>
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -538,7 +537,7 @@ std::vector<QWidget*> childWidgets(const QWidget* c)
 bool sameRow(const QRect& a, const QRect& b) { return a.top() <= b.bottom() && b.top() <= a.bottom(); }
 
 // A placed control grows by delta to the right; what stood to its right on its row moves
-// along. Returns whether anything changed.
+// along.
 void widenPlaced(QWidget* w, int delta)
 {
     const QRect old = w->geometry();
@@ -553,8 +552,7 @@ void widenPlaced(QWidget* w, int delta)
     w->resize(old.width() + delta, old.height());
 }
 
-// The room the placed children of c take, with the margin they keep at its right and bottom
-// edge as drawn (at least a few pixels).
+// The room the shown placed children of c take, from c's corner.
 QSize placedExtent(const QWidget* c)
 {
     QSize s;

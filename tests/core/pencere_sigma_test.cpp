@@ -342,6 +342,16 @@ TEST_F(Sigma, EveryWindowShowsItsTypicalContentsWhole)
                 hatalar << QString::fromLatin1(p.pencere) + ": açılmadı";
                 continue;
             }
+            if (musteriModu) {
+                // The customer's contracts listed: the header and the documents appear.
+                auto* ad = w->findChild<QComboBox*>(QStringLiteral("cmbAd"));
+                ASSERT_NE(ad, nullptr);
+                ui::setListIndex(ad, 0);
+                w->findChild<QPushButton*>(QStringLiteral("cmdBilgiGoster"))->click();
+                QApplication::processEvents();
+                if (!w->findChild<QLineEdit*>(QStringLiteral("txtTarih"))->isVisible())
+                    hatalar << QStringLiteral("frmSozles: müşterinin sözleşmesi gösterilmedi");
+            }
             if (p.goster) {
                 if (auto* b = w->findChild<QPushButton*>(QString::fromLatin1(p.goster)))
                     b->click();
