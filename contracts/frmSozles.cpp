@@ -259,6 +259,10 @@ void frmSozles::kur()
     ui::setTypicalText({txtTarih, txtVade}, ui::typicalDate());
     ui::setTypicalText({txtTutar, txtFaizTutar, txtOdenecek, txtMeblag}, ui::typicalAmount());
     ui::setTypicalDigits({txtSozlesmeNo, txtValor, txtHesapNo, txtCekNo, txtGun});
+    // The names keep room for a usual one beside the long numbers.
+    ui::setTypicalText(txtKesideci, QStringLiteral("Ahmet Yılmaz"));
+    ui::setTypicalText(txtBanka, QStringLiteral("İş Bankası"));
+    ui::setTypicalText(txtSube, QStringLiteral("Kadıköy"));
     cmbDoviz = ui::named<QComboBox>(frmCek, "cmbDoviz");
     cmdDetayEkle = Dugme(frmCek, "cmdDetayEkle", QStringLiteral("Ekle"));
     cmdVazgec = Dugme(frmCek, "cmdVazgec", QStringLiteral("Vazgeç"));
