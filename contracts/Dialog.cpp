@@ -23,6 +23,7 @@ Dialog::Dialog(QLabel* listeDuyuru, QLabel* listeOdemeTarih, QLabel* listeCevap,
     Label1 = ui::named<QLabel>(this, "Label1", QStringLiteral("Ödenme Tarihi"));
     txtTarih = ui::textBox(this, "txtTarih", 10);
     txtTarih->setText(listeOdemeTarih->text());
+    ui::setTypicalText(txtTarih, ui::typicalDate());
     cmdOdenmedi = ui::named<QPushButton>(this, "cmdOdenmedi", QStringLiteral("Ödenmedi"));
     OKButton = ui::named<QPushButton>(this, "OKButton", QStringLiteral("Tamam"));
     CancelButton = ui::named<QPushButton>(this, "CancelButton", QStringLiteral("Vazgeç"));

@@ -159,6 +159,9 @@ void frmHesap::kur()
     txtFaizTutar = Kutu(this, "txtFaizTutar", 20);
     txtVergiProv = Kutu(this, "txtVergiProv", 20);
     txtOdenecek = Kutu(this, "txtOdenecek", 20);
+    ui::setTypicalText({txtTarih, txtVade}, ui::typicalDate());
+    ui::setTypicalText({txtMasraf, txtMeblag, txtTutar, txtFaizTutar, txtVergiProv, txtOdenecek}, ui::typicalAmount());
+    ui::setTypicalDigits({txtValor, txtGun});
     for (QLineEdit* k : {txtTutar, txtFaizTutar, txtVergiProv, txtOdenecek}) {
         k->setAlignment(Qt::AlignRight);
         ui::setLocked(k, true);
@@ -234,8 +237,6 @@ void frmHesap::kur()
         c.visible = c.field == u"Vadesi" || c.field == u"Gunu" || c.field == u"Meblag";
         if (c.field == u"Meblag")
             c.widthTwips = 1500;
-        else if (c.field == u"Vadesi")
-            c.widthTwips = 1305;   // the whole date in the screen font
     }
     dGridDetay->setColumns(sutunlar);
 

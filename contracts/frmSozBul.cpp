@@ -23,6 +23,7 @@ frmSozBul::frmSozBul(qint32* bulunanSozlesmeID, QWidget* parent) : QDialog(paren
 
     txtSeri = ui::textBox(this, "txtSeri", 2);
     txtSozlesmeNo = ui::textBox(this, "txtSozlesmeNo", 10);
+    ui::setTypicalDigits({txtSozlesmeNo});
     OKButton = ui::named<QPushButton>(this, "OKButton", QStringLiteral("Ara"));
     CancelButton = ui::named<QPushButton>(this, "CancelButton", QStringLiteral("Vazgeç"));
     lstSonuc = ui::named<QListWidget>(this, "lstSonuc");

@@ -257,6 +257,13 @@ void frmSozles::kur()
     txtGun = Kutu(frmCek, "txtGun", 3);
     txtMeblag = Kutu(frmCek, "txtMeblag");
     txtGun->setText(QStringLiteral("0"));
+    ui::setTypicalText({txtTarih, txtVade}, ui::typicalDate());
+    ui::setTypicalText({txtTutar, txtFaizTutar, txtOdenecek, txtMeblag}, ui::typicalAmount());
+    ui::setTypicalDigits({txtSozlesmeNo, txtValor, txtHesapNo, txtCekNo, txtGun});
+    // The names keep room for a usual one beside the long numbers.
+    ui::setTypicalText(txtKesideci, QStringLiteral("Ahmet Yılmaz"));
+    ui::setTypicalText(txtBanka, QStringLiteral("İş Bankası"));
+    ui::setTypicalText(txtSube, QStringLiteral("Kadıköy"));
     cmbDoviz = ui::named<QComboBox>(frmCek, "cmbDoviz");
     cmdDetayEkle = Dugme(frmCek, "cmdDetayEkle", QStringLiteral("Ekle"));
     cmdVazgec = Dugme(frmCek, "cmdVazgec", QStringLiteral("Vazgeç"));

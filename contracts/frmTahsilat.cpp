@@ -40,6 +40,9 @@ frmTahsilat::frmTahsilat(QWidget* parent) : QWidget(parent)
     txtTopTutar = toplam("txtTopTutar");
     txtSizAdet = toplam("txtSizAdet");
     txtSizTutar = toplam("txtSizTutar");
+    ui::setTypicalText({txtTarih[0], txtTarih[1]}, ui::typicalDate());
+    ui::setTypicalText({txtTopTutar, txtSizTutar}, ui::typicalAmount());
+    ui::setTypicalText({txtTopAdet, txtSizAdet}, QStringLiteral("999.999"));
     lblDuyuru = ui::named<QLabel>(this, "lblDuyuru");
     lblOdemeTarih = ui::named<QLabel>(this, "lblOdemeTarih");
     lblCevap = ui::named<QLabel>(this, "lblCevap");

@@ -48,6 +48,9 @@ FaturaPenceresi::FaturaPenceresi(QWidget* parent, bool serbest, const char* ad) 
     txtMusteriNo = ui::named<QLineEdit>(this, "txtMusteriNo");
     txtMusteriNo->hide();
 
+    ui::setTypicalText(txtTarih, ui::typicalDate());
+    ui::setTypicalText(txtFaturaNo, ui::typicalDigits(10));
+    ui::setTypicalText({txtTutar, txtBMVergisi, txtMasraf, txtPul, txtToplamOdeme, txtGenelToplam}, ui::typicalAmount());
     for (QLineEdit* k : {txtTutar, txtBMVergisi, txtMasraf, txtPul, txtToplamOdeme, txtGenelToplam})
         k->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QLineEdit* k : {txtBMVergisi, txtToplamOdeme, txtGenelToplam})

@@ -35,6 +35,8 @@ void frmFatura::kur()
     cmdSil->setAutoDefault(false);
     lblPul->setText(QStringLiteral("Pul Bedeli:"));
     txtSozlesmeTutar->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ui::setTypicalText(txtSozlesmeTutar, ui::typicalAmount());
+    ui::setTypicalText(txtSozlesmeNo, ui::typicalDigits(10));
     for (QLineEdit* k : {txtTarih, txtSozlesmeTutar, txtSozlesmeNo, txtTutar})
         salt(k);
 

@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 
 #include "platform/Windows.h"
+#include "platform/Controls.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -215,6 +216,7 @@ int showModal(QDialog* dialog)
     int result = QDialog::Rejected;
     // A dialog that deletes itself on close still reports how it was closed.
     auto conn = QObject::connect(dialog, &QDialog::finished, [&result](int r) { result = r; });
+    fitToContents(dialog);
     if (g_seam) {
         dialog->setResult(QDialog::Rejected);
         g_seam->modal(dialog);

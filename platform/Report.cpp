@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -396,9 +397,28 @@ QString fontFamily(const QString& designed)
     if (d.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0) return QStringLiteral("Liberation Sans");
     if (d.compare(QLatin1String("Courier New"), Qt::CaseInsensitive) == 0) return QStringLiteral("Liberation Mono");
     if (d.compare(QLatin1String("Times New Roman"), Qt::CaseInsensitive) == 0) return QStringLiteral("Liberation Serif");
+    // The Windows sans font has the widths of Liberation Sans.
     if (d.isEmpty() || d.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0)
-        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+        return QStringLiteral("Liberation Sans");
     return d;
+}
+
+QFont paintFont(const Font& font)
+{
+    QFont f(fontFamily(font.family));
+    f.setPixelSize(std::max(1, int(std::lround(font.pointSize * 20))));  // 20 twips a point
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
+    return f;
+}
+
+QString paintedText(const TextItem& t)
+{
+    if (!t.clip)
+        return t.text;
+    // What its box cannot hold is never cut without a mark.
+    return QFontMetricsF(paintFont(t.font)).elidedText(t.text, Qt::ElideRight, t.width);
 }
 
 void paintPage(QPainter& painter, const Page& page)
@@ -413,19 +433,14 @@ void paintPage(QPainter& painter, const Page& page)
     painter.setPen(Qt::black);
     for (const TextItem& t : page.texts) {
         if (t.text.isEmpty()) continue;
-        QFont f(fontFamily(t.font.family));
-        f.setPixelSize(std::max(1, int(std::lround(t.font.pointSize * 20))));  // 20 twips a point
-        f.setBold(t.font.bold);
-        f.setItalic(t.font.italic);
-        f.setUnderline(t.font.underline);
-        painter.setFont(f);
+        painter.setFont(paintFont(t.font));
         int flags = Qt::AlignTop | Qt::TextSingleLine;
         flags |= t.align == Align::Right ? Qt::AlignRight : t.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
         const QRect r(t.x, t.y, t.width, t.height);
         if (t.clip) {
             painter.save();
             painter.setClipRect(r);
-            painter.drawText(r, flags, t.text);
+            painter.drawText(r, flags, paintedText(t));
             painter.restore();
         } else {
             painter.drawText(r, flags | Qt::TextDontClip, t.text);

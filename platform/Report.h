@@ -11,6 +11,7 @@
 // %D (long date), %t (time) and %i (the report's title); %% is a percent sign.
 #include "platform/Database.h"
 
+#include <QFont>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -165,6 +166,11 @@ private:
 // The family the machine has for a designed one: Arial -> Liberation Sans,
 // Courier New -> Liberation Mono, MS Sans Serif -> the default sans font.
 QString fontFamily(const QString& designed);
+
+// The font a text is painted in, its size in twips.
+QFont paintFont(const Font& font);
+// The text as painted: data wider than its box ends in "…" where the box cuts it.
+QString paintedText(const TextItem& t);
 
 // Paints one laid-out page on a painter whose unit is one twip (origin at the paper's corner).
 void paintPage(QPainter& painter, const Page& page);

@@ -1,5 +1,6 @@
 #include "platform/Windows.h"
 
+#include "platform/Controls.h"
 #include "platform/HelperOf.h"
 
 #include <QApplication>
@@ -219,6 +220,7 @@ QWidget* showChild(const QString& name)
     reg().area->addSubWindow(f, hints ? (hints | Qt::SubWindow) : Qt::WindowFlags());
     reg().open.insert(name, f);
     f->show();
+    fitToContents(w);
     // A window that keeps a minimum size gets at least that much room in its frame.
     f->resize(f->size().expandedTo(f->minimumSizeHint()));
     reg().area->setActiveSubWindow(f);

@@ -102,6 +102,7 @@ QLineEdit* ToplamKutusu(QWidget* ebeveyn, const char* ad)
     auto* e = ui::named<QLineEdit>(ebeveyn, ad);
     e->setReadOnly(true);
     e->setAlignment(Qt::AlignRight);
+    ui::setTypicalText(e, ui::typicalAmount());
     return e;
 }
 
@@ -113,6 +114,7 @@ void TarihKutulari(QWidget* ebeveyn, QLabel* etiketler[2], QLineEdit*& bas, QLin
     son = ui::textBox(ebeveyn, "txtSonTar", 10);
     RaporTarihKutusu(bas);
     RaporTarihKutusu(son);
+    ui::setTypicalText({bas, son}, ui::typicalDate());
 }
 
 QHBoxLayout* TarihSatiri(QLabel* etiketler[2], QLineEdit* bas, QLineEdit* son)

@@ -83,6 +83,7 @@ void frmMaliye::kur()
     cmbYear[1] = ui::named<QComboBox>(this, "cmbYear1");
     cmbAy[1] = ui::named<QComboBox>(this, "cmbAy1");
     txtLimit = ui::named<QLineEdit>(this, "txtLimit");
+    ui::setTypicalText(txtLimit, ui::typicalAmount());
     cmdHazirla = ui::named<QPushButton>(this, "cmdHazirla", QStringLiteral("Dosya Hazırla"));
     lblAdres = ui::named<QLabel>(this, "lblAdres");
     QFont kalin = lblAdres->font();
@@ -105,7 +106,7 @@ void frmMaliye::kur()
     yer(cmbAy[1], 4920, 120, 1035);
     yer(lblEtiket[2], 6240, 180);
     yer(txtLimit, 7800, 120, 1155);
-    yer(cmdHazirla, 180, 600, 9015);
+    yer(cmdHazirla, 180, 600, 9015, 285);
     yer(lblAdres, 180, 960, 5535, 675);
     yer(lblMesaj, 5820, 900, 3375, 795);
     yer(DataGrid1, 180, 1740, 9315, 2835);

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QFontMetricsF>
 #include <gtest/gtest.h>
 
 namespace {
@@ -354,8 +355,37 @@ TEST(ReportFonts, DesignedFontsMapToTheMachinesFonts)
 {
     EXPECT_EQ(rpt::fontFamily(QStringLiteral("Arial")), QStringLiteral("Liberation Sans"));
     EXPECT_EQ(rpt::fontFamily(QStringLiteral("Courier New")), QStringLiteral("Liberation Mono"));
-    EXPECT_FALSE(rpt::fontFamily(QStringLiteral("MS Sans Serif")).isEmpty());
-    EXPECT_NE(rpt::fontFamily(QStringLiteral("MS Sans Serif")), QStringLiteral("MS Sans Serif"));
+    // The font the layouts were drawn in has the widths of Liberation Sans.
+    EXPECT_EQ(rpt::fontFamily(QStringLiteral("MS Sans Serif")), QStringLiteral("Liberation Sans"));
+}
+
+// A number its box cannot hold is printed with a mark where it is cut, never as a shorter
+// number; a label's own text runs on.
+TEST(ReportFonts, DataCutByItsBoxEndsInAMark)
+{
+    struct Vaka { const char* metin; int genislik; bool kirp; bool butun; };
+    const Vaka vakalar[] = {
+        {"71402", 375, true, false},          // five digits in a box for four
+        {"71402", 1000, true, true},
+        {"999.999.999,99", 1170, true, true},
+        {"999.999.999,99", 990, true, false},
+        {"Adet         Toplam: ", 300, false, true},
+    };
+    for (const Vaka& v : vakalar) {
+        rpt::TextItem t;
+        t.text = QString::fromUtf8(v.metin);
+        t.width = v.genislik;
+        t.height = 255;
+        t.clip = v.kirp;
+        const QString basilan = rpt::paintedText(t);
+        SCOPED_TRACE(std::string(v.metin) + " " + std::to_string(v.genislik));
+        if (v.butun) {
+            EXPECT_EQ(basilan, t.text);
+        } else {
+            EXPECT_TRUE(basilan.endsWith(QChar(0x2026))) << basilan.toStdString();
+            EXPECT_LE(QFontMetricsF(rpt::paintFont(t.font)).horizontalAdvance(basilan), v.genislik);
+        }
+    }
 }
 
 } // namespace
