@@ -1,5 +1,9 @@
 #include "platform/Report.h"
 
+#include "platform/Dosya.h"
+
+#include <QBuffer>
+
 #include "platform/Format.h"
 
 #include <QDate>
@@ -472,9 +476,24 @@ void configurePrinter(const Layout& layout, QPrinter& printer)
     printer.setDocName(layout.title);
 }
 
-bool renderPdf(const Layout& layout, const QString& path, const PageProgress& progress)
+bool renderPdf(const Layout& layout, const QString& path, const PageProgress& progress, QString* reason)
 {
-    QPdfWriter writer(path);
+    // Built in memory and written whole, as every file of the program: a failed export
+    // keeps the previous file, and a link or a FIFO at the name is never written through.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!paintPdf(layout, buffer, progress)) {
+        if (reason)
+            *reason = QStringLiteral("PDF sayfaları çizilemedi");
+        return false;
+    }
+    buffer.close();
+    return dosya::Yaz(path, buffer.data(), reason);
+}
+
+bool paintPdf(const Layout& layout, QIODevice& device, const PageProgress& progress)
+{
+    QPdfWriter writer(&device);
     writer.setResolution(1440);  // one device unit is one twip
     writer.setTitle(layout.title);
     writer.setCreator(QStringLiteral("Doruval"));

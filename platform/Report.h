@@ -19,6 +19,8 @@
 class QPainter;
 class QPrinter;
 
+class QIODevice;
+
 namespace rpt {
 
 // A4 in twips (1440 a inch).
@@ -178,8 +180,11 @@ void paintPage(QPainter& painter, const Page& page);
 // Called with the number of the page just painted (from 1).
 using PageProgress = std::function<void(int page)>;
 
-// Writes every page to a PDF file; false when the file cannot be written.
-bool renderPdf(const Layout& layout, const QString& path, const PageProgress& progress = {});
+// Writes every page to a PDF file, whole (platform/Dosya's rule); false when the file
+// cannot be written, with the Turkish reason in reason when given.
+bool renderPdf(const Layout& layout, const QString& path, const PageProgress& progress = {},
+               QString* reason = nullptr);
+bool paintPdf(const Layout& layout, QIODevice& device, const PageProgress& progress = {});
 
 // Sets the printer's paper, orientation and full-page mode for the layout.
 void configurePrinter(const Layout& layout, QPrinter& printer);

@@ -163,8 +163,10 @@ ReportPreview::ReportPreview(Layout layout, QWidget* parent)
         dlg.setDefaultSuffix(QStringLiteral("pdf"));
         if (ui::showModal(&dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
         const QString path = dlg.selectedFiles().first();
-        if (!savePdf(path))
-            ui::MsgBox(QStringLiteral("Dosya yazılamadı: %1").arg(QDir::toNativeSeparators(path)),
+        QString neden;
+        if (!savePdf(path, &neden))
+            ui::MsgBox(QStringLiteral("Dosya yazılamadı: %1").arg(QDir::toNativeSeparators(path))
+                           + (neden.isEmpty() ? QString() : u'\n' + neden),
                        ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("HATA"));
     });
     connect(cmbZoom_, &QComboBox::currentIndexChanged, this,
@@ -226,12 +228,12 @@ bool ReportPreview::print()
     return true;
 }
 
-bool ReportPreview::savePdf(const QString& path)
+bool ReportPreview::savePdf(const QString& path, QString* reason)
 {
     const int son = pageCount();
     SayfaIlerleme ilerleme(
         [son](int p) { return QStringLiteral("PDF dosyası yazılıyor: %1. sayfa / %2").arg(p).arg(son); }, son);
-    return renderPdf(layout_, path, [&](int p) { ilerleme(p, p); });
+    return renderPdf(layout_, path, [&](int p) { ilerleme(p, p); }, reason);
 }
 
 void ReportPreview::replacePages(Layout layout)

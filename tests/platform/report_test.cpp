@@ -262,6 +262,21 @@ TEST_F(ReportTest, RendersToPdfWithItsPages)
     EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 3);
     // A folder that does not exist cannot take the file.
     EXPECT_FALSE(rpt::renderPdf(L, dir.filePath(QStringLiteral("yok/rapor.pdf"))));
+    // A link at the name is not written through: the file it leads to stays as it was.
+    const QString hedef = dir.filePath(QStringLiteral("baska.txt"));
+    {
+        QFile h(hedef);
+        ASSERT_TRUE(h.open(QIODevice::WriteOnly));
+        h.write("eski");
+    }
+    const QString bag = dir.filePath(QStringLiteral("bag.pdf"));
+    ASSERT_TRUE(QFile::link(hedef, bag));
+    QString neden;
+    EXPECT_FALSE(rpt::renderPdf(L, bag, {}, &neden));
+    EXPECT_FALSE(neden.isEmpty());
+    QFile h(hedef);
+    ASSERT_TRUE(h.open(QIODevice::ReadOnly));
+    EXPECT_EQ(h.readAll(), "eski");
 }
 
 TEST_F(ReportTest, PreviewIsModelessAndPages)
