@@ -223,8 +223,7 @@ std::optional<QString> TutarKurali(const QString& metin, bool yazildi)
     }
     if (yazildi && v > 250000)
         v = YuvarlaCift(v / 1000000, 2);
-    // Every amount column and printout holds 15 digits; a larger amount would be cut.
-    if (!std::isfinite(v) || std::fabs(YuvarlaCift(v, 2)) > kEnBuyukTutar)
+    if (!TutarSinirda(v))
         return std::nullopt;
     return HesapTutari(v);
 }

@@ -119,9 +119,6 @@ QString OdenecekYaziyla(double odenecek);
 // Money text of the computations: 2 decimals, leading zero, minus sign, digit grouping.
 QString HesapTutari(double v);
 
-// The largest amount a box takes: 999.999.999.999,99 (either sign).
-constexpr double kEnBuyukTutar = 999999999999.99;
-
 // The amount box rule. The text the box shows after it is left, or nullopt when the text
 // is no number (the empty text included) or an amount beyond kEnBuyukTutar: the caller
 // shows "Bir Miktar Girmelisiniz". A number above 250000 typed during this visit of the

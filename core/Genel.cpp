@@ -169,6 +169,12 @@ double SayiCevir(const QString& s)
     return v;
 }
 
+bool TutarSinirda(double tutar)
+{
+    // Every amount column and printout holds 15 digits; a larger amount would be cut.
+    return std::isfinite(tutar) && std::fabs(tutar) <= kEnBuyukTutar && std::fabs(YuvarlaCift(tutar, 2)) <= kEnBuyukTutar;
+}
+
 QString TutarBicim(const QString& s) { return SayiBicim(SayiCevir(s.trimmed()), 2); }
 
 QString KurBicim(const QString& s) { return SayiBicim(SayiCevir(s.trimmed()), 5); }

@@ -24,6 +24,10 @@ double SayiCevir(const QString& s);       // throws DonusumHatasi
 // mark ("1.5" is 1,5; "1.500" stays 1500); every other text is returned as it stands.
 QString OranMetni(const QString& s);
 QString TutarBicim(const QString& s);     // throws DonusumHatasi
+// The largest amount any box, stored row or printout takes: 999.999.999.999,99 either side of zero.
+constexpr double kEnBuyukTutar = 999999999999.99;
+// An amount within kEnBuyukTutar, also once rounded to the cent; never a non-finite value.
+bool TutarSinirda(double tutar);
 QString KurBicim(const QString& s);       // throws DonusumHatasi
 QString AranacakOlustur(const QString& soyadi, const QString& adi, const QString& babaAdi);
 QByteArray YaziciKarakter(const QString& s);  // printer bytes: code page 857 letters, the rest Windows-1254

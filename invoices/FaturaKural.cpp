@@ -20,7 +20,6 @@
 namespace {
 // The rate's room on the BSMV line at the form's positions: 43 - 21 - 15.
 constexpr int kOranYeri = 7;
-constexpr double kEnBuyukTutar = 999999999999.99;
 }
 
 std::optional<double> FaturaOrani(const QString& metin)
@@ -35,8 +34,6 @@ std::optional<double> FaturaOrani(const QString& metin)
         return std::nullopt;
     return oran;
 }
-
-bool TutarSinirda(double tutar) { return std::isfinite(tutar) && std::fabs(tutar) <= kEnBuyukTutar; }
 
 std::optional<double> FaturaTutari(const QString& metin)
 {

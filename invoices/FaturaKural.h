@@ -18,9 +18,6 @@ struct ProgramAyarlariT;
 // ("1.5" is 1,5; "1.500" stays 1500). nullopt unless it is a percentage from 0 to 100 whose
 // printed form (OranBaski) fits the 7 places the form leaves it.
 std::optional<double> FaturaOrani(const QString& metin);
-// An amount the boxes, the stored row and the printout can hold: finite and at most
-// 999.999.999.999,99 either side of zero.
-bool TutarSinirda(double tutar);
 // A money box's text read as SayiCevir reads it; nullopt when it is no number or out of bounds.
 std::optional<double> FaturaTutari(const QString& metin);
 

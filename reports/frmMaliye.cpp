@@ -174,13 +174,15 @@ void frmMaliye::Form_Load()
 bool frmMaliye::txtLimit_LostFocus()
 {
     try {
-        txtLimit->setText(MaliyeLimitMetni(MaliyeLimit(SayiCevir(txtLimit->text()))));
-        return true;
+        const double limit = MaliyeLimit(SayiCevir(txtLimit->text()));
+        if (TutarSinirda(limit)) {
+            txtLimit->setText(MaliyeLimitMetni(limit));
+            return true;
+        }
     } catch (const DonusumHatasi&) {
-        ui::MsgBox(QStringLiteral("Bir Miktar Girmelisiniz"), ui::Buttons::Ok, ui::Icon::Critical,
-                   QStringLiteral("UYARI"));
-        return false;
     }
+    ui::MsgBox(QStringLiteral("Bir Miktar Girmelisiniz"), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("UYARI"));
+    return false;
 }
 
 void frmMaliye::kilitle(bool kilit)
@@ -215,6 +217,8 @@ void frmMaliye::cmdHazirla_Click()
     MaliyeIstek istek;
     try {
         istek.limit = SayiCevir(txtLimit->text());
+        if (!TutarSinirda(istek.limit))
+            throw DonusumHatasi{txtLimit->text()};
     } catch (const DonusumHatasi&) {
         ui::MsgBox(QStringLiteral("Bir Miktar Girmelisiniz"), ui::Buttons::Ok, ui::Icon::Critical,
                    QStringLiteral("UYARI"));

@@ -901,6 +901,46 @@ TEST(frmMaliyeTest, MinimumBoxOnLeaving)
     EXPECT_TRUE(p.w->lblMesaj->text().endsWith(QString::fromUtf8("Aktarılan Kayıt: 1")));
 }
 
+TEST(frmMaliyeTest, MinimumBoxTakesNoAmountBeyondTheLargest)
+{
+    // Typed old lira is looked at as the box would show it, divided by a million.
+    struct Durum {
+        const char* yazilan;
+        const char* gosterilen;   // nullptr: refused
+    } durumlar[] = {
+        {"999999999999000000", "999.999.999.999"},
+        {"1000000000000000000", nullptr},
+        {"999999999999990000", nullptr},   // 999.999.999.999,99 shown whole is 1.000.000.000.000
+        {"1e300", nullptr},
+    };
+    Pencere p;
+    test::activate(p.w);
+    p.donem(2005, 5, 2005, 5);
+    test::ScriptedSeam seam;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.yazilan);
+        seam.clear();
+        p.w->txtLimit->setFocus();
+        QApplication::processEvents();
+        p.w->txtLimit->setText(QString::fromUtf8(d.yazilan));
+        p.w->cmbYear[0]->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(p.w->cmbYear[0]->hasFocus(), d.gosterilen != nullptr);
+        if (d.gosterilen) {
+            EXPECT_EQ(p.w->txtLimit->text(), QString::fromUtf8(d.gosterilen));
+            EXPECT_TRUE(seam.texts().empty());
+        } else {
+            EXPECT_EQ(seam.texts(), std::vector<QString>{QStringLiteral("Bir Miktar Girmelisiniz")});
+        }
+    }
+    // Nor does the run take one it was left with.
+    seam.clear();
+    p.w->txtLimit->setText(QStringLiteral("1000000000000000000"));
+    p.w->cmdHazirla_Click();
+    EXPECT_EQ(seam.texts(), std::vector<QString>{QStringLiteral("Bir Miktar Girmelisiniz")});
+    EXPECT_FALSE(QFile::exists(p.o.yol(ui::kMaliyeDosyasi)));
+}
+
 TEST(frmMaliyeTest, NoSecondRunNorClosingDuringARun)
 {
     Pencere p;
