@@ -31,13 +31,6 @@
 
 namespace {
 
-QString hataMetni(const std::exception& e)
-{
-    if (auto d = dynamic_cast<const db::Error*>(&e))
-        return d->description();
-    return QString::fromLocal8Bit(e.what());
-}
-
 // A number as the backup writes it: a blank in place of the sign when not negative.
 QString yedekSayi(int n)
 {
@@ -296,7 +289,7 @@ void AramaBilgisiGuncelle()
         }
         t.commit();
     } catch (const std::exception& e) {
-        KomutHatasiGoster(hataMetni(e));
+        KomutHatasiGoster(ui::hataNedeni(e));
         return;
     }
     ui::MsgBox(QStringLiteral("Müşterilerin Arama Bilgileri Güncellendi"));
@@ -365,7 +358,7 @@ void AyarYedekAl()
             throw db::Error(QStringLiteral("%1 dosyasına yazılamadı: %2").arg(QFileInfo(tanim).fileName(), neden));
         ilerleme.adim(adimSayisi);
     } catch (const std::exception& e) {
-        KomutHatasiGoster(hataMetni(e));
+        KomutHatasiGoster(ui::hataNedeni(e));
         return;
     }
     ui::MsgBox(QStringLiteral("Ayarların Yedeği Alındı"), ui::Buttons::Ok, ui::Icon::Information,

@@ -1,4 +1,5 @@
 #include "core/Yukselt.h"
+#include "platform/Hata.h"
 
 #include "core/Sema.h"
 #include "platform/Database.h"
@@ -69,13 +70,6 @@ void kolonlariEkle(db::Connection& c, const QString& tablo, const QStringList& a
     for (const QString& ad : adlar)
         if (!kolonVar(mevcut, ad))
             c.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(tablo, KolonTanimi(tablo, ad)));
-}
-
-QString hataMetni(const std::exception& e)
-{
-    if (auto d = dynamic_cast<const db::Error*>(&e))
-        return d->description();
-    return QString::fromLocal8Bit(e.what());
 }
 
 } // namespace
@@ -200,7 +194,7 @@ void VersiyonYukselt()
         yapildi = IndeksleriTamamla() || yapildi;
         t.commit();
     } catch (const std::exception& e) {
-        KomutHatasiGoster(hataMetni(e));
+        KomutHatasiGoster(ui::hataNedeni(e));
         return;
     }
     if (yapildi)
@@ -224,7 +218,7 @@ void PulBedeliGuncelle()
             return;
         }
     } catch (const std::exception& e) {
-        KomutHatasiGoster(hataMetni(e));
+        KomutHatasiGoster(ui::hataNedeni(e));
         return;
     }
     if (ui::MsgBox(QStringLiteral("Pul Bedeli düzenlemesi yapılacaktır. Emin misiniz?"), ui::Buttons::YesNo,
@@ -241,7 +235,7 @@ void PulBedeliGuncelle()
         t.commit();
     } catch (const std::exception& e) {
         baslik.geriVer();
-        KomutHatasiGoster(hataMetni(e));
+        KomutHatasiGoster(ui::hataNedeni(e));
         return;
     }
     baslik.geriVer();
@@ -258,7 +252,7 @@ void YTLDonusturme()
     try {
         kolonlarVar = kolonVar(TabloKolonlari(QStringLiteral("SozlesmeDetay")), QStringLiteral("MeblagTL"));
     } catch (const std::exception& e) {
-        KomutHatasiGoster(hataMetni(e));
+        KomutHatasiGoster(ui::hataNedeni(e));
         return;
     }
     Baslik baslik;
@@ -305,7 +299,7 @@ void YTLDonusturme()
         t.commit();
     } catch (const std::exception& e) {
         baslik.geriVer();
-        KomutHatasiGoster(hataMetni(e));
+        KomutHatasiGoster(ui::hataNedeni(e));
         return;
     }
     baslik.geriVer();

@@ -1,4 +1,5 @@
 #include "core/frmMain.h"
+#include "platform/Hata.h"
 
 #include "core/Ayarlar.h"
 #include "core/Bakim.h"
@@ -309,7 +310,7 @@ void frmMain::Baslat()
     } catch (const std::exception& e) {
         if (durum_ == BaslangicDurumu::FirmaHatasi)
             durum_ = BaslangicDurumu::VeritabaniHatasi;
-        BaslatmaHatasi(QString::fromLocal8Bit(e.what()));
+        BaslatmaHatasi(ui::hataNedeni(e));
     }
 }
 

@@ -1,7 +1,11 @@
 #include "platform/Hata.h"
 
+#include "platform/Database.h"
+
 #include <cerrno>
 #include <cstring>
+#include <new>
+#include <system_error>
 
 namespace ui {
 
@@ -62,6 +66,18 @@ QString dosyaHatasi(QFileDevice::FileError tur, int e)
     case QFileDevice::UnspecifiedError: break;
     }
     return QStringLiteral("Bilinmeyen dosya hatası");
+}
+
+QString hataNedeni(const std::exception& e)
+{
+    if (auto* d = dynamic_cast<const db::Error*>(&e))
+        return d->description();
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return sistemHatasi(ENOMEM);
+    if (auto* s = dynamic_cast<const std::system_error*>(&e);
+        s && (s->code().category() == std::generic_category() || s->code().category() == std::system_category()))
+        return sistemHatasi(s->code().value());
+    return QStringLiteral("Beklenmeyen hata (%1)").arg(QString::fromLocal8Bit(e.what()));
 }
 
 }

@@ -4,6 +4,7 @@
 // Turkish text says it).
 #include <QFileDevice>
 #include <QString>
+#include <exception>
 
 namespace ui {
 
@@ -12,5 +13,9 @@ QString sistemHatasi(int hataNo);
 
 // A failed QFile/QSaveFile call: the error number it left when there is one, else its kind.
 QString dosyaHatasi(QFileDevice::FileError tur, int hataNo = 0);
+
+// Why a command stopped: a database error's own description, a system error in Turkish,
+// any other fault named as unexpected with the library's text after it.
+QString hataNedeni(const std::exception& e);
 
 }

@@ -1,5 +1,6 @@
 // Whole-file writes, the home folder's files, files handed to the desktop and boxes taller
 // than the screen.
+#include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/Dosya.h"
 #include "platform/Hata.h"
@@ -21,6 +22,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -158,6 +162,32 @@ TEST(Hata, EveryReasonIsTurkish)
         EXPECT_NE(ui::dosyaHatasi(tur), QString()) << tur;
     }
     EXPECT_EQ(ui::dosyaHatasi(QFileDevice::WriteError, ENOSPC), QString::fromUtf8("Diskte yer kalmadı"));
+}
+
+TEST(Hata, ACommandsFaultIsNamedInTurkish)
+{
+    // The library's English text ("std::bad_alloc", "filesystem error: ...") never stands alone.
+    struct Durum {
+        const char* ad;
+        std::function<void()> at;
+        const char* neden;
+    } durumlar[] = {
+        {"database", [] { throw db::Error(QStringLiteral("Veri tabanı kilitli")); }, "Veri tabanı kilitli"},
+        {"memory", [] { throw std::bad_alloc(); }, "Bellek yetmedi"},
+        {"disk", [] { throw std::filesystem::filesystem_error("copy", std::make_error_code(std::errc::no_space_on_device)); },
+         "Diskte yer kalmadı"},
+        {"system", [] { throw std::system_error(EACCES, std::system_category()); }, "Yazma izni yok"},
+        {"other", [] { throw std::length_error("basic_string::_M_create"); }, "Beklenmeyen hata (basic_string::_M_create)"},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        try {
+            d.at();
+            ADD_FAILURE();
+        } catch (const std::exception& e) {
+            EXPECT_EQ(ui::hataNedeni(e), QString::fromUtf8(d.neden));
+        }
+    }
 }
 
 TEST(Paths, HomeFilesByTheirOneName)
