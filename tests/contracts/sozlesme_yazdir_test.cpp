@@ -3,6 +3,7 @@
 #include "contracts/SozlesmeYazdir.h"
 
 #include <QLocale>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "baski_ortak.h"
@@ -219,6 +220,32 @@ TEST_F(FixedLayout, EveryDocumentPrintsAndAMissingAddressLeavesItsBlanks)
     EXPECT_EQ(s[60 + 14 + 31].right(8), "3.000,00");
     EXPECT_EQ(s[sayfa4 + 48], sp(40));
     EXPECT_EQ(s[sayfa4 + 49], sp(70));
+}
+
+// A control character stored by an outside edit (or before the boxes dropped them) never
+// reaches the printer as a command: either printout sends it as a blank.
+TEST_F(FixedLayout, StoredControlCharactersPrintAsBlanks)
+{
+    baski::ucBelge();
+    baski::set("UPDATE Musteri SET Soyadi = 'Öz' || char(27) || '[2J', Ilce = 'Kad' || char(12) || 'ıköy'");
+    baski::set("UPDATE SozlesmeDetay SET Kesideci = 'Şahin' || char(27) || 'E' || char(0) || 'Ltd'");
+    baski::tanim({{1, 1, "B", "AdSoyad", N, N, "TURKCE"}, {1, 2, "T", "|"}, {1, 3, "B", "Ilce"}, {2, 1, "D", "K10", 0, 0}});
+    const struct {
+        const char* ad;
+        std::function<prn::Cikti()> cikti;
+    } durumlar[] = {
+        {"layout", [] { return SozlesmeCiktisi(SozlesmeBaskiOku(db::Baglanti(), baski::kSozlesme), {}); }},
+        {"fixed", [] { return SozlesmeSabitCiktisi(SozlesmeBaskiOku(db::Baglanti(), baski::kSozlesme, false)); }},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        const QByteArray b = d.cikti().tumu();
+        EXPECT_TRUE(b.contains(" [2J")) << goster(b).toStdString();
+        EXPECT_TRUE(b.contains("Kad ")) << goster(b).toStdString();
+        EXPECT_TRUE(b.contains(QByteArray("\x9E" "ahin E L"))) << goster(b).toStdString();
+        EXPECT_FALSE(b.contains("\x1b[") || b.contains("\x1b" "E") || b.contains(QByteArray("\0Ltd", 4)) ||
+                     b.contains("Kad\x0c"));
+    }
 }
 
 } // namespace

@@ -243,6 +243,16 @@ INSTANTIATE_TEST_SUITE_P(
         SatirDurumu{"VergiNoYok", true, false,
                     [](FaturaBaskisi& f, FaturaDuzeni&) { f.VergiKimlikNo = QVariant(); },
                     [](const QList<QByteArray>& s) { EXPECT_EQ(s[22], sp(22) + "G\x99ZTEPE   "); }},
+        SatirDurumu{"KontrolKarakteriBosluk", true, false,
+                    [](FaturaBaskisi& f, FaturaDuzeni&) {
+                        // Stored by an outside edit: printed as a blank, never as a command.
+                        f.Adres = QStringLiteral("GÜL\x1b[2J SOK. 5");
+                        f.VergiDairesi = QString::fromUtf8("GÖZ\x07TEPE");
+                    },
+                    [](const QList<QByteArray>& s) {
+                        EXPECT_EQ(s[14], sp(24) + "G\x9aL [2J SOK. 5");
+                        EXPECT_EQ(s[22], sp(22) + "G\x99Z TEPE   1234567890");
+                    }},
         SatirDurumu{"TamTutarSigar", false, true, [](FaturaBaskisi& f, FaturaDuzeni&) { f.BMVergisi = 999999999.99; },
                     [](const QList<QByteArray>& s) { EXPECT_EQ(s[38], sp(21) + "BSMV Vergisi: %5" + sp(7) + "999.999.999,99"); }}),
     [](const auto& i) { return std::string(i.param.ad); });
