@@ -189,6 +189,24 @@ TEST_F(Kayit, SaveRollsBackWithItsCopies)
     EXPECT_FALSE(db::Baglanti().inTransaction());
 }
 
+// A second program on the same file deleted the contract while it was being changed here:
+// the save that changes no row is no save.
+TEST_F(Kayit, ChangeOfAContractDeletedMeanwhileIsReported)
+{
+    ac(false);
+    w->cmdEdit_Click();
+    w->txtTutar->setText("2.000,00");
+    db::Baglanti().execScript("DELETE FROM SozlesmeDetay; DELETE FROM Sozlesme");
+    seam.clear();
+    EXPECT_FALSE(w->SozlesmeKaydet());
+    ASSERT_EQ(seam.shown().size(), 1u);
+    EXPECT_EQ(seam.last().text, "Bir Hata Oldu, Lütfen Bilgileri Kontrol Edin\nSözleşme bulunamadı");
+    EXPECT_EQ(seam.last().title, "Hata");
+    EXPECT_EQ(w->SozlesmeModu, 1);   // the typed header stays for the operator
+    EXPECT_EQ(sayi("Sozlesme"), 0);
+    EXPECT_FALSE(db::Baglanti().inTransaction());
+}
+
 TEST_F(Kayit, InvoiceGuardOfChangeAndDelete)
 {
     db::Baglanti().exec("INSERT INTO Fatura (FaturaSeri, FaturaNo, SozlesmeID) VALUES ('F', 1234, 1)");
