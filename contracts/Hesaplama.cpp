@@ -211,6 +211,14 @@ QString OdenecekYaziyla(double odenecek)
     return odenecek > 0 ? YaziylaTutar(odenecek) : QStringLiteral("Sıfır");
 }
 
+QString TutarSiniriAsan(std::initializer_list<AdliTutar> tutarlar)
+{
+    for (const AdliTutar& t : tutarlar)
+        if (!TutarSinirda(t.tutar))
+            return QString::fromUtf8(t.ad) + QStringLiteral(" en fazla 999.999.999.999,99 olabilir");
+    return QString();
+}
+
 std::optional<QString> TutarKurali(const QString& metin, bool yazildi)
 {
     if (metin.trimmed().isEmpty())

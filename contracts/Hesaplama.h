@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -118,6 +119,14 @@ QString OdenecekYaziyla(double odenecek);
 
 // Money text of the computations: 2 decimals, leading zero, minus sign, digit grouping.
 QString HesapTutari(double v);
+
+// A stored header's amounts the columns and printouts can hold: empty when each is within
+// kEnBuyukTutar, else why the first is not (a huge rate computes a huge interest).
+struct AdliTutar {
+    const char* ad;
+    double tutar;
+};
+QString TutarSiniriAsan(std::initializer_list<AdliTutar> tutarlar);
 
 // The amount box rule. The text the box shows after it is left, or nullopt when the text
 // is no number (the empty text included) or an amount beyond kEnBuyukTutar: the caller

@@ -612,6 +612,11 @@ bool frmHesap::HesapKaydet()
     const QString yaziyla = OdenecekYaziyla(OdenecekTutar);
     AktifSozlesmeID = 1;
     try {
+        const QString sinir = TutarSiniriAsan({{"Tutar", sayi(txtTutar->text()).value_or(0)},
+                                               {"Faiz Tutarı", sayi(txtFaizTutar->text()).value_or(0)},
+                                               {"Ödenecek Tutar", OdenecekTutar}});
+        if (!sinir.isEmpty())
+            throw db::Error(sinir);
         db::Connection& c = db::Baglanti();
         // The one header row is replaced whole, or not at all; a document entry that holds
         // a transaction of its own takes the save into it.

@@ -1150,6 +1150,9 @@ bool frmSozles::kaydet()
     const double gecikmeOran = SayiCevir(OranMetni(txtGecikmeOran->text().trimmed()));
     const double iskontoOran = SayiCevir(OranMetni(txtIskontoOran->text().trimmed()));
     const int hesapla = HesaplaBayragi ? 1 : 0;
+    const QString sinir = TutarSiniriAsan({{"Tutar", tutar}, {"Faiz Tutarı", faizTutar}, {"Ödenecek Tutar", OdenecekTutar}});
+    if (!sinir.isEmpty())
+        throw db::Error(sinir);
 
     if (SozlesmeModu == 2) {
         AktifSozlesmeID = YeniSozlesmeID(c);

@@ -441,6 +441,8 @@ TEST_F(Hesap, RefusedSaveWritesNothing)
          "Hatalı Giriş"},
         {"no customer", [](Hesap& t) { t.w->txtMusteriNo->clear(); },
          "Bir Hata Oldu, Lütfen Bilgileri Kontrol Edin\nMüşteri Seçilmedi", "Hata"},
+        {"interest beyond the largest amount", [](Hesap& t) { t.w->txtFaizOran->setText("1e20"); },
+         "Bir Hata Oldu, Lütfen Bilgileri Kontrol Edin\nFaiz Tutarı en fazla 999.999.999.999,99 olabilir", "Hata"},
     };
     for (const auto& v : vakalar) {
         SCOPED_TRACE(v.ad);

@@ -51,6 +51,14 @@ TEST_F(Kayit, SaveChecksInOrderWriteNothing)
          "Bir Hata Oldu, Lütfen Bilgileri Kontrol Edin\nSözleşme No bir tam sayı olmalı", "Hata", "txtSozlesmeNo"},
         {"number with letters", [](frmSozles* f) { f->txtSozlesmeNo->setText("12a"); },
          "Bir Hata Oldu, Lütfen Bilgileri Kontrol Edin\nSözleşme No bir tam sayı olmalı", "Hata", "txtSozlesmeNo"},
+        // A rate the box takes can still compute an interest no amount column holds.
+        {"interest beyond the largest amount",
+         [](frmSozles* f) {
+             f->txtFaizOran->setText("1e20");
+             f->txtFaizOran->setFocus();
+         },
+         "Bir Hata Oldu, Lütfen Bilgileri Kontrol Edin\nFaiz Tutarı en fazla 999.999.999.999,99 olabilir", "Hata",
+         "txtFaizOran"},
     };
     for (const KontrolVakasi& v : vakalar) {
         SCOPED_TRACE(v.ad);
