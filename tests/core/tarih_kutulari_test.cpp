@@ -14,6 +14,8 @@
 #include "platform/Windows.h"
 #include "reports/Pencereler.h"
 #include "reports/RaporOrtak.h"
+#include "reports/frmKesideciBilgi.h"
+#include "reports/frmMusteriBilgi.h"
 #include "reports/frmRapor.h"
 #include "support/Events.h"
 #include "support/Fixture.h"
@@ -147,6 +149,27 @@ TEST_F(TarihKutulari, OneReadingInEveryWindow)
          [&] {
              auto* w = cocuk<frmRapor>("frmRapor");
              return std::pair<QLineEdit*, QWidget*>{w->txtBastar, w->txtSonTar};
+         }},
+        {"customerInfo", Rapor,
+         [&] {
+             auto* w = cocuk<frmMusteriBilgi>("frmMusteriBilgi");
+             return std::pair<QLineEdit*, QWidget*>{w->txtSonTar, w->txtBastar};
+         }},
+        {"drawerReport", Rapor,
+         [&] {
+             auto* w = cocuk<frmKesideciBilgi>("frmKesideciBilgi");
+             return std::pair<QLineEdit*, QWidget*>{w->txtSonTar, w->txtBastar};
+         }},
+        {"dueDateOfTheContract", Sozlesme,
+         [&] {
+             auto* w = cocuk<frmSozles>("frmSozles");
+             w->cmdEdit_Click();
+             return std::pair<QLineEdit*, QWidget*>{w->txtVade, w->txtMeblag};
+         }},
+        {"collectionListEnd", IkiBin,
+         [&] {
+             auto* w = cocuk<frmTahsilat>("frmTahsilat");
+             return std::pair<QLineEdit*, QWidget*>{w->txtTarih[1], w->txtKesideci};
          }},
     };
     // The current year is 2026. The report boxes are never rewritten.
