@@ -1,6 +1,7 @@
 #include "platform/Database.h"
 #include "platform/Turkish.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
@@ -8,6 +9,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <cstring>
 #include <limits>
 #include <numeric>
@@ -362,12 +368,6 @@ Error::Error(const QString& description, int code)
 
 // ---- Recordset ----
 
-Recordset::Recordset(Connection* conn, QString sql, QVariantList params)
-    : conn_(conn), sql_(std::move(sql)), params_(std::move(params))
-{
-    load();
-}
-
 namespace {
 
 // A packed cell: a tag byte (kind in the low three bits, a size in the high five), then
@@ -390,50 +390,22 @@ int integerBytes(qint64 v)
 
 size_t lengthBytes(uint32_t n) { return n < kLongLength ? 0 : 4; }
 
-} // namespace
+// Packs stepped rows into byte blocks that never move; each block is shared with the
+// recordset as soon as it is made, so rows can be handed over while the next ones are packed.
+class Packer {
+public:
+    explicit Packer(int cols) : cols_(cols), row_(size_t(std::max(cols, 1))) {}
 
-void Recordset::load()
-{
-    if (!conn_)
-        throw Error(QStringLiteral("Veri tabanı bağlantısı açık değil."), SQLITE_MISUSE);
-    sqlite3* h = requireOpen(conn_->handle());
-    Connection::Lent st(*conn_, sql_);
-    bind(h, st.s, params_);
-    // The columns after the first step: a kept statement is prepared anew there when the
-    // schema changed since its last run.
-    int rc = sqlite3_step(st.s);
-    const int cols = sqlite3_column_count(st.s);
-    QStringList fields;
-    fields.reserve(cols);
-    for (int c = 0; c < cols; ++c)
-        fields.append(QString::fromUtf8(sqlite3_column_name(st.s, c)));
-    std::vector<const unsigned char*> rows;
-    std::vector<std::shared_ptr<const char[]>> blocks;
-    constexpr size_t kFirstBlock = 65536, kLargestBlock = size_t(1) << 20;
-    size_t nextBlock = kFirstBlock;
-    unsigned char* spare = nullptr; // the rest of the last byte block
-    size_t freeBytes = 0;
-    struct Taken {
-        int type;
-        int size; // integer bytes
-        const void* p;
-        uint32_t n;
-        qint64 i;
-        double d;
-    };
-    std::vector<Taken> row(size_t(std::max(cols, 1)));
-    for (;; rc = sqlite3_step(st.s)) {
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW)
-            fail(h);
-        // The connection runs without mutexes, so a column's value is read as safely
+    // The statement's current row; nullptr when SQLite ran out of memory reading it.
+    const unsigned char* add(sqlite3_stmt* s)
+    {
+        // The connections run without mutexes, so a column's value is read as safely
         // through sqlite3_value_* as through the sqlite3_column_* calls, without their
         // per-call overhead.
-        size_t need = size_t(cols);
-        for (int c = 0; c < cols; ++c) {
-            Taken& t = row[size_t(c)];
-            sqlite3_value* v = sqlite3_column_value(st.s, c);
+        size_t need = size_t(cols_);
+        for (int c = 0; c < cols_; ++c) {
+            Taken& t = row_[size_t(c)];
+            sqlite3_value* v = sqlite3_column_value(s, c);
             t.type = sqlite3_value_type(v);
             switch (t.type) {
             case SQLITE_INTEGER:
@@ -450,7 +422,7 @@ void Recordset::load()
                 t.p = t.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(v)) : sqlite3_value_blob(v);
                 const int n = sqlite3_value_bytes(v);
                 if (n > 0 && !t.p)
-                    fail(h); // out of memory inside SQLite
+                    return nullptr;
                 t.n = uint32_t(std::max(n, 0));
                 need += lengthBytes(t.n) + t.n;
                 break;
@@ -459,18 +431,10 @@ void Recordset::load()
                 t.type = SQLITE_NULL;
             }
         }
-        if (need > freeBytes) {
-            const size_t size = std::max(need, nextBlock);
-            nextBlock = std::min(nextBlock * 2, kLargestBlock);
-            char* b = new char[size];
-            blocks.emplace_back(b);
-            spare = reinterpret_cast<unsigned char*>(b);
-            freeBytes = size;
-        }
-        unsigned char* o = spare;
-        rows.push_back(o);
-        for (int c = 0; c < cols; ++c) {
-            const Taken& t = row[size_t(c)];
+        unsigned char* o = reserve(need);
+        const unsigned char* start = o;
+        for (int c = 0; c < cols_; ++c) {
+            const Taken& t = row_[size_t(c)];
             switch (t.type) {
             case SQLITE_INTEGER: {
                 *o++ = uint8_t(PInteger | (t.size << 3));
@@ -501,15 +465,288 @@ void Recordset::load()
                 *o++ = PNull;
             }
         }
-        spare = o;
-        freeBytes -= need;
+        spare_ = o;
+        freeBytes_ -= need;
+        return start;
+    }
+
+    // The blocks made since the last call.
+    std::vector<std::shared_ptr<const char[]>> takeBlocks() { return std::exchange(blocks_, {}); }
+
+private:
+    unsigned char* reserve(size_t need)
+    {
+        constexpr size_t kLargestBlock = size_t(1) << 20;
+        if (need > freeBytes_) {
+            const size_t size = std::max(need, nextBlock_);
+            nextBlock_ = std::min(nextBlock_ * 2, kLargestBlock);
+            char* b = new char[size];
+            blocks_.emplace_back(b);
+            spare_ = reinterpret_cast<unsigned char*>(b);
+            freeBytes_ = size;
+        }
+        return spare_;
+    }
+
+    struct Taken {
+        int type;
+        int size; // integer bytes
+        const void* p;
+        uint32_t n;
+        qint64 i;
+        double d;
+    };
+    int cols_;
+    std::vector<Taken> row_;
+    std::vector<std::shared_ptr<const char[]>> blocks_;
+    size_t nextBlock_ = 65536;
+    unsigned char* spare_ = nullptr; // the rest of the last byte block
+    size_t freeBytes_ = 0;
+};
+
+QStringList columnNames(sqlite3_stmt* s)
+{
+    const int cols = sqlite3_column_count(s);
+    QStringList fields;
+    fields.reserve(cols);
+    for (int c = 0; c < cols; ++c)
+        fields.append(QString::fromUtf8(sqlite3_column_name(s, c)));
+    return fields;
+}
+
+} // namespace
+
+Recordset::Recordset(Connection* conn, QString sql, QVariantList params, Fill fill)
+    : conn_(conn), sql_(std::move(sql)), params_(std::move(params)), fill_(fill)
+{
+    // Without an event loop to take the rows in, they are read at once.
+    if (fill_ == Fill::Background && !QCoreApplication::instance())
+        fill_ = Fill::AtOnce;
+    if (fill_ == Fill::Background)
+        startFill();
+    else
+        load();
+}
+
+void Recordset::load()
+{
+    if (!conn_)
+        throw Error(QStringLiteral("Veri tabanı bağlantısı açık değil."), SQLITE_MISUSE);
+    sqlite3* h = requireOpen(conn_->handle());
+    Connection::Lent st(*conn_, sql_);
+    bind(h, st.s, params_);
+    // The columns after the first step: a kept statement is prepared anew there when the
+    // schema changed since its last run.
+    int rc = sqlite3_step(st.s);
+    QStringList fields = columnNames(st.s);
+    Packer packer(int(fields.size()));
+    std::vector<const unsigned char*> rows;
+    for (;; rc = sqlite3_step(st.s)) {
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            fail(h);
+        const unsigned char* r = packer.add(st.s);
+        if (!r)
+            fail(h); // out of memory inside SQLite
+        rows.push_back(r);
     }
     st.done = true;
     fields_ = std::move(fields);
     rows_ = std::move(rows);
-    bytes_ = std::move(blocks);
+    bytes_ = packer.takeBlocks();
     count_ = fields_.isEmpty() ? 0 : long(rows_.size());
     pos_ = count_ == 0 ? -1 : 0;
+}
+
+// The fill's shared state: the worker publishes rows here, the window thread takes them.
+struct Recordset::Worker {
+    sqlite3* h = nullptr;
+    sqlite3_stmt* s = nullptr;
+    std::thread thread;
+    std::mutex m;
+    std::condition_variable cv;
+    std::vector<const unsigned char*> rows;           // come, not yet taken
+    std::vector<std::shared_ptr<const char[]>> blocks;
+    bool done = false;
+    QString error;
+    int code = 0;
+    std::atomic<bool> stop{false};
+    std::atomic<bool> posted{false};
+    Recordset* owner = nullptr; // window thread only
+
+    ~Worker()
+    {
+        halt();
+        sqlite3_finalize(s);
+        sqlite3_close_v2(h);
+    }
+    void halt()
+    {
+        if (!thread.joinable())
+            return;
+        stop = true;
+        sqlite3_interrupt(h);
+        thread.join();
+    }
+    void run(const std::weak_ptr<Worker>& self, int cols);
+};
+
+void Recordset::Worker::run(const std::weak_ptr<Worker>& self, int cols)
+{
+    Packer packer(cols);
+    std::vector<const unsigned char*> mine;
+    // The first screen of rows goes at once, then larger batches.
+    size_t batch = 64;
+    auto publish = [&](bool last, int rc) {
+        {
+            std::lock_guard<std::mutex> lock(m);
+            rows.insert(rows.end(), mine.begin(), mine.end());
+            for (auto& b : packer.takeBlocks())
+                blocks.push_back(std::move(b));
+            if (last) {
+                done = true;
+                if (stop)
+                    error = QStringLiteral("İşlem kesildi");
+                else if (rc == SQLITE_NOMEM) {
+                    code = rc;
+                    error = engineDescription(code, QString());
+                } else if (rc != SQLITE_DONE) {
+                    code = sqlite3_extended_errcode(h);
+                    error = engineDescription(code, sqliteMessage(h));
+                }
+            }
+        }
+        mine.clear();
+        cv.notify_all();
+        if (!posted.exchange(true))
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self] {
+                    if (auto w = self.lock())
+                        if (w->owner)
+                            w->owner->absorb();
+                },
+                Qt::QueuedConnection);
+    };
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW && !stop) {
+        const unsigned char* r = packer.add(s);
+        if (!r) {
+            rc = SQLITE_NOMEM;
+            break;
+        }
+        mine.push_back(r);
+        if (mine.size() >= batch) {
+            publish(false, rc);
+            batch = 8192;
+        }
+    }
+    publish(true, rc);
+}
+
+void Recordset::startFill()
+{
+    if (!conn_)
+        throw Error(QStringLiteral("Veri tabanı bağlantısı açık değil."), SQLITE_MISUSE);
+    requireOpen(conn_->handle());
+    auto w = std::make_shared<Worker>();
+    w->h = conn_->openReader();
+    w->s = prepare(w->h, sql_);
+    bind(w->h, w->s, params_);
+    fields_ = columnNames(w->s);
+    rows_.clear();
+    bytes_.clear();
+    count_ = 0;
+    pos_ = -1;
+    fillError_.clear();
+    fillCode_ = 0;
+    w->owner = this;
+    worker_ = w;
+    const int cols = int(fields_.size());
+    Worker* raw = w.get();
+    w->thread = std::thread([raw, self = std::weak_ptr<Worker>(w), cols] { raw->run(self, cols); });
+}
+
+long Recordset::takeRows(std::vector<const unsigned char*>& rows, std::vector<std::shared_ptr<const char[]>>& blocks)
+{
+    const long before = count_;
+    for (auto& b : blocks)
+        bytes_.push_back(std::move(b));
+    if (!fields_.isEmpty())
+        rows_.insert(rows_.end(), rows.begin(), rows.end());
+    count_ = long(rows_.size());
+    return before;
+}
+
+void Recordset::absorb()
+{
+    const std::shared_ptr<Worker> w = worker_;
+    if (!w)
+        return;
+    w->posted = false;
+    std::vector<const unsigned char*> rows;
+    std::vector<std::shared_ptr<const char[]>> blocks;
+    bool done;
+    {
+        std::lock_guard<std::mutex> lock(w->m);
+        rows.swap(w->rows);
+        blocks.swap(w->blocks);
+        done = w->done;
+        if (done) {
+            fillError_ = w->error;
+            fillCode_ = w->code;
+        }
+    }
+    const long before = takeRows(rows, blocks);
+    if (done) {
+        w->owner = nullptr;
+        worker_.reset(); // joins the worker, which has ended
+    }
+    if (count_ > before) {
+        const auto copy = growListeners_;
+        for (const auto& [id, f] : copy)
+            if (f)
+                f(before, count_ - 1);
+        if (pos_ < 0) {
+            pos_ = 0;
+            notifyMove();
+        }
+    }
+    if (done)
+        notifyFilled();
+}
+
+bool Recordset::filled() const { return !worker_; }
+
+void Recordset::waitFilled()
+{
+    if (worker_) {
+        {
+            std::unique_lock<std::mutex> lock(worker_->m);
+            worker_->cv.wait(lock, [&] { return worker_->done; });
+        }
+        absorb();
+    }
+    if (!fillError_.isEmpty())
+        throw Error(fillError_, fillCode_);
+}
+
+Recordset::~Recordset()
+{
+    // No notice from a recordset that is going away.
+    if (worker_) {
+        worker_->owner = nullptr;
+        worker_->halt();
+    }
+}
+
+void Recordset::stopFill()
+{
+    if (!worker_)
+        return;
+    worker_->halt();
+    absorb();
 }
 
 Recordset::Cell Recordset::cell(long row, int col) const
@@ -613,6 +850,7 @@ void Recordset::moveFirst()
 
 void Recordset::moveLast()
 {
+    waitFilled();
     if (count_ == 0)
         return;
     pos_ = count_ - 1;
@@ -678,6 +916,7 @@ bool Recordset::find(const QString& field, const QVariant& value)
     const int c = fieldIndex(field);
     if (c < 0)
         throw Error(QStringLiteral("Alan bulunamadı: %1").arg(field), SQLITE_RANGE);
+    waitFilled();
     const long n = recordCount();
     if (n == 0)
         return false;
@@ -723,6 +962,7 @@ void Recordset::sort(const QString& field, bool ascending)
     const int c = fieldIndex(field);
     if (c < 0)
         throw Error(QStringLiteral("Alan bulunamadı: %1").arg(field), SQLITE_RANGE);
+    waitFilled();
     const size_t n = size_t(count_);
     // Nulls, numbers, texts, blobs (the other way round descending), each kind sorted apart.
     std::vector<uint32_t> nulls, numbers, texts, blobs, textRows;
@@ -796,9 +1036,51 @@ void Recordset::sort(const QString& field, bool ascending)
 
 void Recordset::requery()
 {
-    load();
+    if (fill_ == Fill::Background) {
+        if (worker_) {
+            worker_->owner = nullptr;
+            worker_->halt();
+            worker_.reset();
+        }
+        startFill();
+    } else {
+        load();
+    }
     notifyReset();
     notifyMove();
+}
+
+bool Recordset::isNullAt(long row, int col) const
+{
+    if (row < 0 || row >= count_ || col < 0 || col >= fields_.size())
+        throw Error(QStringLiteral("Kayıt ya da alan numarası geçersiz: %1, %2").arg(row).arg(col), SQLITE_RANGE);
+    return cell(row, col).type == SQLITE_NULL;
+}
+
+double Recordset::numberAt(long row, int col) const
+{
+    if (row < 0 || row >= count_ || col < 0 || col >= fields_.size())
+        throw Error(QStringLiteral("Kayıt ya da alan numarası geçersiz: %1, %2").arg(row).arg(col), SQLITE_RANGE);
+    const Cell c = cell(row, col);
+    switch (c.type) {
+    case SQLITE_INTEGER: return double(c.i);
+    case SQLITE_FLOAT: return c.d;
+    case SQLITE_TEXT: return cellValue(c).toDouble();
+    default: return 0;
+    }
+}
+
+qint64 Recordset::integerAt(long row, int col) const
+{
+    if (row < 0 || row >= count_ || col < 0 || col >= fields_.size())
+        throw Error(QStringLiteral("Kayıt ya da alan numarası geçersiz: %1, %2").arg(row).arg(col), SQLITE_RANGE);
+    const Cell c = cell(row, col);
+    switch (c.type) {
+    case SQLITE_INTEGER: return c.i;
+    case SQLITE_FLOAT:
+    case SQLITE_TEXT: return cellValue(c).toLongLong();
+    default: return 0;
+    }
 }
 
 int Recordset::onReset(Listener f)
@@ -815,6 +1097,20 @@ int Recordset::onMove(Listener f)
     return id;
 }
 
+int Recordset::onGrow(GrowListener f)
+{
+    const int id = nextListener_++;
+    growListeners_.emplace_back(id, std::move(f));
+    return id;
+}
+
+int Recordset::onFilled(Listener f)
+{
+    const int id = nextListener_++;
+    filledListeners_.emplace_back(id, std::move(f));
+    return id;
+}
+
 void Recordset::removeListener(int id)
 {
     auto drop = [id](auto& v) {
@@ -822,6 +1118,16 @@ void Recordset::removeListener(int id)
     };
     drop(resetListeners_);
     drop(moveListeners_);
+    drop(growListeners_);
+    drop(filledListeners_);
+}
+
+void Recordset::notifyFilled()
+{
+    const auto copy = filledListeners_;
+    for (const auto& [id, f] : copy)
+        if (f)
+            f();
 }
 
 void Recordset::notifyReset()
@@ -951,6 +1257,31 @@ void Connection::fetch(const QString& sql, const QVariantList& params, QStringLi
 RecordsetPtr Connection::query(const QString& sql, const QVariantList& params)
 {
     return std::make_shared<Recordset>(this, sql, params);
+}
+
+RecordsetPtr Connection::queryInBackground(const QString& sql, const QVariantList& params)
+{
+    return std::make_shared<Recordset>(this, sql, params, Recordset::Fill::Background);
+}
+
+sqlite3* Connection::openReader() const
+{
+    sqlite3* main = requireOpen(db_);
+    const char* file = sqlite3_db_filename(main, "main");
+    sqlite3* h = nullptr;
+    const int rc = sqlite3_open_v2(file, &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const int code = h ? sqlite3_extended_errcode(h) : rc;
+        const QString msg = engineDescription(code, sqliteMessage(h));
+        sqlite3_close_v2(h);
+        throw Error(msg, code);
+    }
+    sqlite3_extended_result_codes(h, 1);
+    sqlite3_busy_timeout(h, kBusyTimeoutMs);
+    registerTurkish(h);
+    // A listing reads its pages once, in order: a small cache keeps the memory low.
+    sqlite3_exec(h, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
+    return h;
 }
 
 long long Connection::exec(const QString& sql, const QVariantList& params)

@@ -33,9 +33,20 @@ private:
 class Connection;
 
 // Every row in memory; BOF and EOF are both true when empty.
+//
+// A listing over many rows is filled in the background: its statement runs on a read-only
+// connection of its own on a worker thread, and the rows join the recordset on the window
+// thread as they come (the first ones at once), so the window never waits for the whole
+// statement. Until filled() the recordset holds the rows come so far; what needs every row
+// waits for them (waitFilled), a requery starts the fill afresh, and stopFill or the end of
+// the recordset stops it at once. Writes stay on the connection that made the recordset.
 class Recordset {
 public:
-    Recordset(Connection* conn, QString sql, QVariantList params);
+    enum class Fill { AtOnce, Background };
+    Recordset(Connection* conn, QString sql, QVariantList params, Fill fill = Fill::AtOnce);
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
 
     int fieldCount() const;
     QString fieldName(int col) const;
@@ -67,16 +78,38 @@ public:
     const QString& sql() const { return sql_; }
     const QVariantList& params() const { return params_; }
 
+    // Typed reads of a cell, without a value object: a number as QVariant::toDouble and
+    // toLongLong read it (a text as its number, Null and blobs 0).
+    bool isNullAt(long row, int col) const;
+    double numberAt(long row, int col) const;
+    qint64 integerAt(long row, int col) const;
+
+    // The background fill. filled() is true for a recordset read at once, once every row
+    // has come, and after a failed or stopped fill; fillError() is then the failure's text
+    // (empty when none).
+    bool filled() const;
+    void waitFilled();           // every row in; Error when the fill failed
+    void stopFill();             // the rows come so far stay
+    const QString& fillError() const { return fillError_; }
+
     // Grids and reports follow the recordset through these.
     using Listener = std::function<void()>;
+    using GrowListener = std::function<void(long first, long last)>;
     int onReset(Listener f);   // rows replaced (requery, sort); a move notice follows
     int onMove(Listener f);    // current row changed
+    int onGrow(GrowListener f); // rows first..last came at the end
+    int onFilled(Listener f);  // the fill ended (every row in, failed or stopped)
     void removeListener(int id);
 
 private:
+    struct Worker;
     void load();
+    void startFill();
+    void absorb();
     void notifyReset();
     void notifyMove();
+    void notifyFilled();
+    long takeRows(std::vector<const unsigned char*>& rows, std::vector<std::shared_ptr<const char[]>>& blocks);
 
     // A cell as SQLite gave it; texts (UTF-8) and blobs point into byte blocks that never
     // move or change. A value is made only when asked for, so a large result loads without
@@ -104,8 +137,13 @@ private:
     std::vector<std::shared_ptr<const char[]>> bytes_;
     long count_ = 0;
     long pos_ = -1;
+    Fill fill_ = Fill::AtOnce;
+    std::shared_ptr<Worker> worker_;
+    QString fillError_;
+    int fillCode_ = 0;
     int nextListener_ = 1;
-    std::vector<std::pair<int, Listener>> resetListeners_, moveListeners_;
+    std::vector<std::pair<int, Listener>> resetListeners_, moveListeners_, filledListeners_;
+    std::vector<std::pair<int, GrowListener>> growListeners_;
 };
 
 using RecordsetPtr = std::shared_ptr<Recordset>;
@@ -125,6 +163,11 @@ public:
     const QString& path() const { return path_; }
 
     RecordsetPtr query(const QString& sql, const QVariantList& params = {});
+    // The same rows, filled in the background (see Recordset).
+    RecordsetPtr queryInBackground(const QString& sql, const QVariantList& params = {});
+    // A read-only connection of its own on the same file, with the Turkish rules; for work
+    // off the window thread. The caller closes it (sqlite3_close_v2).
+    sqlite3* openReader() const;
     long long exec(const QString& sql, const QVariantList& params = {}); // rows changed
     void execScript(const QString& sql);                                 // several statements, no parameters
     long long lastInsertId() const;

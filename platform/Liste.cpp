@@ -5,28 +5,51 @@
 
 namespace ui {
 
+StringListModel::~StringListModel() { detach(); }
+
+void StringListModel::detach()
+{
+    if (rows_ && growId_)
+        rows_->removeListener(growId_);
+    growId_ = 0;
+    rows_.reset();
+    shown_ = 0;
+}
+
 void StringListModel::fill(std::vector<QString> texts, std::vector<qint64> data)
 {
     beginResetModel();
+    detach();
     texts_ = std::move(texts);
     data_ = std::move(data);
-    rows_.reset();
     endResetModel();
 }
 
 void StringListModel::fill(const db::RecordsetPtr& rows, int column)
 {
     beginResetModel();
+    detach();
     texts_.clear();
     data_.clear();
     rows_ = rows;
     column_ = column;
+    if (rows_) {
+        shown_ = int(rows_->recordCount());
+        // Entries of a fill in the background join the list as they come.
+        growId_ = rows_->onGrow([this](long, long last) {
+            if (last + 1 <= shown_)
+                return;
+            beginInsertRows(QModelIndex(), shown_, int(last));
+            shown_ = int(last + 1);
+            endInsertRows();
+        });
+    }
     endResetModel();
 }
 
 void StringListModel::clear() { fill(std::vector<QString>{}, {}); }
 
-int StringListModel::count() const { return rows_ ? int(rows_->recordCount()) : int(texts_.size()); }
+int StringListModel::count() const { return rows_ ? shown_ : int(texts_.size()); }
 
 QString StringListModel::text(int row) const
 {

@@ -16,6 +16,7 @@ class StringListModel : public QAbstractListModel {
     Q_OBJECT
 public:
     using QAbstractListModel::QAbstractListModel;
+    ~StringListModel() override;
 
     // Replaces every entry; data, when given, holds one number per text.
     void fill(std::vector<QString> texts, std::vector<qint64> data = {});
@@ -31,10 +32,14 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
+    void detach();
+
     std::vector<QString> texts_;
     std::vector<qint64> data_;
     db::RecordsetPtr rows_;
     int column_ = 0;
+    int shown_ = 0;     // the recordset's entries the view knows of
+    int growId_ = 0;
 };
 
 // A list box whose entries can be chosen several at once (Shift and Ctrl extend the choice).
