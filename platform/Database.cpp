@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -23,6 +24,7 @@ namespace db {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
+int firstRowsWaitMs = 30;
 
 QString sqliteMessage(sqlite3* h)
 {
@@ -666,6 +668,15 @@ void Recordset::startFill()
     const int cols = int(fields_.size());
     Worker* raw = w.get();
     w->thread = std::thread([raw, self = std::weak_ptr<Worker>(w), cols] { raw->run(self, cols); });
+    {
+        std::unique_lock<std::mutex> lock(w->m);
+        auto came = [&] { return w->done || !w->rows.empty(); };
+        if (firstRowsWaitMs < 0)
+            w->cv.wait(lock, came);
+        else
+            w->cv.wait_for(lock, std::chrono::milliseconds(firstRowsWaitMs), came);
+    }
+    absorb();
 }
 
 long Recordset::takeRows(std::vector<const unsigned char*>& rows, std::vector<std::shared_ptr<const char[]>>& blocks)
@@ -1144,6 +1155,35 @@ void Recordset::notifyMove()
     for (const auto& [id, f] : copy)
         if (f)
             f();
+}
+
+void setFirstRowsWait(int milliseconds) { firstRowsWaitMs = milliseconds; }
+
+void FillWatch::follow(const RecordsetPtr& rs, Recordset::GrowListener each, Recordset::Listener done)
+{
+    clear();
+    if (!rs)
+        return;
+    rs_ = rs;
+    if (rs->recordCount() > 0 && each)
+        each(0, rs->recordCount() - 1);
+    if (rs->filled()) {
+        if (done)
+            done();
+        return;
+    }
+    growId_ = rs->onGrow(std::move(each));
+    filledId_ = rs->onFilled(std::move(done));
+}
+
+void FillWatch::clear()
+{
+    if (const RecordsetPtr rs = rs_.lock()) {
+        rs->removeListener(growId_);
+        rs->removeListener(filledId_);
+    }
+    rs_.reset();
+    growId_ = filledId_ = 0;
 }
 
 // ---- Connection ----

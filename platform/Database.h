@@ -148,6 +148,27 @@ private:
 
 using RecordsetPtr = std::shared_ptr<Recordset>;
 
+// Follows a recordset's fill for a window: each(first, last) over the rows come so far and
+// over every later batch, then done() once the fill has ended (at once for a recordset
+// already filled). Nothing is heard after clear() or the end of the watch.
+class FillWatch {
+public:
+    FillWatch() = default;
+    ~FillWatch() { clear(); }
+    FillWatch(const FillWatch&) = delete;
+    FillWatch& operator=(const FillWatch&) = delete;
+    void follow(const RecordsetPtr& rs, Recordset::GrowListener each, Recordset::Listener done);
+    void clear();
+private:
+    std::weak_ptr<Recordset> rs_;
+    int growId_ = 0, filledId_ = 0;
+};
+
+// How long making a background recordset waits for its first rows (or its end) before it
+// returns without them; by default a few hundredths of a second, less than a glance.
+// Negative: as long as it takes (tests of windows read small listings at once so).
+void setFirstRowsWait(int milliseconds);
+
 class Connection {
 public:
     Connection() = default;

@@ -172,10 +172,12 @@ void frmKesideciBilgi::cmdDoldur_Click()
     db::RecordsetPtr rs;
     try {
         // Nothing typed matches every drawer there is, without a comparison per document.
+        // The entries come in the background; the list shows them as they come.
         rs = txtAranacak->text().isEmpty()
-                 ? db::Baglanti().query(QStringLiteral("SELECT Kesideci FROM SozlesmeDetay WHERE Kesideci IS NOT NULL"))
-                 : db::Baglanti().query(QStringLiteral("SELECT Kesideci FROM SozlesmeDetay WHERE Kesideci LIKE ?"),
-                                        {desen});
+                 ? db::Baglanti().queryInBackground(
+                       QStringLiteral("SELECT Kesideci FROM SozlesmeDetay WHERE Kesideci IS NOT NULL"))
+                 : db::Baglanti().queryInBackground(
+                       QStringLiteral("SELECT Kesideci FROM SozlesmeDetay WHERE Kesideci LIKE ?"), {desen});
     } catch (const db::Error& e) {
         RaporHatasi(e);
         return;
@@ -185,6 +187,7 @@ void frmKesideciBilgi::cmdDoldur_Click()
 
 void frmKesideciBilgi::bosalt()
 {
+    izle_.clear();
     dGridDetay->setDataSource(nullptr);
     rs_.reset();
     txtToplam->clear();
@@ -232,12 +235,12 @@ void frmKesideciBilgi::Goster(int)
         " WHERE d.Kesideci IN (SELECT value FROM json_each(?))%1"
         " ORDER BY d.Vadesi").arg(kosul);
     try {
-        rs_ = db::Baglanti().query(sql, degerler);
+        rs_ = db::Baglanti().queryInBackground(sql, degerler);
     } catch (const db::Error& e) {
         RaporHatasi(e);
         return;
     }
-    ToplamlariYaz(rs_, QStringLiteral("Meblag"), txtToplam, txtAdet);
+    ToplamlariIzle(izle_, rs_, QStringLiteral("Meblag"), txtToplam, txtAdet);
     dGridDetay->setDataSource(rs_);
     Gorunum(true);
 }

@@ -623,28 +623,35 @@ const char* kMany =
 
 TEST_F(Db, BackgroundFillGivesTheRowsOfAnImmediateReadInTheirOrder)
 {
-    for (const int n : {0, 1, 63, 64, 65, 20000}) {
-        const auto now = conn.query(kMany, {n});
-        const auto later = conn.queryInBackground(kMany, {n});
-        EXPECT_EQ(later->fieldCount(), 5);   // the columns before any row
-        EXPECT_EQ(later->fieldName(1), "Metin");
-        long grown = 0;
-        bool orderly = true;
-        later->onGrow([&](long first, long last) {
-            orderly = orderly && first == grown && last >= first && last == later->recordCount() - 1;
-            grown = last + 1;
-        });
-        int filledNotices = 0;
-        later->onFilled([&] { ++filledNotices; });
-        untilFilled(*later);
-        EXPECT_TRUE(orderly) << n;
-        EXPECT_EQ(grown, n);
-        EXPECT_EQ(filledNotices, 1) << n;
-        EXPECT_TRUE(later->fillError().isEmpty());
-        EXPECT_EQ(later->recordCount(), n);
-        EXPECT_EQ(cells(*later), cells(*now)) << n;
-        EXPECT_EQ(later->currentRow(), n ? 0 : -1) << "the first row comes current";
-    }
+    // Returning before the first rows, and after them (as the tests of windows do).
+    for (const int wait : {0, -1})
+        for (const int n : {0, 1, 63, 64, 65, 20000}) {
+            db::setFirstRowsWait(wait);
+            const auto now = conn.query(kMany, {n});
+            const auto later = conn.queryInBackground(kMany, {n});
+            db::setFirstRowsWait(-1);
+            EXPECT_EQ(later->fieldCount(), 5);   // the columns before any row
+            EXPECT_EQ(later->fieldName(1), "Metin");
+            long grown = 0;
+            bool orderly = true;
+            int filledNotices = 0;
+            db::FillWatch watch;
+            watch.follow(
+                later,
+                [&](long first, long last) {
+                    orderly = orderly && first == grown && last >= first && last == later->recordCount() - 1;
+                    grown = last + 1;
+                },
+                [&] { ++filledNotices; });
+            untilFilled(*later);
+            EXPECT_TRUE(orderly) << n;
+            EXPECT_EQ(grown, n);
+            EXPECT_EQ(filledNotices, 1) << n;
+            EXPECT_TRUE(later->fillError().isEmpty());
+            EXPECT_EQ(later->recordCount(), n);
+            EXPECT_EQ(cells(*later), cells(*now)) << n;
+            EXPECT_EQ(later->currentRow(), n ? 0 : -1) << "the first row comes current";
+        }
 }
 
 TEST_F(Db, WhatNeedsEveryRowWaitsForTheFill)
@@ -675,7 +682,9 @@ TEST_F(Db, StoppingOrDroppingAFillEndsItAtOnce)
 {
     // Endless without the stop: an interrupt is the only way out.
     const char* endless = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i FROM n";
+    db::setFirstRowsWait(0);
     const auto rs = conn.queryInBackground(endless);
+    db::setFirstRowsWait(-1);
     while (rs->recordCount() == 0)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     rs->stopFill();
