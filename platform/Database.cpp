@@ -433,6 +433,32 @@ public:
                 t.type = SQLITE_NULL;
             }
         }
+        return pack(need);
+    }
+
+    // A row given cell by cell (texts as UTF-8 owned by the caller until the row is packed).
+    void setInteger(int c, qint64 v) { row_[size_t(c)] = {SQLITE_INTEGER, integerBytes(v), nullptr, 0, v, 0}; }
+    void setReal(int c, double v) { row_[size_t(c)] = {SQLITE_FLOAT, 0, nullptr, 0, 0, v}; }
+    void setText(int c, const char* p, uint32_t n) { row_[size_t(c)] = {SQLITE_TEXT, 0, p, n, 0, 0}; }
+    void setNull(int c) { row_[size_t(c)] = {SQLITE_NULL, 0, nullptr, 0, 0, 0}; }
+    const unsigned char* packSet()
+    {
+        size_t need = size_t(cols_);
+        for (int c = 0; c < cols_; ++c) {
+            const Taken& t = row_[size_t(c)];
+            if (t.type == SQLITE_INTEGER)
+                need += size_t(t.size);
+            else if (t.type == SQLITE_FLOAT)
+                need += sizeof(double);
+            else if (t.type == SQLITE_TEXT)
+                need += lengthBytes(t.n) + t.n;
+        }
+        return pack(need);
+    }
+
+private:
+    const unsigned char* pack(size_t need)
+    {
         unsigned char* o = reserve(need);
         const unsigned char* start = o;
         for (int c = 0; c < cols_; ++c) {
@@ -472,6 +498,7 @@ public:
         return start;
     }
 
+public:
     // The blocks made since the last call.
     std::vector<std::shared_ptr<const char[]>> takeBlocks() { return std::exchange(blocks_, {}); }
 
@@ -1158,6 +1185,122 @@ void Recordset::notifyMove()
 }
 
 void setFirstRowsWait(int milliseconds) { firstRowsWaitMs = milliseconds; }
+
+// ---- RecordsetBuilder ----
+
+struct RecordsetBuilder::Rows {
+    explicit Rows(QStringList f) : fields(std::move(f)), packer(int(fields.size())) {}
+    QStringList fields;
+    Packer packer;
+    std::vector<const unsigned char*> rows;
+    std::vector<std::shared_ptr<const char[]>> blocks;
+    int col = 0;
+    std::vector<QByteArray> held; // the row's texts until it is packed
+    void next()
+    {
+        if (++col < int(fields.size()))
+            return;
+        rows.push_back(packer.packSet());
+        held.clear();
+        col = 0;
+    }
+};
+
+RecordsetBuilder::RecordsetBuilder(QStringList fields) : rows_(std::make_unique<Rows>(std::move(fields))) {}
+RecordsetBuilder::~RecordsetBuilder() = default;
+
+void RecordsetBuilder::addNull()
+{
+    rows_->packer.setNull(rows_->col);
+    rows_->next();
+}
+
+void RecordsetBuilder::addInteger(qint64 v)
+{
+    rows_->packer.setInteger(rows_->col, v);
+    rows_->next();
+}
+
+void RecordsetBuilder::addReal(double v)
+{
+    rows_->packer.setReal(rows_->col, v);
+    rows_->next();
+}
+
+void RecordsetBuilder::addText(const QString& v)
+{
+    rows_->held.push_back(v.toUtf8());
+    const QByteArray& u = rows_->held.back();
+    rows_->packer.setText(rows_->col, u.constData(), uint32_t(u.size()));
+    rows_->next();
+}
+
+RecordsetPtr RecordsetBuilder::finish()
+{
+    std::shared_ptr<Recordset> rs(new Recordset);
+    rs->fields_ = rows_->fields;
+    rs->rows_ = std::move(rows_->rows);
+    rs->bytes_ = rows_->packer.takeBlocks();
+    rs->count_ = rs->fields_.isEmpty() ? 0 : long(rs->rows_.size());
+    rs->pos_ = rs->count_ == 0 ? -1 : 0;
+    rows_ = std::make_unique<Rows>(rs->fields_);
+    return rs;
+}
+
+// ---- BackgroundRead ----
+
+struct BackgroundRead::State {
+    sqlite3* h = nullptr;
+    std::thread thread;
+    std::atomic<bool> stopped{false};
+    ~State()
+    {
+        if (thread.joinable()) {
+            stopped = true;
+            sqlite3_interrupt(h);
+            thread.join();
+        }
+        sqlite3_close_v2(h);
+    }
+};
+
+void BackgroundRead::start(const Connection& c, std::function<void(sqlite3*)> work,
+                           std::function<void(const QString& error)> done)
+{
+    stop();
+    auto st = std::make_shared<State>();
+    st->h = c.openReader();
+    state_ = st;
+    State* raw = st.get();
+    std::weak_ptr<State> weak = st;
+    BackgroundRead* self = this;
+    st->thread = std::thread([raw, weak, self, work = std::move(work), done = std::move(done)] {
+        QString error;
+        try {
+            work(raw->h);
+        } catch (const Error& e) {
+            error = e.description();
+        } catch (const std::exception& e) {
+            error = QString::fromLocal8Bit(e.what());
+        }
+        if (raw->stopped)
+            return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [weak, self, done, error] {
+                const auto s = weak.lock();
+                if (!s || s->stopped)
+                    return;
+                s->stopped = true;
+                self->state_.reset(); // s keeps it until the worker, which has ended, is joined
+                if (done)
+                    done(error);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void BackgroundRead::stop() { state_.reset(); }
 
 void FillWatch::follow(const RecordsetPtr& rs, Recordset::GrowListener each, Recordset::Listener done)
 {

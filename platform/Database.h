@@ -102,7 +102,9 @@ public:
     void removeListener(int id);
 
 private:
+    friend class RecordsetBuilder;
     struct Worker;
+    Recordset() = default;
     void load();
     void startFill();
     void absorb();
@@ -147,6 +149,41 @@ private:
 };
 
 using RecordsetPtr = std::shared_ptr<Recordset>;
+
+// Rows the program computes itself, packed as a statement's rows are and then held as any
+// other result set (requery has no statement to run). Cells go row after row, each row
+// fieldCount cells long.
+class RecordsetBuilder {
+public:
+    explicit RecordsetBuilder(QStringList fields);
+    ~RecordsetBuilder();
+    void addNull();
+    void addInteger(qint64 v);
+    void addReal(double v);
+    void addText(const QString& v);
+    RecordsetPtr finish();  // the rows so far; a row left short is dropped
+private:
+    struct Rows;
+    std::unique_ptr<Rows> rows_;
+};
+
+// Work on a reader connection of its own (Connection::openReader) off the window thread:
+// done runs on the window thread once the work has ended, with the failure's text (empty
+// when none); never after stop() or the end of this object, which interrupt the work at
+// once and wait for it. A db::Error thrown by the work is its failure.
+class BackgroundRead {
+public:
+    BackgroundRead() = default;
+    ~BackgroundRead() { stop(); }
+    BackgroundRead(const BackgroundRead&) = delete;
+    BackgroundRead& operator=(const BackgroundRead&) = delete;
+    void start(const Connection& c, std::function<void(sqlite3*)> work, std::function<void(const QString& error)> done);
+    void stop();
+    bool running() const { return state_ != nullptr; }
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
 
 // Follows a recordset's fill for a window: each(first, last) over the rows come so far and
 // over every later batch, then done() once the fill has ended (at once for a recordset

@@ -27,6 +27,7 @@ public:
     int count() const;
     QString text(int row) const;
     qint64 itemData(int row) const { return row < int(data_.size()) ? data_[size_t(row)] : 0; }
+    const db::RecordsetPtr& source() const { return rows_; }   // the result set shown, if any
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
