@@ -14,7 +14,9 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <utility>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <numeric>
@@ -374,8 +376,10 @@ namespace {
 
 // A packed cell: a tag byte (kind in the low three bits, a size in the high five), then
 // its value: an integer in as few bytes as keep its sign, a real in eight, a text or blob
-// as its length (in the tag up to kLongLength - 1, else four bytes) and its bytes.
-enum PackedKind : unsigned char { PNull, PInteger, PFloat, PText, PBlob };
+// as its length (in the tag up to kLongLength - 1, else four bytes) and its bytes. A text
+// met before in the same column is a reference instead: its number among the recordset's
+// kept texts, in as few bytes as hold it (a listing's banks, drawers and dates repeat).
+enum PackedKind : unsigned char { PNull, PInteger, PFloat, PText, PBlob, PRef };
 constexpr unsigned kLongLength = 31;
 
 int integerBytes(qint64 v)
@@ -390,13 +394,15 @@ int integerBytes(qint64 v)
     return 8;
 }
 
+int refBytes(uint32_t id) { return id < 0x100 ? 1 : id < 0x10000 ? 2 : id < 0x1000000 ? 3 : 4; }
+
 size_t lengthBytes(uint32_t n) { return n < kLongLength ? 0 : 4; }
 
-// Packs stepped rows into byte blocks that never move; each block is shared with the
-// recordset as soon as it is made, so rows can be handed over while the next ones are packed.
+// Packs rows into byte blocks that never move; each block is shared with the recordset as
+// soon as it is made, so rows can be handed over while the next ones are packed.
 class Packer {
 public:
-    explicit Packer(int cols) : cols_(cols), row_(size_t(std::max(cols, 1))) {}
+    explicit Packer(int cols) : cols_(cols), row_(size_t(std::max(cols, 1))), dicts_(size_t(std::max(cols, 0))) {}
 
     // The statement's current row; nullptr when SQLite ran out of memory reading it.
     const unsigned char* add(sqlite3_stmt* s)
@@ -404,7 +410,6 @@ public:
         // The connections run without mutexes, so a column's value is read as safely
         // through sqlite3_value_* as through the sqlite3_column_* calls, without their
         // per-call overhead.
-        size_t need = size_t(cols_);
         for (int c = 0; c < cols_; ++c) {
             Taken& t = row_[size_t(c)];
             sqlite3_value* v = sqlite3_column_value(s, c);
@@ -412,12 +417,9 @@ public:
             switch (t.type) {
             case SQLITE_INTEGER:
                 t.i = sqlite3_value_int64(v);
-                t.size = integerBytes(t.i);
-                need += size_t(t.size);
                 break;
             case SQLITE_FLOAT:
                 t.d = sqlite3_value_double(v);
-                need += sizeof(double);
                 break;
             case SQLITE_TEXT:
             case SQLITE_BLOB: {
@@ -426,39 +428,62 @@ public:
                 if (n > 0 && !t.p)
                     return nullptr;
                 t.n = uint32_t(std::max(n, 0));
-                need += lengthBytes(t.n) + t.n;
                 break;
             }
             default:
                 t.type = SQLITE_NULL;
             }
         }
-        return pack(need);
+        return pack();
     }
 
     // A row given cell by cell (texts as UTF-8 owned by the caller until the row is packed).
-    void setInteger(int c, qint64 v) { row_[size_t(c)] = {SQLITE_INTEGER, integerBytes(v), nullptr, 0, v, 0}; }
+    void setInteger(int c, qint64 v) { row_[size_t(c)] = {SQLITE_INTEGER, 0, nullptr, 0, v, 0}; }
     void setReal(int c, double v) { row_[size_t(c)] = {SQLITE_FLOAT, 0, nullptr, 0, 0, v}; }
     void setText(int c, const char* p, uint32_t n) { row_[size_t(c)] = {SQLITE_TEXT, 0, p, n, 0, 0}; }
     void setNull(int c) { row_[size_t(c)] = {SQLITE_NULL, 0, nullptr, 0, 0, 0}; }
-    const unsigned char* packSet()
+
+    // The row set cell by cell.
+    const unsigned char* pack()
     {
         size_t need = size_t(cols_);
         for (int c = 0; c < cols_; ++c) {
-            const Taken& t = row_[size_t(c)];
-            if (t.type == SQLITE_INTEGER)
+            Taken& t = row_[size_t(c)];
+            t.ref = -1;
+            switch (t.type) {
+            case SQLITE_INTEGER:
+                t.size = integerBytes(t.i);
                 need += size_t(t.size);
-            else if (t.type == SQLITE_FLOAT)
-                need += sizeof(double);
-            else if (t.type == SQLITE_TEXT)
+                break;
+            case SQLITE_FLOAT:
+                // A whole amount (most are) as the integer it is, in as few bytes.
+                t.size = 0;
+                if (std::isfinite(t.d) && std::fabs(t.d) < 9007199254740992.0 && t.d == std::trunc(t.d)
+                    && !(t.d == 0 && std::signbit(t.d))) {
+                    t.i = qint64(t.d);
+                    t.size = std::max(1, integerBytes(t.i));
+                }
+                need += t.size ? size_t(t.size) : sizeof(double);
+                break;
+            case SQLITE_TEXT:
+                if (t.n > 0 && t.n <= kShortText && dicts_[size_t(c)].on) {
+                    const int64_t id = keep(dicts_[size_t(c)], static_cast<const char*>(t.p), t.n);
+                    if (id >= 0) {
+                        t.ref = id;
+                        t.size = refBytes(uint32_t(id));
+                        need += size_t(t.size);
+                        break;
+                    }
+                }
                 need += lengthBytes(t.n) + t.n;
+                break;
+            case SQLITE_BLOB:
+                need += lengthBytes(t.n) + t.n;
+                break;
+            default:
+                break;
+            }
         }
-        return pack(need);
-    }
-
-private:
-    const unsigned char* pack(size_t need)
-    {
         unsigned char* o = reserve(need);
         const unsigned char* start = o;
         for (int c = 0; c < cols_; ++c) {
@@ -472,12 +497,24 @@ private:
                 break;
             }
             case SQLITE_FLOAT:
-                *o++ = PFloat;
-                std::memcpy(o, &t.d, sizeof(double));
-                o += sizeof(double);
+                *o++ = uint8_t(PFloat | (t.size << 3));
+                if (t.size) {
+                    const quint64 u = quint64(t.i);
+                    for (int k = 0; k < t.size; ++k)
+                        *o++ = uint8_t(u >> (8 * k));
+                } else {
+                    std::memcpy(o, &t.d, sizeof(double));
+                    o += sizeof(double);
+                }
                 break;
             case SQLITE_TEXT:
-            case SQLITE_BLOB:
+            case SQLITE_BLOB: {
+                if (t.ref >= 0) {
+                    *o++ = uint8_t(PRef | (t.size << 3));
+                    for (int k = 0; k < t.size; ++k)
+                        *o++ = uint8_t(quint64(t.ref) >> (8 * k));
+                    break;
+                }
                 if (t.n < kLongLength) {
                     *o++ = uint8_t((t.type == SQLITE_TEXT ? PText : PBlob) | (t.n << 3));
                 } else {
@@ -489,6 +526,7 @@ private:
                     std::memcpy(o, t.p, t.n);
                 o += t.n;
                 break;
+            }
             default:
                 *o++ = PNull;
             }
@@ -498,11 +536,118 @@ private:
         return start;
     }
 
-public:
-    // The blocks made since the last call.
+    // The blocks made and the texts kept since the last call.
     std::vector<std::shared_ptr<const char[]>> takeBlocks() { return std::exchange(blocks_, {}); }
+    std::vector<std::pair<const char*, uint32_t>> takeRefs() { return std::exchange(refs_, {}); }
 
 private:
+    static constexpr uint32_t kShortText = 64;
+    static constexpr uint32_t kMostPerColumn = 1 << 16;
+    // A column's texts met so far, in an open table of their numbers: a column whose texts
+    // seldom repeat soon stops keeping them.
+    struct Dict {
+        std::vector<uint64_t> table; // 0 free
+        uint32_t count = 0;
+        size_t texts = 0;
+        bool on = true;
+        int64_t last = -1;           // the number of the column's last text
+    };
+    static uint64_t hashOf(const char* p, uint32_t n)
+    {
+        uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+        while (n >= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+            p += 8;
+            n -= 8;
+        }
+        uint64_t w = 0;
+        for (uint32_t k = 0; k < n; ++k)
+            w |= uint64_t(uint8_t(p[k])) << (8 * k);
+        h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+        return h ^ (h >> 29);
+    }
+    // Short texts compared here, without a call per text.
+    bool same(uint32_t id, const char* p, uint32_t n) const
+    {
+        const auto& k = kept_[id];
+        if (k.second != n)
+            return false;
+        const char* q = k.first;
+        for (; n >= 8; n -= 8, p += 8, q += 8) {
+            uint64_t x, y;
+            std::memcpy(&x, p, 8);
+            std::memcpy(&y, q, 8);
+            if (x != y)
+                return false;
+        }
+        for (; n; --n)
+            if (*p++ != *q++)
+                return false;
+        return true;
+    }
+    // The text's number in the column, kept anew when first met; -1 once the column keeps
+    // no more.
+    int64_t keep(Dict& d, const char* p, uint32_t n)
+    {
+        if (d.last >= 0 && same(uint32_t(d.last), p, n))
+            return d.last;
+        ++d.texts;
+        if (d.table.empty())
+            d.table.assign(1024, 0);
+        const uint64_t h = hashOf(p, n);
+        // Each slot holds the number + 1 low and the hash's top half high: a slot of
+        // another text is told apart without reading its text.
+        const uint64_t mark = h & 0xFFFFFFFF00000000ull;
+        size_t mask = d.table.size() - 1;
+        size_t i = size_t(h) & mask;
+        for (; d.table[i]; i = (i + 1) & mask)
+            if ((d.table[i] & 0xFFFFFFFF00000000ull) == mark && same(uint32_t(d.table[i]) - 1, p, n))
+                return d.last = uint32_t(d.table[i]) - 1;
+        // Nearly every text new (numbers of accounts, cheques): nothing to gain.
+        if (d.count >= kMostPerColumn || (d.texts >= 8192 && size_t(d.count) * 4 > d.texts * 3)) {
+            d.on = false;
+            d.table = {};
+            return -1;
+        }
+        const uint32_t id = uint32_t(kept_.size());
+        kept_.emplace_back(store(p, n), n);
+        refs_.push_back(kept_.back());
+        d.table[i] = mark | (id + 1);
+        if (++d.count * 2 > d.table.size()) {
+            std::vector<uint64_t> grown(d.table.size() * 2, 0);
+            mask = grown.size() - 1;
+            for (uint64_t v : d.table)
+                if (v) {
+                    const auto& k = kept_[uint32_t(v) - 1];
+                    size_t j = size_t(hashOf(k.first, k.second)) & mask;
+                    while (grown[j])
+                        j = (j + 1) & mask;
+                    grown[j] = v;
+                }
+            d.table = std::move(grown);
+        }
+        return d.last = id;
+    }
+    // The kept texts side by side in blocks of their own, which the recordset owns too.
+    const char* store(const char* p, uint32_t n)
+    {
+        if (n > textFree_) {
+            constexpr size_t kTextBlock = 65536;
+            char* b = new char[kTextBlock];
+            blocks_.emplace_back(b);
+            textSpare_ = b;
+            textFree_ = kTextBlock;
+        }
+        char* o = textSpare_;
+        std::memcpy(o, p, n);
+        textSpare_ += n;
+        textFree_ -= n;
+        return o;
+    }
+
     unsigned char* reserve(size_t need)
     {
         constexpr size_t kLargestBlock = size_t(1) << 20;
@@ -519,14 +664,20 @@ private:
 
     struct Taken {
         int type;
-        int size; // integer bytes
+        int size; // integer or reference bytes
         const void* p;
         uint32_t n;
         qint64 i;
         double d;
+        qint64 ref = -1; // the kept text's number, or -1
     };
     int cols_;
     std::vector<Taken> row_;
+    std::vector<Dict> dicts_;
+    std::vector<std::pair<const char*, uint32_t>> kept_; // every kept text, by number
+    std::vector<std::pair<const char*, uint32_t>> refs_; // those not yet taken
+    char* textSpare_ = nullptr;
+    size_t textFree_ = 0;
     std::vector<std::shared_ptr<const char[]>> blocks_;
     size_t nextBlock_ = 65536;
     unsigned char* spare_ = nullptr; // the rest of the last byte block
@@ -569,7 +720,7 @@ void Recordset::load()
     int rc = sqlite3_step(st.s);
     QStringList fields = columnNames(st.s);
     Packer packer(int(fields.size()));
-    std::vector<const unsigned char*> rows;
+    std::deque<const unsigned char*> rows;
     for (;; rc = sqlite3_step(st.s)) {
         if (rc == SQLITE_DONE)
             break;
@@ -584,6 +735,7 @@ void Recordset::load()
     fields_ = std::move(fields);
     rows_ = std::move(rows);
     bytes_ = packer.takeBlocks();
+    refs_ = packer.takeRefs();
     count_ = fields_.isEmpty() ? 0 : long(rows_.size());
     pos_ = count_ == 0 ? -1 : 0;
 }
@@ -597,6 +749,7 @@ struct Recordset::Worker {
     std::condition_variable cv;
     std::vector<const unsigned char*> rows;           // come, not yet taken
     std::vector<std::shared_ptr<const char[]>> blocks;
+    std::vector<std::pair<const char*, uint32_t>> refs;
     bool done = false;
     QString error;
     int code = 0;
@@ -633,6 +786,8 @@ void Recordset::Worker::run(const std::weak_ptr<Worker>& self, int cols)
             rows.insert(rows.end(), mine.begin(), mine.end());
             for (auto& b : packer.takeBlocks())
                 blocks.push_back(std::move(b));
+            for (const auto& r : packer.takeRefs())
+                refs.push_back(r);
             if (last) {
                 done = true;
                 if (stop)
@@ -686,6 +841,7 @@ void Recordset::startFill()
     fields_ = columnNames(w->s);
     rows_.clear();
     bytes_.clear();
+    refs_.clear();
     count_ = 0;
     pos_ = -1;
     fillError_.clear();
@@ -706,9 +862,11 @@ void Recordset::startFill()
     absorb();
 }
 
-long Recordset::takeRows(std::vector<const unsigned char*>& rows, std::vector<std::shared_ptr<const char[]>>& blocks)
+long Recordset::takeRows(std::vector<const unsigned char*>& rows, std::vector<std::shared_ptr<const char[]>>& blocks,
+                         std::vector<std::pair<const char*, uint32_t>>& refs)
 {
     const long before = count_;
+    refs_.insert(refs_.end(), refs.begin(), refs.end());
     for (auto& b : blocks)
         bytes_.push_back(std::move(b));
     if (!fields_.isEmpty())
@@ -725,18 +883,20 @@ void Recordset::absorb()
     w->posted = false;
     std::vector<const unsigned char*> rows;
     std::vector<std::shared_ptr<const char[]>> blocks;
+    std::vector<std::pair<const char*, uint32_t>> refs;
     bool done;
     {
         std::lock_guard<std::mutex> lock(w->m);
         rows.swap(w->rows);
         blocks.swap(w->blocks);
+        refs.swap(w->refs);
         done = w->done;
         if (done) {
             fillError_ = w->error;
             fillCode_ = w->code;
         }
     }
-    const long before = takeRows(rows, blocks);
+    const long before = takeRows(rows, blocks, refs);
     if (done) {
         w->owner = nullptr;
         worker_.reset(); // joins the worker, which has ended
@@ -802,30 +962,36 @@ Recordset::Cell Recordset::cell(long row, int col) const
         const unsigned char tag = *p++;
         switch (tag & 7) {
         case PInteger: p += tag >> 3; break;
-        case PFloat: p += sizeof(double); break;
+        case PFloat: p += (tag >> 3) ? (tag >> 3) : sizeof(double); break;
         case PText:
         case PBlob: p += length(tag); break;
+        case PRef: p += tag >> 3; break;
         default: break;
         }
     }
     Cell c;
     const unsigned char tag = *p++;
     c.length = 0;
-    switch (tag & 7) {
-    case PInteger: {
-        const int n = tag >> 3;
+    // An integer of n bytes, its sign extended.
+    auto whole = [&](int n) {
         quint64 u = 0;
         for (int k = 0; k < n; ++k)
             u |= quint64(p[k]) << (8 * k);
         if (n > 0 && n < 8 && (p[n - 1] & 0x80))
-            u |= ~quint64(0) << (8 * n); // the sign, extended
+            u |= ~quint64(0) << (8 * n);
+        return qint64(u);
+    };
+    switch (tag & 7) {
+    case PInteger:
         c.type = SQLITE_INTEGER;
-        c.i = qint64(u);
+        c.i = whole(tag >> 3);
         break;
-    }
     case PFloat:
         c.type = SQLITE_FLOAT;
-        std::memcpy(&c.d, p, sizeof(double));
+        if (tag >> 3)
+            c.d = double(whole(tag >> 3));
+        else
+            std::memcpy(&c.d, p, sizeof(double));
         break;
     case PText:
     case PBlob:
@@ -833,6 +999,15 @@ Recordset::Cell Recordset::cell(long row, int col) const
         c.length = length(tag);
         c.bytes = c.length ? reinterpret_cast<const char*>(p) : "";
         break;
+    case PRef: {
+        uint32_t id = 0;
+        for (int k = 0; k < (tag >> 3); ++k)
+            id |= uint32_t(p[k]) << (8 * k);
+        c.type = SQLITE_TEXT;
+        c.bytes = refs_[id].first;
+        c.length = refs_[id].second;
+        break;
+    }
     default:
         c.type = SQLITE_NULL;
         c.i = 0;
@@ -1062,8 +1237,7 @@ void Recordset::sort(const QString& field, bool ascending)
     for (const auto* group : groups)
         order.insert(order.end(), group->begin(), group->end());
 
-    std::vector<const unsigned char*> sorted;
-    sorted.reserve(n);
+    std::deque<const unsigned char*> sorted;
     for (uint32_t i : order)
         sorted.push_back(rows_[i]);
     rows_ = std::move(sorted);
@@ -1192,7 +1366,7 @@ struct RecordsetBuilder::Rows {
     explicit Rows(QStringList f) : fields(std::move(f)), packer(int(fields.size())) {}
     QStringList fields;
     Packer packer;
-    std::vector<const unsigned char*> rows;
+    std::deque<const unsigned char*> rows;
     std::vector<std::shared_ptr<const char[]>> blocks;
     int col = 0;
     std::vector<QByteArray> held; // the row's texts until it is packed
@@ -1200,7 +1374,7 @@ struct RecordsetBuilder::Rows {
     {
         if (++col < int(fields.size()))
             return;
-        rows.push_back(packer.packSet());
+        rows.push_back(packer.pack());
         held.clear();
         col = 0;
     }
@@ -1241,6 +1415,7 @@ RecordsetPtr RecordsetBuilder::finish()
     rs->fields_ = rows_->fields;
     rs->rows_ = std::move(rows_->rows);
     rs->bytes_ = rows_->packer.takeBlocks();
+    rs->refs_ = rows_->packer.takeRefs();
     rs->count_ = rs->fields_.isEmpty() ? 0 : long(rs->rows_.size());
     rs->pos_ = rs->count_ == 0 ? -1 : 0;
     rows_ = std::make_unique<Rows>(rs->fields_);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <cstdint>
+#include <deque>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -111,7 +112,8 @@ private:
     void notifyReset();
     void notifyMove();
     void notifyFilled();
-    long takeRows(std::vector<const unsigned char*>& rows, std::vector<std::shared_ptr<const char[]>>& blocks);
+    long takeRows(std::vector<const unsigned char*>& rows, std::vector<std::shared_ptr<const char[]>>& blocks,
+                  std::vector<std::pair<const char*, uint32_t>>& refs);
 
     // A cell as SQLite gave it; texts (UTF-8) and blobs point into byte blocks that never
     // move or change. A value is made only when asked for, so a large result loads without
@@ -135,8 +137,10 @@ private:
     QString sql_;
     QVariantList params_;
     QStringList fields_;
-    std::vector<const unsigned char*> rows_;
+    // In pieces: a listing of millions of rows grows it without copying it whole.
+    std::deque<const unsigned char*> rows_;
     std::vector<std::shared_ptr<const char[]>> bytes_;
+    std::vector<std::pair<const char*, uint32_t>> refs_; // texts kept once, for the cells that repeat them
     long count_ = 0;
     long pos_ = -1;
     Fill fill_ = Fill::AtOnce;

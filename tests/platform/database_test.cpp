@@ -732,6 +732,60 @@ TEST_F(Db, BackgroundFillFailuresAndTheWorkerConnection)
     EXPECT_EQ(sira, QStringList({"ılık", "ıspanak"}));
 }
 
+TEST_F(Db, RepeatedTextsReadBackAsTheEngineGaveThem)
+{
+    // Columns whose texts repeat from small and large pools, one that never repeats, texts
+    // too long to be kept once, and reals whole, fractional, negative zero and beyond the
+    // integers a double holds: every cell as SQLite steps it, both ways of filling.
+    const char* sql =
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150000)"
+        " SELECT 'Banka ' || (i % 7), 'Keşideci ' || (i * 7919 % 70001), 'No ' || i,"
+        " CASE WHEN i % 3 = 0 THEN NULL ELSE date('2000-01-01', '+' || (i % 9000) || ' days') END,"
+        " printf('%.*c', 60 + i % 10, 'ç'), i % 300, CASE WHEN i % 11 = 0 THEN '' END,"
+        " CASE i % 6 WHEN 0 THEN i * 100.0 WHEN 1 THEN -i * 0.5 WHEN 2 THEN -0.0 WHEN 3 THEN 9007199254740993.0"
+        " WHEN 4 THEN -4503599627370497.0 ELSE 1e300 END FROM n";
+    struct Deger {
+        int type;
+        QByteArray text;
+        double real;
+    };
+    std::vector<Deger> engine;
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(conn.handle(), sql, -1, &st, nullptr), SQLITE_OK);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            const int type = sqlite3_column_type(st, c);
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            engine.push_back({type, type == SQLITE_NULL ? QByteArray() : QByteArray(t, sqlite3_column_bytes(st, c)),
+                              sqlite3_column_double(st, c)});
+        }
+    sqlite3_finalize(st);
+    for (const auto& rs : {conn.query(sql), conn.queryInBackground(sql)}) {
+        rs->waitFilled();
+        ASSERT_EQ(size_t(rs->recordCount()) * size_t(rs->fieldCount()), engine.size());
+        size_t k = 0;
+        int wrong = 0;
+        for (long r = 0; r < rs->recordCount(); ++r)
+            for (int c = 0; c < rs->fieldCount(); ++c, ++k) {
+                const QVariant v = rs->valueAt(r, c);
+                const Deger& e = engine[k];
+                const double d = v.toDouble();
+                const bool same = e.type == SQLITE_NULL    ? v.isNull()
+                                  : e.type == SQLITE_FLOAT ? v.typeId() == QMetaType::Double
+                                                                 && std::memcmp(&d, &e.real, sizeof d) == 0
+                                  : e.type == SQLITE_INTEGER
+                                      ? v.typeId() == QMetaType::LongLong && v.toByteArray() == e.text
+                                      : v.typeId() == QMetaType::QString && v.toString().toUtf8() == e.text;
+                if (!same && ++wrong < 5)
+                    ADD_FAILURE() << "row " << r << " column " << c << ": " << v.toString().toStdString();
+            }
+        EXPECT_EQ(wrong, 0);
+        rs->sort(rs->fieldName(1));   // the kept texts sort as any others
+        EXPECT_EQ(rs->valueAt(0, 1).toString(), "Keşideci 0");
+        EXPECT_EQ(rs->valueAt(rs->recordCount() - 1, 1).toString(), "Keşideci 9999");
+    }
+}
+
 TEST_F(Db, TypedReadsAgreeWithTheValues)
 {
     const auto rs = conn.query("SELECT 7, -2.5, '12,5', ' 3.75', 'abc', NULL, x'31', 9007199254740993, ''");
