@@ -1,5 +1,6 @@
 #include "platform/Liste.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <algorithm>
 
@@ -71,13 +72,21 @@ QVariant StringListModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-MultiList::MultiList(QWidget* parent) : QListView(parent), model_(new StringListModel(this))
+MultiList::MultiList(QWidget* parent) : QTableView(parent), model_(new StringListModel(this))
 {
     setModel(model_);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(false);
+    setWordWrap(false);
+    setTabKeyNavigation(false);   // Tab leaves the list, as from a list box
+    horizontalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
+    verticalHeader()->hide();
     // Equal rows: the view never measures the entries one by one.
-    setUniformItemSizes(true);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 2);
 }
 
 void MultiList::fill(std::vector<QString> texts)

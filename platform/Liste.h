@@ -2,7 +2,7 @@
 // Lists over a string model, in place of list and combo boxes filled item by item: a list
 // of a million entries fills at once, and each entry may carry a number (its item data).
 #include <QAbstractListModel>
-#include <QListView>
+#include <QTableView>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -44,7 +44,9 @@ private:
 };
 
 // A list box whose entries can be chosen several at once (Shift and Ctrl extend the choice).
-class MultiList : public QListView {
+// A one-column table without headers: its rows are all of one height, so entries joining a
+// list of a million cost the view nothing (a list view lays every entry out again).
+class MultiList : public QTableView {
     Q_OBJECT
 public:
     explicit MultiList(QWidget* parent = nullptr);
