@@ -5,7 +5,6 @@
 #include "DefterOrtak.h"
 #include "contracts/frmTahsilat.h"
 #include "core/Genel.h"
-#include "core/Yukselt.h"
 #include "platform/Grid.h"
 #include "platform/Liste.h"
 #include "reports/frmKesideciBilgi.h"
@@ -289,17 +288,4 @@ BENCHMARK(BM_Ozetler)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::setUserLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
-    try {
-        db::Baglanti().open(bench::defterHazirla());
-        IndeksleriTamamla();
-    } catch (const db::Error& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.description()));
-        return 1;
-    }
-    return bench::calistir(argc, argv);
-}
+int main(int argc, char** argv) { return bench::pencereliCalistir(argc, argv); }
