@@ -200,7 +200,7 @@ void BM_KesideciRaporHepsi_a(benchmark::State& st)
     const long mb = tepeBellekMB();
     yaz(st, o, ciplak(w.rapor()->sql(), w.rapor()->params()), w.rapor()->recordCount(), mb);
 }
-BENCHMARK(BM_KesideciRaporHepsi_a)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_KesideciRaporHepsi_a)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // A digest over every cell of a listing (kind and value, row after row, and the totals'
 // texts), to hold the listings equal before and after a change; printed with its name.

@@ -1282,6 +1282,14 @@ double Recordset::numberAt(long row, int col) const
     }
 }
 
+std::string_view Recordset::textBytesAt(long row, int col) const
+{
+    if (row < 0 || row >= count_ || col < 0 || col >= fields_.size())
+        throw Error(QStringLiteral("Kayıt ya da alan numarası geçersiz: %1, %2").arg(row).arg(col), SQLITE_RANGE);
+    const Cell c = cell(row, col);
+    return c.type == SQLITE_TEXT ? std::string_view(c.bytes, c.length) : std::string_view();
+}
+
 qint64 Recordset::integerAt(long row, int col) const
 {
     if (row < 0 || row >= count_ || col < 0 || col >= fields_.size())

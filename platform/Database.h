@@ -13,6 +13,7 @@
 #include <deque>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -84,6 +85,8 @@ public:
     bool isNullAt(long row, int col) const;
     double numberAt(long row, int col) const;
     qint64 integerAt(long row, int col) const;
+    // A text cell's UTF-8 bytes, kept as long as the recordset; empty for any other cell.
+    std::string_view textBytesAt(long row, int col) const;
 
     // The background fill. filled() is true for a recordset read at once, once every row
     // has come, and after a failed or stopped fill; fillError() is then the failure's text

@@ -2,7 +2,9 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QSet>
 #include <algorithm>
+#include <unordered_set>
 
 namespace ui {
 
@@ -106,7 +108,7 @@ void MultiList::setSelected(int row, bool selected)
 
 bool MultiList::isSelected(int row) const { return selectionModel()->isSelected(model_->index(row)); }
 
-QStringList MultiList::selectedTexts() const
+std::vector<int> MultiList::selectedRows() const
 {
     // By the selection's ranges: a choice of every entry of a long list is one range.
     std::vector<int> rows;
@@ -115,10 +117,46 @@ QStringList MultiList::selectedTexts() const
             rows.push_back(i);
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+QStringList MultiList::selectedTexts() const
+{
+    const std::vector<int> rows = selectedRows();
     QStringList out;
     out.reserve(qsizetype(rows.size()));
     for (int i : rows)
         out << model_->text(i);
+    return out;
+}
+
+int MultiList::selectedCount() const
+{
+    int n = 0;
+    for (const QItemSelectionRange& r : selectionModel()->selection())
+        n += r.height();
+    return n;
+}
+
+QStringList MultiList::selectedDistinctTexts() const
+{
+    QStringList out;
+    if (const db::RecordsetPtr& rs = model_->source()) {
+        // Over a result set by the texts' bytes: a text is made once per name, not per entry.
+        std::unordered_set<std::string_view> seen;
+        for (int i : selectedRows())
+            if (seen.insert(rs->textBytesAt(i, model_->column())).second)
+                out << model_->text(i);
+        return out;
+    }
+    QSet<QString> seen;
+    for (int i : selectedRows()) {
+        QString t = model_->text(i);
+        if (!seen.contains(t)) {
+            seen.insert(t);
+            out << std::move(t);
+        }
+    }
     return out;
 }
 

@@ -28,6 +28,7 @@ public:
     QString text(int row) const;
     qint64 itemData(int row) const { return row < int(data_.size()) ? data_[size_t(row)] : 0; }
     const db::RecordsetPtr& source() const { return rows_; }   // the result set shown, if any
+    int column() const { return column_; }                     // and its column shown
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -62,8 +63,14 @@ public:
     bool isSelected(int row) const;
     // The chosen entries' texts, in list order.
     QStringList selectedTexts() const;
+    // The same, each text once (where it is first chosen): a choice of a million entries
+    // of a few thousand names is a few thousand texts.
+    QStringList selectedDistinctTexts() const;
+    int selectedCount() const;
 
 private:
+    std::vector<int> selectedRows() const;   // in list order
+
     StringListModel* model_;
 };
 
