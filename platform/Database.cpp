@@ -545,12 +545,22 @@ private:
     static constexpr uint32_t kMostPerColumn = 1 << 16;
     // A column's texts met so far, in an open table of their numbers: a column whose texts
     // seldom repeat soon stops keeping them.
+    // A column's kept texts, each with its number among the recordset's, side by side with
+    // their bytes so the column's lookups stay in a small part of memory.
+    struct Entry {
+        const char* p;
+        uint32_t n;
+        uint32_t id;
+    };
     struct Dict {
-        std::vector<uint64_t> table; // 0 free
-        uint32_t count = 0;
+        std::vector<uint64_t> table; // the entry's index + 1 low, the hash's top half high; 0 free
+        std::vector<Entry> entries;
         size_t texts = 0;
         bool on = true;
-        int64_t last = -1;           // the number of the column's last text
+        int64_t last = -1;           // the entry of the column's last text
+        char* spare = nullptr;       // the rest of the column's last text block
+        size_t free = 0;
+        size_t nextBlock = 1024;
     };
     static uint64_t hashOf(const char* p, uint32_t n)
     {
@@ -570,12 +580,11 @@ private:
         return h ^ (h >> 29);
     }
     // Short texts compared here, without a call per text.
-    bool same(uint32_t id, const char* p, uint32_t n) const
+    static bool same(const Entry& e, const char* p, uint32_t n)
     {
-        const auto& k = kept_[id];
-        if (k.second != n)
+        if (e.n != n)
             return false;
-        const char* q = k.first;
+        const char* q = e.p;
         for (; n >= 8; n -= 8, p += 8, q += 8) {
             uint64_t x, y;
             std::memcpy(&x, p, 8);
@@ -588,63 +597,65 @@ private:
                 return false;
         return true;
     }
-    // The text's number in the column, kept anew when first met; -1 once the column keeps
-    // no more.
+    // The text's number, kept anew when first met; -1 once the column keeps no more.
     int64_t keep(Dict& d, const char* p, uint32_t n)
     {
-        if (d.last >= 0 && same(uint32_t(d.last), p, n))
-            return d.last;
+        if (d.last >= 0 && same(d.entries[size_t(d.last)], p, n))
+            return d.entries[size_t(d.last)].id;
         ++d.texts;
         if (d.table.empty())
             d.table.assign(1024, 0);
         const uint64_t h = hashOf(p, n);
-        // Each slot holds the number + 1 low and the hash's top half high: a slot of
-        // another text is told apart without reading its text.
         const uint64_t mark = h & 0xFFFFFFFF00000000ull;
         size_t mask = d.table.size() - 1;
         size_t i = size_t(h) & mask;
         for (; d.table[i]; i = (i + 1) & mask)
-            if ((d.table[i] & 0xFFFFFFFF00000000ull) == mark && same(uint32_t(d.table[i]) - 1, p, n))
-                return d.last = uint32_t(d.table[i]) - 1;
+            if ((d.table[i] & 0xFFFFFFFF00000000ull) == mark && same(d.entries[uint32_t(d.table[i]) - 1], p, n)) {
+                d.last = uint32_t(d.table[i]) - 1;
+                return d.entries[size_t(d.last)].id;
+            }
         // Nearly every text new (numbers of accounts, cheques): nothing to gain.
-        if (d.count >= kMostPerColumn || (d.texts >= 8192 && size_t(d.count) * 4 > d.texts * 3)) {
+        if (d.entries.size() >= kMostPerColumn || (d.texts >= 8192 && d.entries.size() * 4 > d.texts * 3)) {
             d.on = false;
             d.table = {};
+            d.entries = {};
             return -1;
         }
-        const uint32_t id = uint32_t(kept_.size());
-        kept_.emplace_back(store(p, n), n);
-        refs_.push_back(kept_.back());
-        d.table[i] = mark | (id + 1);
-        if (++d.count * 2 > d.table.size()) {
+        const uint32_t id = nextId_++;
+        d.entries.push_back({store(d, p, n), n, id});
+        refs_.emplace_back(d.entries.back().p, n);
+        d.last = int64_t(d.entries.size() - 1);
+        d.table[i] = mark | uint64_t(d.entries.size());
+        if (d.entries.size() * 2 > d.table.size()) {
             std::vector<uint64_t> grown(d.table.size() * 2, 0);
             mask = grown.size() - 1;
             for (uint64_t v : d.table)
                 if (v) {
-                    const auto& k = kept_[uint32_t(v) - 1];
-                    size_t j = size_t(hashOf(k.first, k.second)) & mask;
+                    const Entry& e = d.entries[uint32_t(v) - 1];
+                    size_t j = size_t(hashOf(e.p, e.n)) & mask;
                     while (grown[j])
                         j = (j + 1) & mask;
                     grown[j] = v;
                 }
             d.table = std::move(grown);
         }
-        return d.last = id;
+        return id;
     }
-    // The kept texts side by side in blocks of their own, which the recordset owns too.
-    const char* store(const char* p, uint32_t n)
+    // The kept texts in blocks of their own, which the recordset owns too.
+    char* store(Dict& d, const char* p, uint32_t n)
     {
-        if (n > textFree_) {
-            constexpr size_t kTextBlock = 65536;
-            char* b = new char[kTextBlock];
+        if (n > d.free) {
+            constexpr size_t kLargestTextBlock = 65536;
+            char* b = new char[d.nextBlock];
             blocks_.emplace_back(b);
-            textSpare_ = b;
-            textFree_ = kTextBlock;
+            d.spare = b;
+            d.free = d.nextBlock;
+            d.nextBlock = std::min(d.nextBlock * 2, kLargestTextBlock);
         }
-        char* o = textSpare_;
+        char* o = d.spare;
         std::memcpy(o, p, n);
-        textSpare_ += n;
-        textFree_ -= n;
+        d.spare += n;
+        d.free -= n;
         return o;
     }
 
@@ -674,10 +685,8 @@ private:
     int cols_;
     std::vector<Taken> row_;
     std::vector<Dict> dicts_;
-    std::vector<std::pair<const char*, uint32_t>> kept_; // every kept text, by number
-    std::vector<std::pair<const char*, uint32_t>> refs_; // those not yet taken
-    char* textSpare_ = nullptr;
-    size_t textFree_ = 0;
+    std::vector<std::pair<const char*, uint32_t>> refs_; // kept texts not yet taken, by number
+    uint32_t nextId_ = 0;
     std::vector<std::shared_ptr<const char[]>> blocks_;
     size_t nextBlock_ = 65536;
     unsigned char* spare_ = nullptr; // the rest of the last byte block
