@@ -93,6 +93,8 @@ void BM_MusteriBilgi(benchmark::State& st, int mod, bool enYogun, QDate bugun)
     w.txtMusteriNo->setText(enYogun ? QString::number(enYogunMusteri()) : QStringLiteral("0"));
     for (auto _ : st) {
         w.Goster(mod);
+        if (w.rapor())
+            w.rapor()->waitFilled();   // the whole listing, as before it came in the background
         benchmark::DoNotOptimize(w.rapor()->recordCount());
     }
     st.counters["satir"] = double(w.rapor()->recordCount());
@@ -183,6 +185,7 @@ void BM_KesideciAra(benchmark::State& st, const char* metin)
     w.txtAranacak->setText(QString::fromUtf8(metin));
     for (auto _ : st) {
         w.cmdDoldur->click();
+        w.lstKesideci->listModel()->source()->waitFilled();
         benchmark::DoNotOptimize(w.lstKesideci->count());
     }
     st.counters["satir"] = double(w.lstKesideci->count());
@@ -213,6 +216,8 @@ void ucKesideciSec(frmKesideciBilgi& w)
         adlar << rs->value(0).toString();
     w.txtAranacak->setText("Ltd. Şti.");
     w.cmdDoldur->click();
+    w.lstKesideci->listModel()->source()->waitFilled();
+    QCoreApplication::processEvents();
     for (const QString& ad : adlar)
         for (int i = 0; i < w.lstKesideci->count(); ++i)
             if (w.lstKesideci->text(i) == ad) {
@@ -228,6 +233,7 @@ void BM_KesideciRapor(benchmark::State& st)
     ucKesideciSec(w);
     for (auto _ : st) {
         w.Goster(0);
+        w.rapor()->waitFilled();
         benchmark::DoNotOptimize(w.rapor()->recordCount());
     }
     st.counters["satir"] = double(w.rapor()->recordCount());
@@ -440,6 +446,8 @@ void BM_MusteriDurumAcilis(benchmark::State& st)
     for (auto _ : st) {
         auto w = std::make_unique<frmMusteriDurum>();
         w->show();
+        while (!w->durum())   // the pass runs off the window thread
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         n = w->DataGrid1->rowCount();
         st.PauseTiming();
         w.reset();
@@ -474,6 +482,8 @@ void BM_MusteriDurumSiralama(benchmark::State& st, int kolon)
 {
     frmMusteriDurum w;
     w.show();
+    while (!w.durum())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     for (auto _ : st) {
         emit w.DataGrid1->headerClicked(kolon);
         benchmark::DoNotOptimize(w.durum()->currentRow());

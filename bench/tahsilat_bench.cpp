@@ -75,6 +75,7 @@ void BM_TahsilatAcilis(benchmark::State& st)
     for (auto _ : st) {
         auto w = std::make_unique<frmTahsilat>();
         w->Form_Load();
+        w->liste()->waitFilled();
         satir = w->liste()->recordCount();
         st.PauseTiming();
         w.reset();
@@ -93,8 +94,10 @@ void liste(benchmark::State& st, const TahsilatFiltresi& f)
     w.txtTarih[0]->setText(f.bas);
     w.txtTarih[1]->setText(f.bit);
     w.txtKesideci->setText(f.kesideci);
-    for (auto _ : st)
+    for (auto _ : st) {
         w.cmdListe_Click();
+        w.liste()->waitFilled();   // the whole listing, as before it came in the background
+    }
     st.counters["satir"] = double(w.liste()->recordCount());
     st.counters["tepeMB"] = double(tepeBellekMB());
 }

@@ -57,33 +57,32 @@ QString TahsilatListeSql(const TahsilatKosulu& k)
 
 db::RecordsetPtr TahsilatListesi(db::Connection& c, const TahsilatKosulu& k)
 {
-    return c.query(TahsilatListeSql(k), k.parametreler);
+    return c.queryInBackground(TahsilatListeSql(k), k.parametreler);
 }
 
-TahsilatToplami TahsilatToplamlari(const db::Recordset& liste)
+void TahsilatSayaci::Grup::ekle(double x)
 {
-    // Compensated sums, as the database sums.
-    struct Grup {
-        qlonglong adet = 0;
-        double toplam = 0, duzeltme = 0;
-        void ekle(double x)
-        {
-            ++adet;
-            const double t = toplam + x;
-            duzeltme += std::abs(toplam) >= std::abs(x) ? (toplam - t) + x : (x - t) + toplam;
-            toplam = t;
-        }
-    } var, yok;
+    ++adet;
+    const double t = toplam + x;
+    duzeltme += std::abs(toplam) >= std::abs(x) ? (toplam - t) + x : (x - t) + toplam;
+    toplam = t;
+}
+
+void TahsilatSayaci::ekle(const db::Recordset& liste, long ilk, long son)
+{
     const int odendi = liste.fieldIndex(QStringLiteral("Odendi"));
     const int meblag = liste.fieldIndex(QStringLiteral("Meblag"));
-    for (long r = 0; r < liste.recordCount(); ++r) {
-        const QVariant m = liste.valueAt(r, meblag);
-        Grup& g = liste.valueAt(r, odendi).toLongLong() ? var : yok;
-        if (m.isNull())
+    for (long r = ilk; r <= son; ++r) {
+        Grup& g = liste.integerAt(r, odendi) ? var_ : yok_;
+        if (liste.isNullAt(r, meblag))
             ++g.adet;
         else
-            g.ekle(m.toDouble());
+            g.ekle(liste.numberAt(r, meblag));
     }
+}
+
+TahsilatToplami TahsilatSayaci::toplam() const
+{
     TahsilatToplami t;
     auto yaz = [](const Grup& g, QString& adet, QString& tutar) {
         if (g.adet == 0)
@@ -91,9 +90,16 @@ TahsilatToplami TahsilatToplamlari(const db::Recordset& liste)
         adet = ui::formatPattern(g.adet, QStringLiteral("###,###,###,###,###"));
         tutar = ui::formatPattern(g.toplam + g.duzeltme, QStringLiteral("###,###,###,###,###.00"));
     };
-    yaz(var, t.topAdet, t.topTutar);
-    yaz(yok, t.sizAdet, t.sizTutar);
+    yaz(var_, t.topAdet, t.topTutar);
+    yaz(yok_, t.sizAdet, t.sizTutar);
     return t;
+}
+
+TahsilatToplami TahsilatToplamlari(const db::Recordset& liste)
+{
+    TahsilatSayaci s;
+    s.ekle(liste, 0, liste.recordCount() - 1);
+    return s.toplam();
 }
 
 QStringList TahsilatBankalari(db::Connection& c)

@@ -37,6 +37,22 @@ struct TahsilatToplami {
 };
 TahsilatToplami TahsilatToplamlari(const db::Recordset& liste);
 
+// The same counted batch by batch, as a listing's rows come.
+class TahsilatSayaci {
+public:
+    void ekle(const db::Recordset& liste, long ilk, long son);
+    TahsilatToplami toplam() const;
+    void sifirla() { *this = TahsilatSayaci(); }
+
+private:
+    // Compensated sums, as the database sums.
+    struct Grup {
+        qlonglong adet = 0;
+        double toplam = 0, duzeltme = 0;
+        void ekle(double x);
+    } var_, yok_;
+};
+
 // The banks that are neither Null nor empty, in Turkish order, one entry for every spelling
 // of a bank that differs only in Turkish letter case (the filter matches them all).
 QStringList TahsilatBankalari(db::Connection& c);

@@ -182,20 +182,41 @@ void frmTahsilat::cmdListe_Click()
     for (QLineEdit* t : {txtTopAdet, txtTopTutar, txtSizAdet, txtSizTutar})
         t->clear();
     try {
+        izle_.clear();
         grdCek->setDataSource(nullptr);
-        rs_.reset();
+        rs_.reset();   // stops the last listing's fill
         rs_ = TahsilatListesi(db::Baglanti(), k);
-        const TahsilatToplami t = TahsilatToplamlari(*rs_);
-        txtTopAdet->setText(t.topAdet);
-        txtTopTutar->setText(t.topTutar);
-        txtSizAdet->setText(t.sizAdet);
-        txtSizTutar->setText(t.sizTutar);
         grdCek->setDataSource(rs_);
         listeBas_ = f.bas;
         listeBit_ = f.bit;
+        // The totals fill when the last row has come; a re-read after a status change
+        // keeps them.
+        sayac_.sifirla();
+        toplamVar_ = false;
+        izle_.follow(
+            rs_, [this](long ilk, long son) { if (!toplamVar_) sayac_.ekle(*rs_, ilk, son); },
+            [this] { toplamlariYaz(); });
     } catch (const db::Error& e) {
         SozlesmeHatasiGoster(e.description());
     }
+}
+
+void frmTahsilat::toplamlariYaz()
+{
+    if (toplamVar_)
+        return;
+    if (!rs_->fillError().isEmpty()) {
+        // A stopped fill (another listing, the window closing) is no fault of the operator's.
+        if (rs_->fillError() != QStringLiteral("İşlem kesildi"))
+            SozlesmeHatasiGoster(rs_->fillError());
+        return;
+    }
+    toplamVar_ = true;
+    const TahsilatToplami t = sayac_.toplam();
+    txtTopAdet->setText(t.topAdet);
+    txtTopTutar->setText(t.topTutar);
+    txtSizAdet->setText(t.sizAdet);
+    txtSizTutar->setText(t.sizTutar);
 }
 
 void frmTahsilat::DurumDegistir()
@@ -219,6 +240,10 @@ void frmTahsilat::DurumDegistir()
     if (!cevap.isEmpty() && !tarih.isValid())
         return;
     try {
+        // The listing's reader would hold the write back.
+        rs_->stopFill();
+        if (!toplamVar_)
+            sayac_.sifirla();   // counted again over the re-read rows
         OdemeTarihiYaz(db::Baglanti(), girisNo, tarih);
         rs_->requery();   // the last listing's filter; the totals stay as they were
     } catch (const db::Error& e) {
@@ -230,5 +255,11 @@ void frmTahsilat::cmdYazdir_Click()
 {
     if (!rs_)
         return;
+    try {
+        rs_->waitFilled();
+    } catch (const db::Error& e) {
+        SozlesmeHatasiGoster(e.description());
+        return;
+    }
     rpt::showPreview(rptCekler(rs_, listeBas_, listeBit_));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // "Tahsilatlar": the documents falling due, whether each was collected, and the change of
 // a document's collection date through the payment dialog.
+#include "contracts/Tahsilat.h"
 #include "platform/Database.h"
 
 #include <QWidget>
@@ -47,7 +48,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void toplamlariYaz();
+
     db::RecordsetPtr rs_;
+    db::FillWatch izle_;
+    TahsilatSayaci sayac_;
+    bool toplamVar_ = false;   // the totals of the listing are shown
     QString listeBas_, listeBit_;   // the last listing's date texts
     bool yuklendi_ = false;
 };

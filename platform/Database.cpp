@@ -1,6 +1,7 @@
 #include "platform/Database.h"
 #include "platform/Turkish.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
@@ -8,6 +9,14 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <numeric>
@@ -17,6 +26,7 @@ namespace db {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
+int firstRowsWaitMs = 30;
 
 QString sqliteMessage(sqlite3* h)
 {
@@ -362,18 +372,14 @@ Error::Error(const QString& description, int code)
 
 // ---- Recordset ----
 
-Recordset::Recordset(Connection* conn, QString sql, QVariantList params)
-    : conn_(conn), sql_(std::move(sql)), params_(std::move(params))
-{
-    load();
-}
-
 namespace {
 
 // A packed cell: a tag byte (kind in the low three bits, a size in the high five), then
 // its value: an integer in as few bytes as keep its sign, a real in eight, a text or blob
-// as its length (in the tag up to kLongLength - 1, else four bytes) and its bytes.
-enum PackedKind : unsigned char { PNull, PInteger, PFloat, PText, PBlob };
+// as its length (in the tag up to kLongLength - 1, else four bytes) and its bytes. A text
+// met before in the same column is a reference instead: its number among the recordset's
+// kept texts, in as few bytes as hold it (a listing's banks, drawers and dates repeat).
+enum PackedKind : unsigned char { PNull, PInteger, PFloat, PText, PBlob, PRef };
 constexpr unsigned kLongLength = 31;
 
 int integerBytes(qint64 v)
@@ -388,89 +394,100 @@ int integerBytes(qint64 v)
     return 8;
 }
 
+int refBytes(uint32_t id) { return id < 0x100 ? 1 : id < 0x10000 ? 2 : id < 0x1000000 ? 3 : 4; }
+
 size_t lengthBytes(uint32_t n) { return n < kLongLength ? 0 : 4; }
 
-} // namespace
+// Packs rows into byte blocks that never move; each block is shared with the recordset as
+// soon as it is made, so rows can be handed over while the next ones are packed.
+class Packer {
+public:
+    explicit Packer(int cols) : cols_(cols), row_(size_t(std::max(cols, 1))), dicts_(size_t(std::max(cols, 0))) {}
 
-void Recordset::load()
-{
-    if (!conn_)
-        throw Error(QStringLiteral("Veri tabanı bağlantısı açık değil."), SQLITE_MISUSE);
-    sqlite3* h = requireOpen(conn_->handle());
-    Connection::Lent st(*conn_, sql_);
-    bind(h, st.s, params_);
-    // The columns after the first step: a kept statement is prepared anew there when the
-    // schema changed since its last run.
-    int rc = sqlite3_step(st.s);
-    const int cols = sqlite3_column_count(st.s);
-    QStringList fields;
-    fields.reserve(cols);
-    for (int c = 0; c < cols; ++c)
-        fields.append(QString::fromUtf8(sqlite3_column_name(st.s, c)));
-    std::vector<const unsigned char*> rows;
-    std::vector<std::shared_ptr<const char[]>> blocks;
-    constexpr size_t kFirstBlock = 65536, kLargestBlock = size_t(1) << 20;
-    size_t nextBlock = kFirstBlock;
-    unsigned char* spare = nullptr; // the rest of the last byte block
-    size_t freeBytes = 0;
-    struct Taken {
-        int type;
-        int size; // integer bytes
-        const void* p;
-        uint32_t n;
-        qint64 i;
-        double d;
-    };
-    std::vector<Taken> row(size_t(std::max(cols, 1)));
-    for (;; rc = sqlite3_step(st.s)) {
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW)
-            fail(h);
-        // The connection runs without mutexes, so a column's value is read as safely
+    // The statement's current row; nullptr when SQLite ran out of memory reading it.
+    const unsigned char* add(sqlite3_stmt* s)
+    {
+        // The connections run without mutexes, so a column's value is read as safely
         // through sqlite3_value_* as through the sqlite3_column_* calls, without their
         // per-call overhead.
-        size_t need = size_t(cols);
-        for (int c = 0; c < cols; ++c) {
-            Taken& t = row[size_t(c)];
-            sqlite3_value* v = sqlite3_column_value(st.s, c);
+        for (int c = 0; c < cols_; ++c) {
+            Taken& t = row_[size_t(c)];
+            sqlite3_value* v = sqlite3_column_value(s, c);
             t.type = sqlite3_value_type(v);
             switch (t.type) {
             case SQLITE_INTEGER:
                 t.i = sqlite3_value_int64(v);
-                t.size = integerBytes(t.i);
-                need += size_t(t.size);
                 break;
             case SQLITE_FLOAT:
                 t.d = sqlite3_value_double(v);
-                need += sizeof(double);
                 break;
             case SQLITE_TEXT:
             case SQLITE_BLOB: {
                 t.p = t.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(v)) : sqlite3_value_blob(v);
                 const int n = sqlite3_value_bytes(v);
                 if (n > 0 && !t.p)
-                    fail(h); // out of memory inside SQLite
+                    return nullptr;
                 t.n = uint32_t(std::max(n, 0));
-                need += lengthBytes(t.n) + t.n;
                 break;
             }
             default:
                 t.type = SQLITE_NULL;
             }
         }
-        if (need > freeBytes) {
-            const size_t size = std::max(need, nextBlock);
-            nextBlock = std::min(nextBlock * 2, kLargestBlock);
-            char* b = new char[size];
-            blocks.emplace_back(b);
-            spare = reinterpret_cast<unsigned char*>(b);
-            freeBytes = size;
+        return pack();
+    }
+
+    // A row given cell by cell (texts as UTF-8 owned by the caller until the row is packed).
+    void setInteger(int c, qint64 v) { row_[size_t(c)] = {SQLITE_INTEGER, 0, nullptr, 0, v, 0}; }
+    void setReal(int c, double v) { row_[size_t(c)] = {SQLITE_FLOAT, 0, nullptr, 0, 0, v}; }
+    void setText(int c, const char* p, uint32_t n) { row_[size_t(c)] = {SQLITE_TEXT, 0, p, n, 0, 0}; }
+    void setNull(int c) { row_[size_t(c)] = {SQLITE_NULL, 0, nullptr, 0, 0, 0}; }
+
+    // The row set cell by cell.
+    const unsigned char* pack()
+    {
+        size_t need = size_t(cols_);
+        for (int c = 0; c < cols_; ++c) {
+            Taken& t = row_[size_t(c)];
+            t.ref = -1;
+            switch (t.type) {
+            case SQLITE_INTEGER:
+                t.size = integerBytes(t.i);
+                need += size_t(t.size);
+                break;
+            case SQLITE_FLOAT:
+                // A whole amount (most are) as the integer it is, in as few bytes.
+                t.size = 0;
+                if (std::isfinite(t.d) && std::fabs(t.d) < 9007199254740992.0 && t.d == std::trunc(t.d)
+                    && !(t.d == 0 && std::signbit(t.d))) {
+                    t.i = qint64(t.d);
+                    t.size = std::max(1, integerBytes(t.i));
+                }
+                need += t.size ? size_t(t.size) : sizeof(double);
+                break;
+            case SQLITE_TEXT:
+                if (t.n > 0 && t.n <= kShortText && dicts_[size_t(c)].on) {
+                    const int64_t id = keep(dicts_[size_t(c)], static_cast<const char*>(t.p), t.n);
+                    if (id >= 0) {
+                        t.ref = id;
+                        t.size = refBytes(uint32_t(id));
+                        need += size_t(t.size);
+                        break;
+                    }
+                }
+                need += lengthBytes(t.n) + t.n;
+                break;
+            case SQLITE_BLOB:
+                need += lengthBytes(t.n) + t.n;
+                break;
+            default:
+                break;
+            }
         }
-        unsigned char* o = spare;
-        rows.push_back(o);
-        for (int c = 0; c < cols; ++c) {
-            const Taken& t = row[size_t(c)];
+        unsigned char* o = reserve(need);
+        const unsigned char* start = o;
+        for (int c = 0; c < cols_; ++c) {
+            const Taken& t = row_[size_t(c)];
             switch (t.type) {
             case SQLITE_INTEGER: {
                 *o++ = uint8_t(PInteger | (t.size << 3));
@@ -480,12 +497,24 @@ void Recordset::load()
                 break;
             }
             case SQLITE_FLOAT:
-                *o++ = PFloat;
-                std::memcpy(o, &t.d, sizeof(double));
-                o += sizeof(double);
+                *o++ = uint8_t(PFloat | (t.size << 3));
+                if (t.size) {
+                    const quint64 u = quint64(t.i);
+                    for (int k = 0; k < t.size; ++k)
+                        *o++ = uint8_t(u >> (8 * k));
+                } else {
+                    std::memcpy(o, &t.d, sizeof(double));
+                    o += sizeof(double);
+                }
                 break;
             case SQLITE_TEXT:
-            case SQLITE_BLOB:
+            case SQLITE_BLOB: {
+                if (t.ref >= 0) {
+                    *o++ = uint8_t(PRef | (t.size << 3));
+                    for (int k = 0; k < t.size; ++k)
+                        *o++ = uint8_t(quint64(t.ref) >> (8 * k));
+                    break;
+                }
                 if (t.n < kLongLength) {
                     *o++ = uint8_t((t.type == SQLITE_TEXT ? PText : PBlob) | (t.n << 3));
                 } else {
@@ -497,19 +526,434 @@ void Recordset::load()
                     std::memcpy(o, t.p, t.n);
                 o += t.n;
                 break;
+            }
             default:
                 *o++ = PNull;
             }
         }
-        spare = o;
-        freeBytes -= need;
+        spare_ = o;
+        freeBytes_ -= need;
+        return start;
+    }
+
+    // The blocks made and the texts kept since the last call.
+    std::vector<std::shared_ptr<const char[]>> takeBlocks() { return std::exchange(blocks_, {}); }
+    std::vector<std::pair<const char*, uint32_t>> takeRefs() { return std::exchange(refs_, {}); }
+
+private:
+    static constexpr uint32_t kShortText = 64;
+    static constexpr uint32_t kMostPerColumn = 1 << 16;
+    // A column's texts met so far, in an open table of their numbers: a column whose texts
+    // seldom repeat soon stops keeping them.
+    // A column's kept texts, each with its number among the recordset's, side by side with
+    // their bytes so the column's lookups stay in a small part of memory.
+    struct Entry {
+        const char* p;
+        uint32_t n;
+        uint32_t id;
+    };
+    struct Dict {
+        std::vector<uint64_t> table; // the entry's index + 1 low, the hash's top half high; 0 free
+        std::vector<Entry> entries;
+        size_t texts = 0;
+        bool on = true;
+        int64_t last = -1;           // the entry of the column's last text
+        char* spare = nullptr;       // the rest of the column's last text block
+        size_t free = 0;
+        size_t nextBlock = 1024;
+    };
+    static uint64_t hashOf(const char* p, uint32_t n)
+    {
+        uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+        while (n >= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+            p += 8;
+            n -= 8;
+        }
+        uint64_t w = 0;
+        for (uint32_t k = 0; k < n; ++k)
+            w |= uint64_t(uint8_t(p[k])) << (8 * k);
+        h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+        return h ^ (h >> 29);
+    }
+    // Short texts compared here, without a call per text.
+    static bool same(const Entry& e, const char* p, uint32_t n)
+    {
+        if (e.n != n)
+            return false;
+        const char* q = e.p;
+        for (; n >= 8; n -= 8, p += 8, q += 8) {
+            uint64_t x, y;
+            std::memcpy(&x, p, 8);
+            std::memcpy(&y, q, 8);
+            if (x != y)
+                return false;
+        }
+        for (; n; --n)
+            if (*p++ != *q++)
+                return false;
+        return true;
+    }
+    // The text's number, kept anew when first met; -1 once the column keeps no more.
+    int64_t keep(Dict& d, const char* p, uint32_t n)
+    {
+        if (d.last >= 0 && same(d.entries[size_t(d.last)], p, n))
+            return d.entries[size_t(d.last)].id;
+        ++d.texts;
+        if (d.table.empty())
+            d.table.assign(1024, 0);
+        const uint64_t h = hashOf(p, n);
+        const uint64_t mark = h & 0xFFFFFFFF00000000ull;
+        size_t mask = d.table.size() - 1;
+        size_t i = size_t(h) & mask;
+        for (; d.table[i]; i = (i + 1) & mask)
+            if ((d.table[i] & 0xFFFFFFFF00000000ull) == mark && same(d.entries[uint32_t(d.table[i]) - 1], p, n)) {
+                d.last = uint32_t(d.table[i]) - 1;
+                return d.entries[size_t(d.last)].id;
+            }
+        // Nearly every text new (numbers of accounts, cheques): nothing to gain.
+        if (d.entries.size() >= kMostPerColumn || (d.texts >= 8192 && d.entries.size() * 4 > d.texts * 3)) {
+            d.on = false;
+            d.table = {};
+            d.entries = {};
+            return -1;
+        }
+        const uint32_t id = nextId_++;
+        d.entries.push_back({store(d, p, n), n, id});
+        refs_.emplace_back(d.entries.back().p, n);
+        d.last = int64_t(d.entries.size() - 1);
+        d.table[i] = mark | uint64_t(d.entries.size());
+        if (d.entries.size() * 2 > d.table.size()) {
+            std::vector<uint64_t> grown(d.table.size() * 2, 0);
+            mask = grown.size() - 1;
+            for (uint64_t v : d.table)
+                if (v) {
+                    const Entry& e = d.entries[uint32_t(v) - 1];
+                    size_t j = size_t(hashOf(e.p, e.n)) & mask;
+                    while (grown[j])
+                        j = (j + 1) & mask;
+                    grown[j] = v;
+                }
+            d.table = std::move(grown);
+        }
+        return id;
+    }
+    // The kept texts in blocks of their own, which the recordset owns too.
+    char* store(Dict& d, const char* p, uint32_t n)
+    {
+        if (n > d.free) {
+            constexpr size_t kLargestTextBlock = 65536;
+            char* b = new char[d.nextBlock];
+            blocks_.emplace_back(b);
+            d.spare = b;
+            d.free = d.nextBlock;
+            d.nextBlock = std::min(d.nextBlock * 2, kLargestTextBlock);
+        }
+        char* o = d.spare;
+        std::memcpy(o, p, n);
+        d.spare += n;
+        d.free -= n;
+        return o;
+    }
+
+    unsigned char* reserve(size_t need)
+    {
+        constexpr size_t kLargestBlock = size_t(1) << 20;
+        if (need > freeBytes_) {
+            const size_t size = std::max(need, nextBlock_);
+            nextBlock_ = std::min(nextBlock_ * 2, kLargestBlock);
+            char* b = new char[size];
+            blocks_.emplace_back(b);
+            spare_ = reinterpret_cast<unsigned char*>(b);
+            freeBytes_ = size;
+        }
+        return spare_;
+    }
+
+    struct Taken {
+        int type;
+        int size; // integer or reference bytes
+        const void* p;
+        uint32_t n;
+        qint64 i;
+        double d;
+        qint64 ref = -1; // the kept text's number, or -1
+    };
+    int cols_;
+    std::vector<Taken> row_;
+    std::vector<Dict> dicts_;
+    std::vector<std::pair<const char*, uint32_t>> refs_; // kept texts not yet taken, by number
+    uint32_t nextId_ = 0;
+    std::vector<std::shared_ptr<const char[]>> blocks_;
+    size_t nextBlock_ = 65536;
+    unsigned char* spare_ = nullptr; // the rest of the last byte block
+    size_t freeBytes_ = 0;
+};
+
+QStringList columnNames(sqlite3_stmt* s)
+{
+    const int cols = sqlite3_column_count(s);
+    QStringList fields;
+    fields.reserve(cols);
+    for (int c = 0; c < cols; ++c)
+        fields.append(QString::fromUtf8(sqlite3_column_name(s, c)));
+    return fields;
+}
+
+} // namespace
+
+Recordset::Recordset(Connection* conn, QString sql, QVariantList params, Fill fill)
+    : conn_(conn), sql_(std::move(sql)), params_(std::move(params)), fill_(fill)
+{
+    // Without an event loop to take the rows in, they are read at once.
+    if (fill_ == Fill::Background && !QCoreApplication::instance())
+        fill_ = Fill::AtOnce;
+    if (fill_ == Fill::Background)
+        startFill();
+    else
+        load();
+}
+
+void Recordset::load()
+{
+    if (!conn_)
+        throw Error(QStringLiteral("Veri tabanı bağlantısı açık değil."), SQLITE_MISUSE);
+    sqlite3* h = requireOpen(conn_->handle());
+    Connection::Lent st(*conn_, sql_);
+    bind(h, st.s, params_);
+    // The columns after the first step: a kept statement is prepared anew there when the
+    // schema changed since its last run.
+    int rc = sqlite3_step(st.s);
+    QStringList fields = columnNames(st.s);
+    Packer packer(int(fields.size()));
+    std::deque<const unsigned char*> rows;
+    for (;; rc = sqlite3_step(st.s)) {
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            fail(h);
+        const unsigned char* r = packer.add(st.s);
+        if (!r)
+            fail(h); // out of memory inside SQLite
+        rows.push_back(r);
     }
     st.done = true;
     fields_ = std::move(fields);
     rows_ = std::move(rows);
-    bytes_ = std::move(blocks);
+    bytes_ = packer.takeBlocks();
+    refs_ = packer.takeRefs();
     count_ = fields_.isEmpty() ? 0 : long(rows_.size());
     pos_ = count_ == 0 ? -1 : 0;
+}
+
+// The fill's shared state: the worker publishes rows here, the window thread takes them.
+struct Recordset::Worker {
+    sqlite3* h = nullptr;
+    sqlite3_stmt* s = nullptr;
+    std::thread thread;
+    std::mutex m;
+    std::condition_variable cv;
+    std::vector<const unsigned char*> rows;           // come, not yet taken
+    std::vector<std::shared_ptr<const char[]>> blocks;
+    std::vector<std::pair<const char*, uint32_t>> refs;
+    bool done = false;
+    QString error;
+    int code = 0;
+    std::atomic<bool> stop{false};
+    std::atomic<bool> posted{false};
+    Recordset* owner = nullptr; // window thread only
+
+    ~Worker()
+    {
+        halt();
+        sqlite3_finalize(s);
+        sqlite3_close_v2(h);
+    }
+    void halt()
+    {
+        if (!thread.joinable())
+            return;
+        stop = true;
+        sqlite3_interrupt(h);
+        thread.join();
+    }
+    void run(const std::weak_ptr<Worker>& self, int cols);
+};
+
+void Recordset::Worker::run(const std::weak_ptr<Worker>& self, int cols)
+{
+    Packer packer(cols);
+    std::vector<const unsigned char*> mine;
+    // The first screen of rows goes at once, then larger batches.
+    size_t batch = 64;
+    auto publish = [&](bool last, int rc) {
+        {
+            std::lock_guard<std::mutex> lock(m);
+            rows.insert(rows.end(), mine.begin(), mine.end());
+            for (auto& b : packer.takeBlocks())
+                blocks.push_back(std::move(b));
+            for (const auto& r : packer.takeRefs())
+                refs.push_back(r);
+            if (last) {
+                done = true;
+                if (stop)
+                    error = QStringLiteral("İşlem kesildi");
+                else if (rc == SQLITE_NOMEM) {
+                    code = rc;
+                    error = engineDescription(code, QString());
+                } else if (rc != SQLITE_DONE) {
+                    code = sqlite3_extended_errcode(h);
+                    error = engineDescription(code, sqliteMessage(h));
+                }
+            }
+        }
+        mine.clear();
+        cv.notify_all();
+        if (!posted.exchange(true))
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self] {
+                    if (auto w = self.lock())
+                        if (w->owner)
+                            w->owner->absorb();
+                },
+                Qt::QueuedConnection);
+    };
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW && !stop) {
+        const unsigned char* r = packer.add(s);
+        if (!r) {
+            rc = SQLITE_NOMEM;
+            break;
+        }
+        mine.push_back(r);
+        if (mine.size() >= batch) {
+            publish(false, rc);
+            batch = 8192;
+        }
+    }
+    publish(true, rc);
+}
+
+void Recordset::startFill()
+{
+    if (!conn_)
+        throw Error(QStringLiteral("Veri tabanı bağlantısı açık değil."), SQLITE_MISUSE);
+    requireOpen(conn_->handle());
+    auto w = std::make_shared<Worker>();
+    w->h = conn_->openReader();
+    w->s = prepare(w->h, sql_);
+    bind(w->h, w->s, params_);
+    fields_ = columnNames(w->s);
+    rows_.clear();
+    bytes_.clear();
+    refs_.clear();
+    count_ = 0;
+    pos_ = -1;
+    fillError_.clear();
+    fillCode_ = 0;
+    w->owner = this;
+    worker_ = w;
+    const int cols = int(fields_.size());
+    Worker* raw = w.get();
+    w->thread = std::thread([raw, self = std::weak_ptr<Worker>(w), cols] { raw->run(self, cols); });
+    {
+        std::unique_lock<std::mutex> lock(w->m);
+        auto came = [&] { return w->done || !w->rows.empty(); };
+        if (firstRowsWaitMs < 0)
+            w->cv.wait(lock, came);
+        else
+            w->cv.wait_for(lock, std::chrono::milliseconds(firstRowsWaitMs), came);
+    }
+    absorb();
+}
+
+long Recordset::takeRows(std::vector<const unsigned char*>& rows, std::vector<std::shared_ptr<const char[]>>& blocks,
+                         std::vector<std::pair<const char*, uint32_t>>& refs)
+{
+    const long before = count_;
+    refs_.insert(refs_.end(), refs.begin(), refs.end());
+    for (auto& b : blocks)
+        bytes_.push_back(std::move(b));
+    if (!fields_.isEmpty())
+        rows_.insert(rows_.end(), rows.begin(), rows.end());
+    count_ = long(rows_.size());
+    return before;
+}
+
+void Recordset::absorb()
+{
+    const std::shared_ptr<Worker> w = worker_;
+    if (!w)
+        return;
+    w->posted = false;
+    std::vector<const unsigned char*> rows;
+    std::vector<std::shared_ptr<const char[]>> blocks;
+    std::vector<std::pair<const char*, uint32_t>> refs;
+    bool done;
+    {
+        std::lock_guard<std::mutex> lock(w->m);
+        rows.swap(w->rows);
+        blocks.swap(w->blocks);
+        refs.swap(w->refs);
+        done = w->done;
+        if (done) {
+            fillError_ = w->error;
+            fillCode_ = w->code;
+        }
+    }
+    const long before = takeRows(rows, blocks, refs);
+    if (done) {
+        w->owner = nullptr;
+        worker_.reset(); // joins the worker, which has ended
+    }
+    if (count_ > before) {
+        const auto copy = growListeners_;
+        for (const auto& [id, f] : copy)
+            if (f)
+                f(before, count_ - 1);
+        if (pos_ < 0) {
+            pos_ = 0;
+            notifyMove();
+        }
+    }
+    if (done)
+        notifyFilled();
+}
+
+bool Recordset::filled() const { return !worker_; }
+
+void Recordset::waitFilled()
+{
+    if (worker_) {
+        {
+            std::unique_lock<std::mutex> lock(worker_->m);
+            worker_->cv.wait(lock, [&] { return worker_->done; });
+        }
+        absorb();
+    }
+    if (!fillError_.isEmpty())
+        throw Error(fillError_, fillCode_);
+}
+
+Recordset::~Recordset()
+{
+    // No notice from a recordset that is going away.
+    if (worker_) {
+        worker_->owner = nullptr;
+        worker_->halt();
+    }
+}
+
+void Recordset::stopFill()
+{
+    if (!worker_)
+        return;
+    worker_->halt();
+    absorb();
 }
 
 Recordset::Cell Recordset::cell(long row, int col) const
@@ -527,30 +971,36 @@ Recordset::Cell Recordset::cell(long row, int col) const
         const unsigned char tag = *p++;
         switch (tag & 7) {
         case PInteger: p += tag >> 3; break;
-        case PFloat: p += sizeof(double); break;
+        case PFloat: p += (tag >> 3) ? (tag >> 3) : sizeof(double); break;
         case PText:
         case PBlob: p += length(tag); break;
+        case PRef: p += tag >> 3; break;
         default: break;
         }
     }
     Cell c;
     const unsigned char tag = *p++;
     c.length = 0;
-    switch (tag & 7) {
-    case PInteger: {
-        const int n = tag >> 3;
+    // An integer of n bytes, its sign extended.
+    auto whole = [&](int n) {
         quint64 u = 0;
         for (int k = 0; k < n; ++k)
             u |= quint64(p[k]) << (8 * k);
         if (n > 0 && n < 8 && (p[n - 1] & 0x80))
-            u |= ~quint64(0) << (8 * n); // the sign, extended
+            u |= ~quint64(0) << (8 * n);
+        return qint64(u);
+    };
+    switch (tag & 7) {
+    case PInteger:
         c.type = SQLITE_INTEGER;
-        c.i = qint64(u);
+        c.i = whole(tag >> 3);
         break;
-    }
     case PFloat:
         c.type = SQLITE_FLOAT;
-        std::memcpy(&c.d, p, sizeof(double));
+        if (tag >> 3)
+            c.d = double(whole(tag >> 3));
+        else
+            std::memcpy(&c.d, p, sizeof(double));
         break;
     case PText:
     case PBlob:
@@ -558,6 +1008,15 @@ Recordset::Cell Recordset::cell(long row, int col) const
         c.length = length(tag);
         c.bytes = c.length ? reinterpret_cast<const char*>(p) : "";
         break;
+    case PRef: {
+        uint32_t id = 0;
+        for (int k = 0; k < (tag >> 3); ++k)
+            id |= uint32_t(p[k]) << (8 * k);
+        c.type = SQLITE_TEXT;
+        c.bytes = refs_[id].first;
+        c.length = refs_[id].second;
+        break;
+    }
     default:
         c.type = SQLITE_NULL;
         c.i = 0;
@@ -613,6 +1072,7 @@ void Recordset::moveFirst()
 
 void Recordset::moveLast()
 {
+    waitFilled();
     if (count_ == 0)
         return;
     pos_ = count_ - 1;
@@ -678,6 +1138,7 @@ bool Recordset::find(const QString& field, const QVariant& value)
     const int c = fieldIndex(field);
     if (c < 0)
         throw Error(QStringLiteral("Alan bulunamadı: %1").arg(field), SQLITE_RANGE);
+    waitFilled();
     const long n = recordCount();
     if (n == 0)
         return false;
@@ -723,6 +1184,7 @@ void Recordset::sort(const QString& field, bool ascending)
     const int c = fieldIndex(field);
     if (c < 0)
         throw Error(QStringLiteral("Alan bulunamadı: %1").arg(field), SQLITE_RANGE);
+    waitFilled();
     const size_t n = size_t(count_);
     // Nulls, numbers, texts, blobs (the other way round descending), each kind sorted apart.
     std::vector<uint32_t> nulls, numbers, texts, blobs, textRows;
@@ -784,8 +1246,7 @@ void Recordset::sort(const QString& field, bool ascending)
     for (const auto* group : groups)
         order.insert(order.end(), group->begin(), group->end());
 
-    std::vector<const unsigned char*> sorted;
-    sorted.reserve(n);
+    std::deque<const unsigned char*> sorted;
     for (uint32_t i : order)
         sorted.push_back(rows_[i]);
     rows_ = std::move(sorted);
@@ -796,9 +1257,59 @@ void Recordset::sort(const QString& field, bool ascending)
 
 void Recordset::requery()
 {
-    load();
+    if (fill_ == Fill::Background) {
+        if (worker_) {
+            worker_->owner = nullptr;
+            worker_->halt();
+            worker_.reset();
+        }
+        startFill();
+    } else {
+        load();
+    }
     notifyReset();
     notifyMove();
+}
+
+bool Recordset::isNullAt(long row, int col) const
+{
+    if (row < 0 || row >= count_ || col < 0 || col >= fields_.size())
+        throw Error(QStringLiteral("Kayıt ya da alan numarası geçersiz: %1, %2").arg(row).arg(col), SQLITE_RANGE);
+    return cell(row, col).type == SQLITE_NULL;
+}
+
+double Recordset::numberAt(long row, int col) const
+{
+    if (row < 0 || row >= count_ || col < 0 || col >= fields_.size())
+        throw Error(QStringLiteral("Kayıt ya da alan numarası geçersiz: %1, %2").arg(row).arg(col), SQLITE_RANGE);
+    const Cell c = cell(row, col);
+    switch (c.type) {
+    case SQLITE_INTEGER: return double(c.i);
+    case SQLITE_FLOAT: return c.d;
+    case SQLITE_TEXT: return cellValue(c).toDouble();
+    default: return 0;
+    }
+}
+
+std::string_view Recordset::textBytesAt(long row, int col) const
+{
+    if (row < 0 || row >= count_ || col < 0 || col >= fields_.size())
+        throw Error(QStringLiteral("Kayıt ya da alan numarası geçersiz: %1, %2").arg(row).arg(col), SQLITE_RANGE);
+    const Cell c = cell(row, col);
+    return c.type == SQLITE_TEXT ? std::string_view(c.bytes, c.length) : std::string_view();
+}
+
+qint64 Recordset::integerAt(long row, int col) const
+{
+    if (row < 0 || row >= count_ || col < 0 || col >= fields_.size())
+        throw Error(QStringLiteral("Kayıt ya da alan numarası geçersiz: %1, %2").arg(row).arg(col), SQLITE_RANGE);
+    const Cell c = cell(row, col);
+    switch (c.type) {
+    case SQLITE_INTEGER: return c.i;
+    case SQLITE_FLOAT:
+    case SQLITE_TEXT: return cellValue(c).toLongLong();
+    default: return 0;
+    }
 }
 
 int Recordset::onReset(Listener f)
@@ -815,6 +1326,20 @@ int Recordset::onMove(Listener f)
     return id;
 }
 
+int Recordset::onGrow(GrowListener f)
+{
+    const int id = nextListener_++;
+    growListeners_.emplace_back(id, std::move(f));
+    return id;
+}
+
+int Recordset::onFilled(Listener f)
+{
+    const int id = nextListener_++;
+    filledListeners_.emplace_back(id, std::move(f));
+    return id;
+}
+
 void Recordset::removeListener(int id)
 {
     auto drop = [id](auto& v) {
@@ -822,6 +1347,16 @@ void Recordset::removeListener(int id)
     };
     drop(resetListeners_);
     drop(moveListeners_);
+    drop(growListeners_);
+    drop(filledListeners_);
+}
+
+void Recordset::notifyFilled()
+{
+    const auto copy = filledListeners_;
+    for (const auto& [id, f] : copy)
+        if (f)
+            f();
 }
 
 void Recordset::notifyReset()
@@ -838,6 +1373,152 @@ void Recordset::notifyMove()
     for (const auto& [id, f] : copy)
         if (f)
             f();
+}
+
+void setFirstRowsWait(int milliseconds) { firstRowsWaitMs = milliseconds; }
+
+// ---- RecordsetBuilder ----
+
+struct RecordsetBuilder::Rows {
+    explicit Rows(QStringList f) : fields(std::move(f)), packer(int(fields.size())) {}
+    QStringList fields;
+    Packer packer;
+    std::deque<const unsigned char*> rows;
+    std::vector<std::shared_ptr<const char[]>> blocks;
+    int col = 0;
+    std::vector<QByteArray> held; // the row's texts until it is packed
+    void next()
+    {
+        if (++col < int(fields.size()))
+            return;
+        rows.push_back(packer.pack());
+        held.clear();
+        col = 0;
+    }
+};
+
+RecordsetBuilder::RecordsetBuilder(QStringList fields) : rows_(std::make_unique<Rows>(std::move(fields))) {}
+RecordsetBuilder::~RecordsetBuilder() = default;
+
+void RecordsetBuilder::addNull()
+{
+    rows_->packer.setNull(rows_->col);
+    rows_->next();
+}
+
+void RecordsetBuilder::addInteger(qint64 v)
+{
+    rows_->packer.setInteger(rows_->col, v);
+    rows_->next();
+}
+
+void RecordsetBuilder::addReal(double v)
+{
+    rows_->packer.setReal(rows_->col, v);
+    rows_->next();
+}
+
+void RecordsetBuilder::addText(const QString& v)
+{
+    rows_->held.push_back(v.toUtf8());
+    const QByteArray& u = rows_->held.back();
+    rows_->packer.setText(rows_->col, u.constData(), uint32_t(u.size()));
+    rows_->next();
+}
+
+RecordsetPtr RecordsetBuilder::finish()
+{
+    std::shared_ptr<Recordset> rs(new Recordset);
+    rs->fields_ = rows_->fields;
+    rs->rows_ = std::move(rows_->rows);
+    rs->bytes_ = rows_->packer.takeBlocks();
+    rs->refs_ = rows_->packer.takeRefs();
+    rs->count_ = rs->fields_.isEmpty() ? 0 : long(rs->rows_.size());
+    rs->pos_ = rs->count_ == 0 ? -1 : 0;
+    rows_ = std::make_unique<Rows>(rs->fields_);
+    return rs;
+}
+
+// ---- BackgroundRead ----
+
+struct BackgroundRead::State {
+    sqlite3* h = nullptr;
+    std::thread thread;
+    std::atomic<bool> stopped{false};
+    ~State()
+    {
+        if (thread.joinable()) {
+            stopped = true;
+            sqlite3_interrupt(h);
+            thread.join();
+        }
+        sqlite3_close_v2(h);
+    }
+};
+
+void BackgroundRead::start(const Connection& c, std::function<void(sqlite3*)> work,
+                           std::function<void(const QString& error)> done)
+{
+    stop();
+    auto st = std::make_shared<State>();
+    st->h = c.openReader();
+    state_ = st;
+    State* raw = st.get();
+    std::weak_ptr<State> weak = st;
+    BackgroundRead* self = this;
+    st->thread = std::thread([raw, weak, self, work = std::move(work), done = std::move(done)] {
+        QString error;
+        try {
+            work(raw->h);
+        } catch (const Error& e) {
+            error = e.description();
+        } catch (const std::exception& e) {
+            error = QString::fromLocal8Bit(e.what());
+        }
+        if (raw->stopped)
+            return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [weak, self, done, error] {
+                const auto s = weak.lock();
+                if (!s || s->stopped)
+                    return;
+                s->stopped = true;
+                self->state_.reset(); // s keeps it until the worker, which has ended, is joined
+                if (done)
+                    done(error);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void BackgroundRead::stop() { state_.reset(); }
+
+void FillWatch::follow(const RecordsetPtr& rs, Recordset::GrowListener each, Recordset::Listener done)
+{
+    clear();
+    if (!rs)
+        return;
+    rs_ = rs;
+    if (rs->recordCount() > 0 && each)
+        each(0, rs->recordCount() - 1);
+    if (rs->filled()) {
+        if (done)
+            done();
+        return;
+    }
+    growId_ = rs->onGrow(std::move(each));
+    filledId_ = rs->onFilled(std::move(done));
+}
+
+void FillWatch::clear()
+{
+    if (const RecordsetPtr rs = rs_.lock()) {
+        rs->removeListener(growId_);
+        rs->removeListener(filledId_);
+    }
+    rs_.reset();
+    growId_ = filledId_ = 0;
 }
 
 // ---- Connection ----
@@ -951,6 +1632,31 @@ void Connection::fetch(const QString& sql, const QVariantList& params, QStringLi
 RecordsetPtr Connection::query(const QString& sql, const QVariantList& params)
 {
     return std::make_shared<Recordset>(this, sql, params);
+}
+
+RecordsetPtr Connection::queryInBackground(const QString& sql, const QVariantList& params)
+{
+    return std::make_shared<Recordset>(this, sql, params, Recordset::Fill::Background);
+}
+
+sqlite3* Connection::openReader() const
+{
+    sqlite3* main = requireOpen(db_);
+    const char* file = sqlite3_db_filename(main, "main");
+    sqlite3* h = nullptr;
+    const int rc = sqlite3_open_v2(file, &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const int code = h ? sqlite3_extended_errcode(h) : rc;
+        const QString msg = engineDescription(code, sqliteMessage(h));
+        sqlite3_close_v2(h);
+        throw Error(msg, code);
+    }
+    sqlite3_extended_result_codes(h, 1);
+    sqlite3_busy_timeout(h, kBusyTimeoutMs);
+    registerTurkish(h);
+    // A listing reads its pages once, in order: a small cache keeps the memory low.
+    sqlite3_exec(h, "PRAGMA cache_size = -8192", nullptr, nullptr, nullptr);
+    return h;
 }
 
 long long Connection::exec(const QString& sql, const QVariantList& params)

@@ -10,8 +10,10 @@
 #include <functional>
 #include <memory>
 #include <cstdint>
+#include <deque>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct sqlite3;
@@ -33,9 +35,20 @@ private:
 class Connection;
 
 // Every row in memory; BOF and EOF are both true when empty.
+//
+// A listing over many rows is filled in the background: its statement runs on a read-only
+// connection of its own on a worker thread, and the rows join the recordset on the window
+// thread as they come (the first ones at once), so the window never waits for the whole
+// statement. Until filled() the recordset holds the rows come so far; what needs every row
+// waits for them (waitFilled), a requery starts the fill afresh, and stopFill or the end of
+// the recordset stops it at once. Writes stay on the connection that made the recordset.
 class Recordset {
 public:
-    Recordset(Connection* conn, QString sql, QVariantList params);
+    enum class Fill { AtOnce, Background };
+    Recordset(Connection* conn, QString sql, QVariantList params, Fill fill = Fill::AtOnce);
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
 
     int fieldCount() const;
     QString fieldName(int col) const;
@@ -67,16 +80,43 @@ public:
     const QString& sql() const { return sql_; }
     const QVariantList& params() const { return params_; }
 
+    // Typed reads of a cell, without a value object: a number as QVariant::toDouble and
+    // toLongLong read it (a text as its number, Null and blobs 0).
+    bool isNullAt(long row, int col) const;
+    double numberAt(long row, int col) const;
+    qint64 integerAt(long row, int col) const;
+    // A text cell's UTF-8 bytes, kept as long as the recordset; empty for any other cell.
+    std::string_view textBytesAt(long row, int col) const;
+
+    // The background fill. filled() is true for a recordset read at once, once every row
+    // has come, and after a failed or stopped fill; fillError() is then the failure's text
+    // (empty when none).
+    bool filled() const;
+    void waitFilled();           // every row in; Error when the fill failed
+    void stopFill();             // the rows come so far stay
+    const QString& fillError() const { return fillError_; }
+
     // Grids and reports follow the recordset through these.
     using Listener = std::function<void()>;
+    using GrowListener = std::function<void(long first, long last)>;
     int onReset(Listener f);   // rows replaced (requery, sort); a move notice follows
     int onMove(Listener f);    // current row changed
+    int onGrow(GrowListener f); // rows first..last came at the end
+    int onFilled(Listener f);  // the fill ended (every row in, failed or stopped)
     void removeListener(int id);
 
 private:
+    friend class RecordsetBuilder;
+    struct Worker;
+    Recordset() = default;
     void load();
+    void startFill();
+    void absorb();
     void notifyReset();
     void notifyMove();
+    void notifyFilled();
+    long takeRows(std::vector<const unsigned char*>& rows, std::vector<std::shared_ptr<const char[]>>& blocks,
+                  std::vector<std::pair<const char*, uint32_t>>& refs);
 
     // A cell as SQLite gave it; texts (UTF-8) and blobs point into byte blocks that never
     // move or change. A value is made only when asked for, so a large result loads without
@@ -100,15 +140,78 @@ private:
     QString sql_;
     QVariantList params_;
     QStringList fields_;
-    std::vector<const unsigned char*> rows_;
+    // In pieces: a listing of millions of rows grows it without copying it whole.
+    std::deque<const unsigned char*> rows_;
     std::vector<std::shared_ptr<const char[]>> bytes_;
+    std::vector<std::pair<const char*, uint32_t>> refs_; // texts kept once, for the cells that repeat them
     long count_ = 0;
     long pos_ = -1;
+    Fill fill_ = Fill::AtOnce;
+    std::shared_ptr<Worker> worker_;
+    QString fillError_;
+    int fillCode_ = 0;
     int nextListener_ = 1;
-    std::vector<std::pair<int, Listener>> resetListeners_, moveListeners_;
+    std::vector<std::pair<int, Listener>> resetListeners_, moveListeners_, filledListeners_;
+    std::vector<std::pair<int, GrowListener>> growListeners_;
 };
 
 using RecordsetPtr = std::shared_ptr<Recordset>;
+
+// Rows the program computes itself, packed as a statement's rows are and then held as any
+// other result set (requery has no statement to run). Cells go row after row, each row
+// fieldCount cells long.
+class RecordsetBuilder {
+public:
+    explicit RecordsetBuilder(QStringList fields);
+    ~RecordsetBuilder();
+    void addNull();
+    void addInteger(qint64 v);
+    void addReal(double v);
+    void addText(const QString& v);
+    RecordsetPtr finish();  // the rows so far; a row left short is dropped
+private:
+    struct Rows;
+    std::unique_ptr<Rows> rows_;
+};
+
+// Work on a reader connection of its own (Connection::openReader) off the window thread:
+// done runs on the window thread once the work has ended, with the failure's text (empty
+// when none); never after stop() or the end of this object, which interrupt the work at
+// once and wait for it. A db::Error thrown by the work is its failure.
+class BackgroundRead {
+public:
+    BackgroundRead() = default;
+    ~BackgroundRead() { stop(); }
+    BackgroundRead(const BackgroundRead&) = delete;
+    BackgroundRead& operator=(const BackgroundRead&) = delete;
+    void start(const Connection& c, std::function<void(sqlite3*)> work, std::function<void(const QString& error)> done);
+    void stop();
+    bool running() const { return state_ != nullptr; }
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
+// Follows a recordset's fill for a window: each(first, last) over the rows come so far and
+// over every later batch, then done() once the fill has ended (at once for a recordset
+// already filled). Nothing is heard after clear() or the end of the watch.
+class FillWatch {
+public:
+    FillWatch() = default;
+    ~FillWatch() { clear(); }
+    FillWatch(const FillWatch&) = delete;
+    FillWatch& operator=(const FillWatch&) = delete;
+    void follow(const RecordsetPtr& rs, Recordset::GrowListener each, Recordset::Listener done);
+    void clear();
+private:
+    std::weak_ptr<Recordset> rs_;
+    int growId_ = 0, filledId_ = 0;
+};
+
+// How long making a background recordset waits for its first rows (or its end) before it
+// returns without them; by default a few hundredths of a second, less than a glance.
+// Negative: as long as it takes (tests of windows read small listings at once so).
+void setFirstRowsWait(int milliseconds);
 
 class Connection {
 public:
@@ -125,6 +228,11 @@ public:
     const QString& path() const { return path_; }
 
     RecordsetPtr query(const QString& sql, const QVariantList& params = {});
+    // The same rows, filled in the background (see Recordset).
+    RecordsetPtr queryInBackground(const QString& sql, const QVariantList& params = {});
+    // A read-only connection of its own on the same file, with the Turkish rules; for work
+    // off the window thread. The caller closes it (sqlite3_close_v2).
+    sqlite3* openReader() const;
     long long exec(const QString& sql, const QVariantList& params = {}); // rows changed
     void execScript(const QString& sql);                                 // several statements, no parameters
     long long lastInsertId() const;

@@ -77,8 +77,10 @@ void DataGridModel::detach()
     if (rs_) {
         rs_->removeListener(resetId_);
         rs_->removeListener(moveId_);
+        rs_->removeListener(growId_);
     }
-    resetId_ = moveId_ = 0;
+    resetId_ = moveId_ = growId_ = 0;
+    shown_ = 0;
 }
 
 void DataGridModel::setRecordset(const db::RecordsetPtr& rs)
@@ -89,6 +91,9 @@ void DataGridModel::setRecordset(const db::RecordsetPtr& rs)
     if (rs_) {
         resetId_ = rs_->onReset([this] { rowsReplaced(); });
         moveId_ = rs_->onMove([this] { if (moved) moved(); });
+        // Rows of a fill in the background join the view at its end as they come.
+        growId_ = rs_->onGrow([this](long, long last) { rowsCame(last + 1); });
+        shown_ = rs_->recordCount();
     }
     if (!fixed_) {
         // One column per field, captioned by its name.
@@ -132,10 +137,20 @@ void DataGridModel::resolveFields()
     }
 }
 
+void DataGridModel::rowsCame(long count)
+{
+    if (count <= shown_)
+        return;
+    beginInsertRows(QModelIndex(), int(shown_), int(count - 1));
+    shown_ = count;
+    endInsertRows();
+}
+
 void DataGridModel::rowsReplaced()
 {
     beginResetModel();
     resolveFields();
+    shown_ = rs_ ? rs_->recordCount() : 0;
     endResetModel();
     if (moved) moved();
 }
@@ -148,14 +163,14 @@ int DataGridModel::fieldOf(int col) const
 QString DataGridModel::text(long row, int col) const
 {
     const int f = fieldOf(col);
-    if (!rs_ || f < 0 || row < 0 || row >= rs_->recordCount()) return QString();
+    if (!rs_ || f < 0 || row < 0 || row >= shown_) return QString();
     return formatValue(rs_->valueAt(row, f), cols_[col].format);
 }
 
 int DataGridModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid() || !rs_) return 0;
-    return int(rs_->recordCount());
+    return int(shown_);
 }
 
 int DataGridModel::columnCount(const QModelIndex& parent) const
@@ -165,7 +180,7 @@ int DataGridModel::columnCount(const QModelIndex& parent) const
 
 QVariant DataGridModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || !rs_) return QVariant();
+    if (!index.isValid() || !rs_ || index.row() >= shown_) return QVariant();
     const int col = index.column();
     if (role == Qt::DisplayRole) return text(index.row(), col);
     if (role == Qt::TextAlignmentRole) {

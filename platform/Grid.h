@@ -116,12 +116,14 @@ private:
     void detach();
     void resolveFields();
     void rowsReplaced();
+    void rowsCame(long count);
 
     db::RecordsetPtr rs_;
+    long shown_ = 0; // the recordset's rows the view knows of
     std::vector<GridColumn> cols_;
     std::vector<int> fieldIdx_;
     bool fixed_ = false;
-    int resetId_ = 0, moveId_ = 0;
+    int resetId_ = 0, moveId_ = 0, growId_ = 0;
 };
 
 } // namespace ui

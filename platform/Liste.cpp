@@ -1,32 +1,58 @@
 #include "platform/Liste.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QSet>
 #include <algorithm>
+#include <unordered_set>
 
 namespace ui {
+
+StringListModel::~StringListModel() { detach(); }
+
+void StringListModel::detach()
+{
+    if (rows_ && growId_)
+        rows_->removeListener(growId_);
+    growId_ = 0;
+    rows_.reset();
+    shown_ = 0;
+}
 
 void StringListModel::fill(std::vector<QString> texts, std::vector<qint64> data)
 {
     beginResetModel();
+    detach();
     texts_ = std::move(texts);
     data_ = std::move(data);
-    rows_.reset();
     endResetModel();
 }
 
 void StringListModel::fill(const db::RecordsetPtr& rows, int column)
 {
     beginResetModel();
+    detach();
     texts_.clear();
     data_.clear();
     rows_ = rows;
     column_ = column;
+    if (rows_) {
+        shown_ = int(rows_->recordCount());
+        // Entries of a fill in the background join the list as they come.
+        growId_ = rows_->onGrow([this](long, long last) {
+            if (last + 1 <= shown_)
+                return;
+            beginInsertRows(QModelIndex(), shown_, int(last));
+            shown_ = int(last + 1);
+            endInsertRows();
+        });
+    }
     endResetModel();
 }
 
 void StringListModel::clear() { fill(std::vector<QString>{}, {}); }
 
-int StringListModel::count() const { return rows_ ? int(rows_->recordCount()) : int(texts_.size()); }
+int StringListModel::count() const { return rows_ ? shown_ : int(texts_.size()); }
 
 QString StringListModel::text(int row) const
 {
@@ -48,13 +74,21 @@ QVariant StringListModel::data(const QModelIndex& index, int role) const
     return {};
 }
 
-MultiList::MultiList(QWidget* parent) : QListView(parent), model_(new StringListModel(this))
+MultiList::MultiList(QWidget* parent) : QTableView(parent), model_(new StringListModel(this))
 {
     setModel(model_);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(false);
+    setWordWrap(false);
+    setTabKeyNavigation(false);   // Tab leaves the list, as from a list box
+    horizontalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
+    verticalHeader()->hide();
     // Equal rows: the view never measures the entries one by one.
-    setUniformItemSizes(true);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 2);
 }
 
 void MultiList::fill(std::vector<QString> texts)
@@ -74,7 +108,7 @@ void MultiList::setSelected(int row, bool selected)
 
 bool MultiList::isSelected(int row) const { return selectionModel()->isSelected(model_->index(row)); }
 
-QStringList MultiList::selectedTexts() const
+std::vector<int> MultiList::selectedRows() const
 {
     // By the selection's ranges: a choice of every entry of a long list is one range.
     std::vector<int> rows;
@@ -83,10 +117,46 @@ QStringList MultiList::selectedTexts() const
             rows.push_back(i);
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+QStringList MultiList::selectedTexts() const
+{
+    const std::vector<int> rows = selectedRows();
     QStringList out;
     out.reserve(qsizetype(rows.size()));
     for (int i : rows)
         out << model_->text(i);
+    return out;
+}
+
+int MultiList::selectedCount() const
+{
+    int n = 0;
+    for (const QItemSelectionRange& r : selectionModel()->selection())
+        n += r.height();
+    return n;
+}
+
+QStringList MultiList::selectedDistinctTexts() const
+{
+    QStringList out;
+    if (const db::RecordsetPtr& rs = model_->source()) {
+        // Over a result set by the texts' bytes: a text is made once per name, not per entry.
+        std::unordered_set<std::string_view> seen;
+        for (int i : selectedRows())
+            if (seen.insert(rs->textBytesAt(i, model_->column())).second)
+                out << model_->text(i);
+        return out;
+    }
+    QSet<QString> seen;
+    for (int i : selectedRows()) {
+        QString t = model_->text(i);
+        if (!seen.contains(t)) {
+            seen.insert(t);
+            out << std::move(t);
+        }
+    }
     return out;
 }
 

@@ -12,7 +12,7 @@
 namespace {
 
 // A prepared statement stepped by hand: the documents are read once, a column at a time,
-// without a value object per cell, and the figures written the same way.
+// without a value object per cell.
 class Adim {
 public:
     Adim(sqlite3* h, const char* sql) : h_(h)
@@ -32,11 +32,6 @@ public:
             hata();
         return false;
     }
-    void tamBagla(int i, qint64 v) { tamam(sqlite3_bind_int64(st_, i, v)); }
-    // Null when there is no value.
-    void reelBagla(int i, bool var, double v) { tamam(var ? sqlite3_bind_double(st_, i, v) : sqlite3_bind_null(st_, i)); }
-    void metinBagla(int i, const QByteArray& v) { tamam(sqlite3_bind_text(st_, i, v.constData(), int(v.size()), SQLITE_TRANSIENT)); }
-    void yenile() { sqlite3_reset(st_); }
     bool bos(int k) const { return sqlite3_column_type(st_, k) == SQLITE_NULL; }
     qint64 tam(int k) const { return sqlite3_column_int64(st_, k); }
     double reel(int k) const { return sqlite3_column_double(st_, k); }
@@ -52,11 +47,6 @@ public:
     }
 
 private:
-    void tamam(int r)
-    {
-        if (r != SQLITE_OK)
-            hata();
-    }
     [[noreturn]] void hata()
     {
         const int kod = sqlite3_extended_errcode(h_);
@@ -150,9 +140,13 @@ private:
 
 db::RecordsetPtr MusteriDurumOku(db::Connection& c, const QDate& bugun)
 {
-    sqlite3* h = c.handle();
-    if (!h)
+    if (!c.handle())
         throw db::Error(QStringLiteral("Veri tabanı bağlantısı açık değil."));
+    return MusteriDurumOku(c.handle(), bugun);
+}
+
+db::RecordsetPtr MusteriDurumOku(sqlite3* h, const QDate& bugun)
+{
 
     // Each customer with contracts gets a slot of figures.
     std::unordered_map<qint64, int> yuva;
@@ -229,46 +223,31 @@ db::RecordsetPtr MusteriDurumOku(db::Connection& c, const QDate& bugun)
     }
     const std::vector<int> sira = tr::sortOrder(adlar);
 
-    // The rows go to a table of the connection's own temporary store, so that the window
-    // holds them as any other result set; the table is dropped once they are read.
-    c.exec(QStringLiteral("DROP TABLE IF EXISTS temp.MusteriDurum"));
-    c.exec(QStringLiteral("CREATE TEMP TABLE MusteriDurum (Sira INTEGER PRIMARY KEY, MusteriNo, Musteri,"
-                          " ToplamBelge, ToplamTutar, Tahsil, TahsilAdet, Risk, RiskAdet, Batak, BatakAdet,"
-                          " OrtalamaMeblag, OrtalamaGun)"));
-    db::RecordsetPtr rs;
-    try {
-        {
-            db::Transaction t(c);
-            Adim ekle(h, "INSERT INTO temp.MusteriDurum VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-            qint64 n = 0;
-            for (int i : sira) {
-                const Toplam& x = toplamlar[size_t(yuva[numaralar[size_t(i)]])];
-                const QByteArray ad = adlar[size_t(i)].toUtf8();
-                ekle.tamBagla(1, ++n);
-                ekle.tamBagla(2, numaralar[size_t(i)]);
-                ekle.metinBagla(3, ad);
-                ekle.tamBagla(4, x.belge);
-                ekle.reelBagla(5, x.meblagAdet != 0, x.tutar);
-                ekle.reelBagla(6, true, x.tahsil);
-                ekle.tamBagla(7, x.tahsilAdet);
-                ekle.reelBagla(8, true, x.risk);
-                ekle.tamBagla(9, x.riskAdet);
-                ekle.reelBagla(10, true, x.batak);
-                ekle.tamBagla(11, x.batakAdet);
-                ekle.reelBagla(12, x.meblagAdet != 0, x.meblagAdet ? x.tutar / double(x.meblagAdet) : 0);
-                ekle.reelBagla(13, x.gunAdet != 0, x.gunAdet ? x.gun / double(x.gunAdet) : 0);
-                ekle.satir();
-                ekle.yenile();
-            }
-            t.commit();
-        }
-        rs = c.query(QStringLiteral("SELECT MusteriNo, Musteri, ToplamBelge, ToplamTutar, Tahsil, TahsilAdet, Risk,"
-                                    " RiskAdet, Batak, BatakAdet, OrtalamaMeblag, OrtalamaGun"
-                                    " FROM temp.MusteriDurum ORDER BY Sira"));
-    } catch (...) {
-        c.exec(QStringLiteral("DROP TABLE IF EXISTS temp.MusteriDurum"));
-        throw;
+    // The rows straight into the result set, in the names' order.
+    db::RecordsetBuilder rs({QStringLiteral("MusteriNo"), QStringLiteral("Musteri"), QStringLiteral("ToplamBelge"),
+                             QStringLiteral("ToplamTutar"), QStringLiteral("Tahsil"), QStringLiteral("TahsilAdet"),
+                             QStringLiteral("Risk"), QStringLiteral("RiskAdet"), QStringLiteral("Batak"),
+                             QStringLiteral("BatakAdet"), QStringLiteral("OrtalamaMeblag"), QStringLiteral("OrtalamaGun")});
+    auto reel = [&rs](bool var, double v) {
+        if (var)
+            rs.addReal(v);
+        else
+            rs.addNull();
+    };
+    for (int i : sira) {
+        const Toplam& x = toplamlar[size_t(yuva[numaralar[size_t(i)]])];
+        rs.addInteger(numaralar[size_t(i)]);
+        rs.addText(adlar[size_t(i)]);
+        rs.addInteger(x.belge);
+        reel(x.meblagAdet != 0, x.tutar);
+        rs.addReal(x.tahsil);
+        rs.addInteger(x.tahsilAdet);
+        rs.addReal(x.risk);
+        rs.addInteger(x.riskAdet);
+        rs.addReal(x.batak);
+        rs.addInteger(x.batakAdet);
+        reel(x.meblagAdet != 0, x.meblagAdet ? x.tutar / double(x.meblagAdet) : 0);
+        reel(x.gunAdet != 0, x.gunAdet ? x.gun / double(x.gunAdet) : 0);
     }
-    c.exec(QStringLiteral("DROP TABLE IF EXISTS temp.MusteriDurum"));
-    return rs;
+    return rs.finish();
 }

@@ -10,3 +10,5 @@
 // order). A collection date on or before bugun counts as collected, a later one as at
 // risk, none as unbacked. db::Error when a statement fails.
 db::RecordsetPtr MusteriDurumOku(db::Connection& c, const QDate& bugun);
+// The same on a raw handle (a reader connection off the window thread).
+db::RecordsetPtr MusteriDurumOku(sqlite3* h, const QDate& bugun);

@@ -141,16 +141,34 @@ void SekmeSirasi(std::initializer_list<QWidget*> sira)
     }
 }
 
-double ToplamlariYaz(const db::RecordsetPtr& rs, const QString& alan, QLineEdit* toplam, QLineEdit* adet)
+void ToplamlariIzle(db::FillWatch& izle, const db::RecordsetPtr& rs, const QString& alan, QLineEdit* toplam,
+                    QLineEdit* adet, std::function<void(long ilk, long son)> her,
+                    std::function<void(double toplam)> bitti)
 {
-    const long n = rs->recordCount();
+    toplam->clear();
+    adet->clear();
     const int k = rs->fieldIndex(alan);
-    double t = 0;
-    for (long r = 0; r < n; ++r)
-        t += rs->valueAt(r, k).toDouble();
-    toplam->setText(ToplamMetni(t));
-    adet->setText(AdetMetni(n));
-    return t;
+    auto t = std::make_shared<double>(0);
+    const db::Recordset* r = rs.get();
+    izle.follow(
+        rs,
+        [r, k, t, her](long ilk, long son) {
+            for (long i = ilk; i <= son; ++i)
+                *t += r->numberAt(i, k);
+            if (her)
+                her(ilk, son);
+        },
+        [r, t, toplam, adet, bitti] {
+            if (!r->fillError().isEmpty()) {
+                if (r->fillError() != QStringLiteral("İşlem kesildi"))
+                    RaporHatasi(db::Error(r->fillError()));
+                return;
+            }
+            toplam->setText(ToplamMetni(*t));
+            adet->setText(AdetMetni(r->recordCount()));
+            if (bitti)
+                bitti(*t);
+        });
 }
 
 void BelgeKolonlari(std::vector<ui::GridColumn>& kolonlar, bool hesapGorunur)

@@ -5,7 +5,9 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "platform/Database.h"
@@ -55,9 +57,13 @@ class QHBoxLayout;
 QHBoxLayout* TarihSatiri(QLabel* etiketler[2], QLineEdit* bas, QLineEdit* son);
 // The tab order of a window, control after control.
 void SekmeSirasi(std::initializer_list<QWidget*> sira);
-// The count of a listing's rows and the total of one of its columns in their boxes; returns
-// the total.
-double ToplamlariYaz(const db::RecordsetPtr& rs, const QString& alan, QLineEdit* toplam, QLineEdit* adet);
+// The count of a listing's rows and the total of one of its columns in their boxes, once the
+// last row has come (the boxes stay empty meanwhile); the sum is kept as the rows come. her
+// sees each batch of rows, bitti the total at the end. A failed fill shows its message; a
+// stopped one, nothing.
+void ToplamlariIzle(db::FillWatch& izle, const db::RecordsetPtr& rs, const QString& alan, QLineEdit* toplam,
+                    QLineEdit* adet, std::function<void(long ilk, long son)> her = {},
+                    std::function<void(double toplam)> bitti = {});
 
 // A grid column of a report window.
 ui::GridColumn Kolon(const char* alan, const char* baslik, int genislik, const char* bicim = "",

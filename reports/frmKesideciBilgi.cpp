@@ -87,6 +87,9 @@ QStringList Yazilislar(const QStringList& secilen)
     return sonuc;
 }
 
+// Chosen entries (one a document) from which the report reads the book in due-date order.
+constexpr int kCokSecim = 200000;
+
 } // namespace
 
 frmKesideciBilgi::frmKesideciBilgi(QWidget* parent) : QWidget(parent)
@@ -174,10 +177,12 @@ void frmKesideciBilgi::cmdDoldur_Click()
     db::RecordsetPtr rs;
     try {
         // Nothing typed matches every drawer there is, without a comparison per document.
+        // The entries come in the background; the list shows them as they come.
         rs = txtAranacak->text().isEmpty()
-                 ? db::Baglanti().query(QStringLiteral("SELECT Kesideci FROM SozlesmeDetay WHERE Kesideci IS NOT NULL"))
-                 : db::Baglanti().query(QStringLiteral("SELECT Kesideci FROM SozlesmeDetay WHERE Kesideci LIKE ?"),
-                                        {desen});
+                 ? db::Baglanti().queryInBackground(
+                       QStringLiteral("SELECT Kesideci FROM SozlesmeDetay WHERE Kesideci IS NOT NULL"))
+                 : db::Baglanti().queryInBackground(
+                       QStringLiteral("SELECT Kesideci FROM SozlesmeDetay WHERE Kesideci LIKE ?"), {desen});
     } catch (const db::Error& e) {
         RaporHatasi(e);
         return;
@@ -187,6 +192,7 @@ void frmKesideciBilgi::cmdDoldur_Click()
 
 void frmKesideciBilgi::bosalt()
 {
+    izle_.clear();
     dGridDetay->setDataSource(nullptr);
     rs_.reset();
     txtToplam->clear();
@@ -208,7 +214,7 @@ void frmKesideciBilgi::Goster(int)
     QVariantList degerler;
     TarihAraligiEkle(QStringLiteral("d.Odenmesi"), txtBastar, txtSonTar, kosul, degerler);
     bosalt();
-    const QStringList secilen = lstKesideci->selectedTexts();
+    const QStringList secilen = lstKesideci->selectedDistinctTexts();
     if (secilen.isEmpty()) {
         secilmedi();
         return;
@@ -222,24 +228,32 @@ void frmKesideciBilgi::Goster(int)
         return;
     }
     degerler.prepend(jsonListe(adlar));
+    // A choice of most of the book is read in due-date order from its index, sorted only
+    // within each day, so the first rows come at once instead of after a sort of every
+    // document. The documents are looked up by drawer in name order and kept in that order
+    // within a day, which the day's sort by name and key gives again. With a date range the
+    // engine may read another way: the statement stays as it is.
+    const bool cogu = kosul.isEmpty() && lstKesideci->selectedCount() >= kCokSecim;
     // Each document with its own contract (by key), so a contract number used twice never
     // lists a document twice.
     const QString sql = QStringLiteral(
         "SELECT q.Bulunacak, d.SozlesmeSeri || '-' || d.SozlesmeNo AS SozlesmeNo, d.Tip, d.Kesideci,"
         " d.Banka, d.Sube, d.HesapNo, d.CekNo, d.Vadesi, d.Gun, d.Meblag, d.Doviz,"
         " d.Karsilik, d.Odenmesi, d.SozlesmeSeri, d.MeblagTL"
-        " FROM SozlesmeDetay d"
+        " FROM SozlesmeDetay d%2"
         " JOIN Sozlesme s ON s.SozlesmeID = d.SozlesmeID"
         " JOIN MusteriQry q ON q.MusteriNo = s.MusteriNo"
         " WHERE d.Kesideci IN (SELECT value FROM json_each(?))%1"
-        " ORDER BY d.Vadesi").arg(kosul);
+        " ORDER BY d.Vadesi%3")
+                            .arg(kosul, cogu ? QStringLiteral(" INDEXED BY SozlesmeDetay_Vadesi") : QString(),
+                                 cogu ? QStringLiteral(", d.Kesideci, d.rowid") : QString());
     try {
-        rs_ = db::Baglanti().query(sql, degerler);
+        rs_ = db::Baglanti().queryInBackground(sql, degerler);
     } catch (const db::Error& e) {
         RaporHatasi(e);
         return;
     }
-    ToplamlariYaz(rs_, QStringLiteral("Meblag"), txtToplam, txtAdet);
+    ToplamlariIzle(izle_, rs_, QStringLiteral("Meblag"), txtToplam, txtAdet);
     dGridDetay->setDataSource(rs_);
     Gorunum(true);
 }

@@ -49,5 +49,6 @@ private:
     void bosalt();
 
     db::RecordsetPtr rs_;
+    db::FillWatch izle_;
     bool yuklendi_ = false;
 };

@@ -263,10 +263,11 @@ void frmMusteriBilgi::Goster(int mod)
         " + ifnull(s.ilaveGun, 0) ELSE d.Gun END AS Gun,"
         " d.Meblag, d.Doviz"
         " FROM %1 WHERE 1%2 ORDER BY %3").arg(kaynak, kosul, sira);
+    izle_.clear();
     dGridDetay->setDataSource(nullptr);
-    rs_.reset();
+    rs_.reset();   // stops the last listing's fill
     try {
-        rs_ = db::Baglanti().query(sql, degerler);
+        rs_ = db::Baglanti().queryInBackground(sql, degerler);
     } catch (const db::Error& e) {
         RaporHatasi(e);
         txtAdet->setText(AdetMetni(0));
@@ -275,18 +276,24 @@ void frmMusteriBilgi::Goster(int mod)
         return;
     }
 
-    const double toplam = ToplamlariYaz(rs_, QStringLiteral("Meblag"), txtToplam, txtAdet);
-    // The day sum stays whole: each step rounds, halves to even.
-    const long n = rs_->recordCount();
+    lblDetayDurum->clear();
+    gunToplam_ = 0;
     const int gunKolon = rs_->fieldIndex(QStringLiteral("Gun"));
-    double gunToplam = 0;
-    for (long r = 0; r < n; ++r)
-        gunToplam = std::nearbyint(gunToplam + rs_->valueAt(r, gunKolon).toDouble());
-    if (n != 0)
-        lblDetayDurum->setText(QStringLiteral("Ortalama Tutar: ") + SayiBicim(toplam / double(n), 2)
-                               + QStringLiteral("      Ortalama Gün: ") + SayiBicim(gunToplam / double(n), 2));
-    else
-        lblDetayDurum->clear();
+    ToplamlariIzle(
+        izle_, rs_, QStringLiteral("Meblag"), txtToplam, txtAdet,
+        [this, gunKolon](long ilk, long son) {
+            // The day sum stays whole: each step rounds, halves to even.
+            for (long r = ilk; r <= son; ++r)
+                gunToplam_ = std::nearbyint(gunToplam_ + rs_->numberAt(r, gunKolon));
+        },
+        [this](double toplam) {
+            const long n = rs_->recordCount();
+            if (n != 0)
+                lblDetayDurum->setText(QStringLiteral("Ortalama Tutar: ") + SayiBicim(toplam / double(n), 2)
+                                       + QStringLiteral("      Ortalama Gün: ") + SayiBicim(gunToplam_ / double(n), 2));
+            else
+                lblDetayDurum->clear();
+        });
     dGridDetay->setDataSource(rs_);
     Gorunum(true);
 }

@@ -61,5 +61,7 @@ private:
     ui::StringListModel* adlar_;
     int secili_ = -1;   // the entry chosen from the list; -1 once the text is typed
     db::RecordsetPtr rs_;
+    db::FillWatch izle_;
+    double gunToplam_ = 0;
     bool yuklendi_ = false;
 };

@@ -12,6 +12,7 @@
 #include <QShowEvent>
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 
 namespace {
@@ -65,6 +66,7 @@ frmMusteriDurum::frmMusteriDurum(QWidget* parent) : QWidget(parent)
 
 frmMusteriDurum::~frmMusteriDurum()
 {
+    oku_.stop();
     DataGrid1->setDataSource(nullptr);
 }
 
@@ -85,14 +87,25 @@ void frmMusteriDurum::Form_Load()
     // top, where it cannot be reached: the window starts at the top instead.
     if (auto* cerceve = qobject_cast<QMdiSubWindow*>(parentWidget()); cerceve && cerceve->y() < 0)
         cerceve->move(cerceve->x(), 0);
+    Form_Resize();
+    // The figures need every document: the pass runs off the window thread, which stays
+    // free meanwhile; the grid fills when it ends. Closing the window stops it.
+    auto sonuc = std::make_shared<db::RecordsetPtr>();
+    const QDate bugun = Bugun();
     try {
-        rs_ = MusteriDurumOku(db::Baglanti(), Bugun());
+        oku_.start(
+            db::Baglanti(), [sonuc, bugun](sqlite3* h) { *sonuc = MusteriDurumOku(h, bugun); },
+            [this, sonuc](const QString& hata) {
+                if (!hata.isEmpty()) {
+                    RaporHatasi(db::Error(hata));
+                    return;
+                }
+                rs_ = *sonuc;
+                DataGrid1->setDataSource(rs_);
+            });
     } catch (const db::Error& e) {
         RaporHatasi(e);
-        rs_.reset();
     }
-    DataGrid1->setDataSource(rs_);
-    Form_Resize();
 }
 
 int frmMusteriDurum::KolonGenisligi() const

@@ -30,5 +30,6 @@ private:
     void Form_Resize();
 
     db::RecordsetPtr rs_;
+    db::BackgroundRead oku_;   // the pass over the documents, off the window thread
     bool yuklendi_ = false;
 };

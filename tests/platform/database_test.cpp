@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -592,6 +593,211 @@ TEST_F(Db, EngineFailuresReachTheOperatorInTurkishWithTheEngineTextAfter)
         EXPECT_EQ(db::engineDescription(k.kod, "x"), QString::fromUtf8(k.turkce) + " (x)") << k.kod;
     // A trigger's own message stands as the schema wrote it.
     EXPECT_EQ(db::engineDescription(SQLITE_CONSTRAINT_TRIGGER, "kilitli"), "kilitli");
+}
+
+// Every cell of a recordset as text with its kind, row after row.
+QStringList cells(const db::Recordset& rs)
+{
+    QStringList out;
+    for (long r = 0; r < rs.recordCount(); ++r)
+        for (int c = 0; c < rs.fieldCount(); ++c) {
+            const QVariant v = rs.valueAt(r, c);
+            out << QString::fromLatin1(v.typeName() ? v.typeName() : "null") + QLatin1Char(':') + v.toString();
+        }
+    return out;
+}
+
+// Runs the event loop until the background fill ends.
+void untilFilled(db::Recordset& rs)
+{
+    while (!rs.filled())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// A recursive statement of many rows, texts, numbers, Nulls and blobs mixed.
+const char* kMany =
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1)"
+    " SELECT i, CASE WHEN i % 7 = 0 THEN NULL ELSE 'Satır ' || i END AS Metin, i * 0.25 AS Tutar,"
+    " CASE WHEN i % 5 = 0 THEN x'00ff' || zeroblob(i % 40) END AS Ikili, printf('%.*c', i % 300, 'ş') AS Uzun"
+    " FROM n WHERE i <= ?1";
+
+TEST_F(Db, BackgroundFillGivesTheRowsOfAnImmediateReadInTheirOrder)
+{
+    // Returning before the first rows, and after them (as the tests of windows do).
+    for (const int wait : {0, -1})
+        for (const int n : {0, 1, 63, 64, 65, 20000}) {
+            db::setFirstRowsWait(wait);
+            const auto now = conn.query(kMany, {n});
+            const auto later = conn.queryInBackground(kMany, {n});
+            db::setFirstRowsWait(-1);
+            EXPECT_EQ(later->fieldCount(), 5);   // the columns before any row
+            EXPECT_EQ(later->fieldName(1), "Metin");
+            long grown = 0;
+            bool orderly = true;
+            int filledNotices = 0;
+            db::FillWatch watch;
+            watch.follow(
+                later,
+                [&](long first, long last) {
+                    orderly = orderly && first == grown && last >= first && last == later->recordCount() - 1;
+                    grown = last + 1;
+                },
+                [&] { ++filledNotices; });
+            untilFilled(*later);
+            EXPECT_TRUE(orderly) << n;
+            EXPECT_EQ(grown, n);
+            EXPECT_EQ(filledNotices, 1) << n;
+            EXPECT_TRUE(later->fillError().isEmpty());
+            EXPECT_EQ(later->recordCount(), n);
+            EXPECT_EQ(cells(*later), cells(*now)) << n;
+            EXPECT_EQ(later->currentRow(), n ? 0 : -1) << "the first row comes current";
+        }
+}
+
+TEST_F(Db, WhatNeedsEveryRowWaitsForTheFill)
+{
+    const struct {
+        const char* what;
+        std::function<void(db::Recordset&)> act;
+        long row; // where the recordset stands afterwards
+    } cases[] = {
+        {"find", [](db::Recordset& rs) { EXPECT_TRUE(rs.find("i", 29999)); }, 29998},
+        {"sort", [](db::Recordset& rs) { rs.sort("i", false); }, 0},
+        {"last", [](db::Recordset& rs) { rs.moveLast(); }, 29999},
+        {"wait", [](db::Recordset& rs) { rs.waitFilled(); }, 0},
+    };
+    for (const auto& c : cases) {
+        const auto rs = conn.queryInBackground(kMany, {30000});
+        c.act(*rs);
+        EXPECT_TRUE(rs->filled()) << c.what;
+        EXPECT_EQ(rs->recordCount(), 30000) << c.what;
+        EXPECT_EQ(rs->currentRow(), c.row) << c.what;
+    }
+    const auto rs = conn.queryInBackground(kMany, {30000});
+    rs->sort("i", false);
+    EXPECT_EQ(rs->valueAt(0, 0).toLongLong(), 30000);
+}
+
+TEST_F(Db, StoppingOrDroppingAFillEndsItAtOnce)
+{
+    // Endless without the stop: an interrupt is the only way out.
+    const char* endless = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i FROM n";
+    db::setFirstRowsWait(0);
+    const auto rs = conn.queryInBackground(endless);
+    db::setFirstRowsWait(-1);
+    while (rs->recordCount() == 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    rs->stopFill();
+    EXPECT_TRUE(rs->filled());
+    EXPECT_EQ(rs->fillError(), "İşlem kesildi");
+    const long kept = rs->recordCount();
+    EXPECT_GT(kept, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rs->recordCount(), kept) << "nothing comes after the stop";
+    EXPECT_THROW(rs->waitFilled(), db::Error);
+
+    // A requery starts again; dropping the recordset mid-fill leaves nothing running.
+    auto again = conn.queryInBackground(endless);
+    again->requery();
+    again.reset();
+    QCoreApplication::processEvents();
+
+    // A sort over a stopped fill is not quietly made over part of the rows.
+    EXPECT_THROW(rs->sort("i"), db::Error);
+}
+
+TEST_F(Db, BackgroundFillFailuresAndTheWorkerConnection)
+{
+    // A fault the engine finds before the first row is the query's own error.
+    EXPECT_THROW(conn.queryInBackground("SELECT Yok FROM Musteri"), db::Error);
+    EXPECT_THROW(conn.queryInBackground("SELECT * FROM Musteri WHERE MusteriNo = ?", {}), db::Error);
+
+    // One found on the way ends the fill with its description; the rows before it stay.
+    const auto rs = conn.queryInBackground(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000)"
+        " SELECT i, CASE WHEN i < 5000 THEN '[]' ELSE json('{') END FROM n");
+    untilFilled(*rs);
+    EXPECT_TRUE(rs->fillError().contains("malformed JSON")) << rs->fillError().toStdString();
+    EXPECT_EQ(rs->recordCount(), 4999);
+    EXPECT_THROW(rs->waitFilled(), db::Error);
+
+    // The worker's connection orders and folds by Turkish rules.
+    conn.exec("CREATE TABLE Ad (Ad TEXT)");
+    conn.exec("INSERT INTO Ad VALUES ('ılık'), ('İnci'), ('zeki'), ('Çelik'), ('ıspanak'), ('cem')");
+    const auto ad = conn.queryInBackground("SELECT Ad FROM Ad WHERE Ad LIKE ? ORDER BY Ad COLLATE TURKCE", {"%I%"});
+    ad->waitFilled();
+    QStringList sira;
+    for (long r = 0; r < ad->recordCount(); ++r)
+        sira << ad->valueAt(r, 0).toString();
+    EXPECT_EQ(sira, QStringList({"ılık", "ıspanak"}));
+}
+
+TEST_F(Db, RepeatedTextsReadBackAsTheEngineGaveThem)
+{
+    // Columns whose texts repeat from small and large pools, one that never repeats, texts
+    // too long to be kept once, and reals whole, fractional, negative zero and beyond the
+    // integers a double holds: every cell as SQLite steps it, both ways of filling.
+    const char* sql =
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150000)"
+        " SELECT 'Banka ' || (i % 7), 'Keşideci ' || (i * 7919 % 70001), 'No ' || i,"
+        " CASE WHEN i % 3 = 0 THEN NULL ELSE date('2000-01-01', '+' || (i % 9000) || ' days') END,"
+        " printf('%.*c', 60 + i % 10, 'ç'), i % 300, CASE WHEN i % 11 = 0 THEN '' END,"
+        " CASE i % 6 WHEN 0 THEN i * 100.0 WHEN 1 THEN -i * 0.5 WHEN 2 THEN -0.0 WHEN 3 THEN 9007199254740993.0"
+        " WHEN 4 THEN -4503599627370497.0 ELSE 1e300 END FROM n";
+    struct Deger {
+        int type;
+        QByteArray text;
+        double real;
+    };
+    std::vector<Deger> engine;
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(conn.handle(), sql, -1, &st, nullptr), SQLITE_OK);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int c = 0; c < sqlite3_column_count(st); ++c) {
+            const int type = sqlite3_column_type(st, c);
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            engine.push_back({type, type == SQLITE_NULL ? QByteArray() : QByteArray(t, sqlite3_column_bytes(st, c)),
+                              sqlite3_column_double(st, c)});
+        }
+    sqlite3_finalize(st);
+    for (const auto& rs : {conn.query(sql), conn.queryInBackground(sql)}) {
+        rs->waitFilled();
+        ASSERT_EQ(size_t(rs->recordCount()) * size_t(rs->fieldCount()), engine.size());
+        size_t k = 0;
+        int wrong = 0;
+        for (long r = 0; r < rs->recordCount(); ++r)
+            for (int c = 0; c < rs->fieldCount(); ++c, ++k) {
+                const QVariant v = rs->valueAt(r, c);
+                const Deger& e = engine[k];
+                const double d = v.toDouble();
+                const bool same = e.type == SQLITE_NULL    ? v.isNull()
+                                  : e.type == SQLITE_FLOAT ? v.typeId() == QMetaType::Double
+                                                                 && std::memcmp(&d, &e.real, sizeof d) == 0
+                                  : e.type == SQLITE_INTEGER
+                                      ? v.typeId() == QMetaType::LongLong && v.toByteArray() == e.text
+                                      : v.typeId() == QMetaType::QString && v.toString().toUtf8() == e.text;
+                if (!same && ++wrong < 5)
+                    ADD_FAILURE() << "row " << r << " column " << c << ": " << v.toString().toStdString();
+            }
+        EXPECT_EQ(wrong, 0);
+        rs->sort(rs->fieldName(1));   // the kept texts sort as any others
+        EXPECT_EQ(rs->valueAt(0, 1).toString(), "Keşideci 0");
+        EXPECT_EQ(rs->valueAt(rs->recordCount() - 1, 1).toString(), "Keşideci 9999");
+    }
+}
+
+TEST_F(Db, TypedReadsAgreeWithTheValues)
+{
+    const auto rs = conn.query("SELECT 7, -2.5, '12,5', ' 3.75', 'abc', NULL, x'31', 9007199254740993, ''");
+    for (int c = 0; c < rs->fieldCount(); ++c) {
+        const QVariant v = rs->valueAt(0, c);
+        EXPECT_EQ(rs->isNullAt(0, c), v.isNull()) << c;
+        EXPECT_EQ(rs->integerAt(0, c), v.isNull() || v.typeId() == QMetaType::QByteArray ? 0 : v.toLongLong()) << c;
+        EXPECT_EQ(rs->numberAt(0, c), v.typeId() == QMetaType::QByteArray ? 0 : v.toDouble()) << c;
+    }
+    EXPECT_EQ(rs->integerAt(0, 7), 9007199254740993LL);
+    EXPECT_THROW(rs->numberAt(1, 0), db::Error);
+    EXPECT_THROW(rs->integerAt(0, 9), db::Error);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/Controls.h"
 #include "platform/Database.h"
 #include "platform/Grid.h"
+#include "platform/Liste.h"
 #include "platform/Locale.h"
 #include "platform/Windows.h"
 #include "support/Events.h"
@@ -243,6 +244,45 @@ TEST_F(GridTest, HundredThousandRowsWithoutWidgetsPerCell)
     rs->moveLast();
     EXPECT_EQ(g.currentIndex().row(), 99999);
     EXPECT_GE(g.rowAt(g.viewport()->height() / 2), 99000);  // scrolled to the current row
+}
+
+TEST_F(GridTest, RowsFilledInTheBackgroundJoinTheGridAndTheListAsTheyCome)
+{
+    conn.execScript(QStringLiteral(
+        "CREATE TABLE Cok (N INTEGER, Ad TEXT);"
+        "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 50000)"
+        " INSERT INTO Cok SELECT n, 'Müşteri ' || n FROM s;"));
+    const QString sql = QStringLiteral("SELECT N, Ad FROM Cok ORDER BY N");
+    auto rs = conn.queryInBackground(sql);
+    ui::DataGrid g;
+    g.resize(500, 400);
+    g.show();
+    g.setDataSource(rs);
+    ui::MultiList l;
+    l.fill(rs, 1);
+    std::vector<int> inserted;   // the view's row count after each insertion
+    QObject::connect(g.model(), &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
+        EXPECT_EQ(first, inserted.empty() ? g.model()->rowCount() - (last - first + 1) : inserted.back());
+        inserted.push_back(last + 1);
+    });
+    while (!rs->filled())
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(g.model()->rowCount(), 50000);
+    EXPECT_EQ(g.rowCount(), 50000);
+    EXPECT_EQ(l.count(), 50000);
+    EXPECT_EQ(l.listModel()->rowCount(), 50000);
+    EXPECT_EQ(g.cellText(49999, 1), QString::fromUtf8("Müşteri 50000"));
+    EXPECT_EQ(l.text(0), QString::fromUtf8("Müşteri 1"));
+    EXPECT_EQ(g.currentIndex().row(), 0) << "the first row came current";
+
+    // A requery empties the view and fills it again; the list and the grid hear of it.
+    inserted.clear();
+    rs->requery();
+    EXPECT_EQ(g.model()->rowCount(), rs->recordCount());
+    rs->waitFilled();
+    QApplication::processEvents();
+    EXPECT_EQ(g.model()->rowCount(), 50000);
+    EXPECT_EQ(g.cellText(49999, 0), "50000");
 }
 
 } // namespace

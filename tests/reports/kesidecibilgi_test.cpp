@@ -257,8 +257,11 @@ TEST(CokluListe, ChosenTextsInListOrder)
     for (int i : {3, 0, 1})
         l.setSelected(i, true);
     EXPECT_EQ(l.selectedTexts(), QStringList({"c", "a", "a"}));
+    EXPECT_EQ(l.selectedDistinctTexts(), QStringList({"c", "a"}));
+    EXPECT_EQ(l.selectedCount(), 3);
     l.setSelected(0, false);
     EXPECT_EQ(l.selectedTexts(), QStringList({"a", "a"}));
+    EXPECT_EQ(l.selectedDistinctTexts(), QStringList({"a"}));
     l.fill({"x"});
     EXPECT_TRUE(l.selectedTexts().isEmpty());
 }

@@ -100,6 +100,8 @@ TEST_F(MusteriDurumTest, WindowSortsDescendingAndTakesTheColumnsWidth)
     veri::Cerceve cerceve;
     auto* w = cerceve.ac<frmMusteriDurum>("frmMusteriDurum");
     ASSERT_NE(w, nullptr);
+    while (!w->durum())   // the figures come from a pass off the window thread
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     surucu::isle();
     EXPECT_EQ(w->windowTitle(), "Müşteri Cari Raporu");
     ui::DataGrid* g = w->DataGrid1;

@@ -1,0 +1,291 @@
+// The heavy listings on the large book as the operator meets them: from the button to the
+// first painted rows, the longest the event loop stands still while the rest comes, the time
+// until the totals are complete, and the same statement stepped with bare SQLite in the same
+// run. Peak memory is the process's: run one listing a process (--benchmark_filter) to read it.
+#include "DefterOrtak.h"
+#include "contracts/frmTahsilat.h"
+#include "core/Genel.h"
+#include "platform/Grid.h"
+#include "platform/Liste.h"
+#include "reports/frmKesideciBilgi.h"
+#include "reports/frmMusteriBilgi.h"
+#include "reports/frmMusteriDurum.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QThread>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <functional>
+
+namespace {
+
+const QDate kBugun(2014, 6, 15);
+
+long tepeBellekMB()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_maxrss / 1024;
+}
+
+// Every row of the statement stepped and every column read by its type, on a connection of
+// its own (as the listing reads); milliseconds.
+double ciplak(const QString& sql, const QVariantList& p)
+{
+    QElapsedTimer t;
+    t.start();
+    sqlite3* h = db::Baglanti().openReader();
+    sqlite3_stmt* s = nullptr;
+    const QByteArray metin = sql.toUtf8();
+    sqlite3_prepare_v2(h, metin.constData(), int(metin.size()), &s, nullptr);
+    std::vector<QByteArray> tut;
+    for (int i = 0; i < p.size(); ++i) {
+        const QVariant& v = p[i];
+        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+            sqlite3_bind_int64(s, i + 1, v.toLongLong());
+            continue;
+        }
+        tut.push_back(v.typeId() == QMetaType::QDate ? v.toDate().toString("yyyy-MM-dd").toUtf8() : v.toString().toUtf8());
+        sqlite3_bind_text(s, i + 1, tut.back().constData(), int(tut.back().size()), SQLITE_STATIC);
+    }
+    const int kolon = sqlite3_column_count(s);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        for (int c = 0; c < kolon; ++c)
+            switch (sqlite3_column_type(s, c)) {
+            case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(s, c)); break;
+            case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(s, c)); break;
+            case SQLITE_TEXT: benchmark::DoNotOptimize(sqlite3_column_text(s, c)); break;
+            default: break;
+            }
+    sqlite3_finalize(s);
+    sqlite3_close_v2(h);
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+struct Olcum {
+    double ilk = 0, durgun = 0, tamam = 0;
+};
+
+// Presses the button (basla), then runs the event loop as the window would until bitti():
+// the first rows are counted once the view has them and has painted them.
+Olcum olc(const std::function<void()>& basla, QAbstractItemView* gorunum, const std::function<bool()>& bitti)
+{
+    Olcum o;
+    QElapsedTimer t, adim;
+    t.start();
+    adim.start();
+    basla();
+    o.durgun = double(adim.nsecsElapsed()) / 1e6;
+    auto satirVar = [&] { return gorunum->model() && gorunum->model()->rowCount() > 0; };
+    bool boyandi = false;
+    for (;;) {
+        if (!boyandi && satirVar()) {
+            adim.restart();
+            gorunum->viewport()->repaint();
+            o.durgun = std::max(o.durgun, double(adim.nsecsElapsed()) / 1e6);
+            o.ilk = double(t.nsecsElapsed()) / 1e6;
+            boyandi = true;
+        }
+        if (bitti())
+            break;
+        adim.restart();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        o.durgun = std::max(o.durgun, double(adim.nsecsElapsed()) / 1e6);
+        if (!satirVar() && !bitti())
+            QThread::usleep(200);
+    }
+    o.tamam = double(t.nsecsElapsed()) / 1e6;
+    if (!boyandi)
+        o.ilk = o.tamam;
+    return o;
+}
+
+void yaz(benchmark::State& st, const Olcum& o, double ciplakMs, long satir, long mb)
+{
+    st.counters["ilk_ms"] = o.ilk;
+    st.counters["durgun_ms"] = o.durgun;
+    st.counters["tamam_ms"] = o.tamam;
+    st.counters["ciplak_ms"] = ciplakMs;
+    st.counters["tamam/ciplak"] = ciplakMs > 0 ? o.tamam / ciplakMs : 0;
+    st.counters["satir"] = double(satir);
+    st.counters["tepeMB"] = double(mb);
+}
+
+void BM_TahsilatTarihsiz(benchmark::State& st)
+{
+    setBugun(kBugun);
+    frmTahsilat w;
+    w.show();
+    w.Form_Load();
+    w.liste()->waitFilled();
+    QCoreApplication::processEvents();
+    w.txtTarih[0]->clear();
+    w.txtTarih[1]->clear();
+    Olcum o;
+    for (auto _ : st)
+        o = olc([&] { w.cmdListe_Click(); }, w.grdCek, [&] { return !w.txtTopAdet->text().isEmpty(); });
+    const long mb = tepeBellekMB();
+    yaz(st, o, ciplak(w.liste()->sql(), w.liste()->params()), w.liste()->recordCount(), mb);
+}
+BENCHMARK(BM_TahsilatTarihsiz)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_MusteriBilgiHepsi0(benchmark::State& st)
+{
+    setBugun(kBugun);
+    frmMusteriBilgi w;
+    w.show();
+    QCoreApplication::processEvents();
+    Olcum o;
+    for (auto _ : st)
+        o = olc([&] { w.Goster(0); }, w.dGridDetay, [&] { return !w.txtAdet->text().isEmpty(); });
+    const long mb = tepeBellekMB();
+    yaz(st, o, ciplak(w.rapor()->sql(), w.rapor()->params()), w.rapor()->recordCount(), mb);
+}
+BENCHMARK(BM_MusteriBilgiHepsi0)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_MusteriDurum(benchmark::State& st)
+{
+    setBugun(kBugun);
+    Olcum o;
+    long satir = 0;
+    for (auto _ : st) {
+        auto w = std::make_unique<frmMusteriDurum>();
+        o = olc([&] { w->show(); }, w->DataGrid1, [&] { return w->DataGrid1->rowCount() > 0; });
+        satir = w->DataGrid1->rowCount();
+    }
+    yaz(st, o, 0, satir, tepeBellekMB());
+}
+BENCHMARK(BM_MusteriDurum)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The drawers matching "a": the list, and then the report over every one of them.
+void kesideciAra(frmKesideciBilgi& w)
+{
+    w.txtAranacak->setText(QStringLiteral("a"));
+    w.cmdDoldur->click();
+}
+
+void BM_KesideciAra_a(benchmark::State& st)
+{
+    frmKesideciBilgi w;
+    w.show();
+    QCoreApplication::processEvents();
+    Olcum o;
+    for (auto _ : st)
+        o = olc([&] { kesideciAra(w); }, w.lstKesideci,
+                [&] { return w.lstKesideci->listModel()->source() && w.lstKesideci->listModel()->source()->filled(); });
+    const long mb = tepeBellekMB();
+    const auto& rs = w.lstKesideci->listModel()->source();
+    yaz(st, o, ciplak(rs->sql(), rs->params()), rs->recordCount(), mb);
+}
+BENCHMARK(BM_KesideciAra_a)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_KesideciRaporHepsi_a(benchmark::State& st)
+{
+    frmKesideciBilgi w;
+    w.show();
+    kesideciAra(w);
+    w.lstKesideci->listModel()->source()->waitFilled();
+    QCoreApplication::processEvents();
+    w.lstKesideci->selectAll();
+    Olcum o;
+    for (auto _ : st)
+        o = olc([&] { w.Goster(0); }, w.dGridDetay, [&] { return !w.txtAdet->text().isEmpty(); });
+    const long mb = tepeBellekMB();
+    yaz(st, o, ciplak(w.rapor()->sql(), w.rapor()->params()), w.rapor()->recordCount(), mb);
+}
+BENCHMARK(BM_KesideciRaporHepsi_a)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A digest over every cell of a listing (kind and value, row after row, and the totals'
+// texts), to hold the listings equal before and after a change; printed with its name.
+// Written against what every version of the windows offers, so the same file measures both.
+void ekle(QCryptographicHash& h, const QVariant& v)
+{
+    h.addData(QByteArray(v.typeName() ? v.typeName() : "null"));
+    h.addData(v.toString().toUtf8());
+    h.addData(QByteArrayView("\x1f"));
+}
+
+template <class R>
+QString ozet(R& rs, const QStringList& ekler = {})
+{
+    if constexpr (requires { rs.waitFilled(); })
+        rs.waitFilled();
+    QCoreApplication::processEvents();
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    for (long r = 0; r < rs.recordCount(); ++r)
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            ekle(h, rs.valueAt(r, c));
+    for (const QString& e : ekler)
+        h.addData(e.toUtf8() + '\x1e');
+    return QString::fromLatin1(h.result().toHex().left(16));
+}
+
+template <class L>
+QString listeOzeti(L& liste)
+{
+    if constexpr (requires { liste.listModel()->source()->waitFilled(); })
+        liste.listModel()->source()->waitFilled();
+    QCoreApplication::processEvents();
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    for (int i = 0; i < liste.count(); ++i)
+        ekle(h, liste.text(i));
+    return QString::fromLatin1(h.result().toHex().left(16));
+}
+
+void BM_Ozetler(benchmark::State& st)
+{
+    setBugun(kBugun);
+    QStringList satirlar;
+    for (auto _ : st) {
+        satirlar.clear();
+        {
+            frmTahsilat w;
+            w.show();
+            w.Form_Load();
+            w.txtTarih[0]->clear();
+            w.txtTarih[1]->clear();
+            w.cmdListe_Click();
+            const QString o = ozet(*w.liste());
+            satirlar << "tahsilat " + ozet(*w.liste(), {w.txtTopAdet->text(), w.txtTopTutar->text(),
+                                                        w.txtSizAdet->text(), w.txtSizTutar->text()});
+        }
+        {
+            frmMusteriBilgi w;
+            w.show();
+            w.Goster(0);
+            const QString o = ozet(*w.rapor());
+            satirlar << "musteribilgi0 " + ozet(*w.rapor(), {w.txtAdet->text(), w.txtToplam->text(), w.lblDetayDurum->text()});
+        }
+        {
+            frmMusteriDurum w;
+            w.show();
+            while (!w.durum())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            satirlar << "musteridurum " + ozet(*w.durum());
+        }
+        {
+            frmKesideciBilgi w;
+            w.show();
+            kesideciAra(w);
+            satirlar << "kesideci_a " + listeOzeti(*w.lstKesideci);
+            w.lstKesideci->selectAll();
+            w.Goster(0);
+            const QString o = ozet(*w.rapor());
+            satirlar << "kesicerapor_a " + ozet(*w.rapor(), {w.txtAdet->text(), w.txtToplam->text()});
+        }
+    }
+    for (const QString& s : satirlar)
+        std::fprintf(stderr, "%s\n", qPrintable(s));
+}
+BENCHMARK(BM_Ozetler)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv) { return bench::pencereliCalistir(argc, argv); }
