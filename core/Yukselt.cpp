@@ -10,7 +10,7 @@
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QPointer>
-#include <sqlite3.h>
+#include <optional>
 
 namespace {
 
@@ -114,13 +114,6 @@ bool HesapTabloOlustur()
 
 namespace {
 
-// SQLite calls this every so many steps of a long statement: the progress window repaints.
-int canliTut(void* ilerleme)
-{
-    static_cast<ui::Ilerleme*>(ilerleme)->canli();
-    return 0;
-}
-
 bool indeksleriYap(bool adimdaBoya)
 {
     db::Connection& c = db::Baglanti();
@@ -132,16 +125,10 @@ bool indeksleriYap(bool adimdaBoya)
     if (eksik.isEmpty())
         return false;
     ui::Ilerleme ilerleme(QStringLiteral("Veri tabanı dizinleri oluşturuluyor..."), eksik.size());
-    struct Isleyici {
-        sqlite3* h;
-        ~Isleyici()
-        {
-            if (h)
-                sqlite3_progress_handler(h, 0, nullptr, nullptr);
-        }
-    } isleyici{adimdaBoya ? c.handle() : nullptr};
-    if (isleyici.h)
-        sqlite3_progress_handler(isleyici.h, 100000, canliTut, &ilerleme);
+    // Each index is one long statement: the window stays alive through it.
+    std::optional<ui::CanliSorgu> canli;
+    if (adimdaBoya)
+        canli.emplace(c);
     for (int i = 0; i < eksik.size(); ++i) {
         ilerleme.metin(QStringLiteral("Veri tabanı dizinleri oluşturuluyor: %1 (%2 / %3)")
                            .arg(eksik[i].section(QLatin1Char(' '), 2, 2))

@@ -37,16 +37,24 @@ public:
     }
 };
 
-// A column's width in pixels: as laid out, and never narrower than its format's typical text.
+// A column's width in pixels: as laid out, and never narrower than its format's typical text
+// or its caption.
 int columnPixels(const QTableView* g, const GridColumn& c)
 {
-    const int laid = ui::twipsToPixels(c.widthTwips);
+    int w = ui::twipsToPixels(c.widthTwips);
+    // A column laid out without width stays hidden, whatever its caption.
+    if (w > 0 && !c.caption.isEmpty()) {
+        // The header elides a caption longer than its label's room less four pixels.
+        const QHeaderView* h = g->horizontalHeader();
+        const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        w = std::max(w, h->fontMetrics().horizontalAdvance(c.caption) + 2 * margin + 4);
+    }
     const QString typical = c.typical.isEmpty() ? typicalCellText(c.format) : c.typical;
     if (typical.isEmpty())
-        return laid;
+        return w;
     // The text keeps the focus margin and a pixel on each side, and the grid line takes one.
     const int margin = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
-    return std::max(laid, g->fontMetrics().horizontalAdvance(typical) + 2 * margin + 1 + 1);
+    return std::max(w, g->fontMetrics().horizontalAdvance(typical) + 2 * margin + 1 + 1);
 }
 
 } // namespace
@@ -295,8 +303,10 @@ QString DataGrid::fieldName(int col) const
 
 void DataGrid::setColumnCaption(int col, const QString& caption)
 {
-    model_->columns().at(size_t(col)).caption = caption;
+    auto& c = model_->columns().at(size_t(col));
+    c.caption = caption;
     model_->refreshHeader(col);
+    if (c.widthTwips >= 0) setColumnWidth(col, columnPixels(this, c));
 }
 
 void DataGrid::setColumnWidthTwips(int col, int twips)

@@ -1,5 +1,6 @@
 #include "platform/Progress.h"
 
+#include "platform/Database.h"
 #include "platform/Windows.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <sqlite3.h>
 
 namespace ui {
 
@@ -191,6 +193,21 @@ long long Ilerleme::tamam() const { return d->tamam; }
 long long Ilerleme::toplam() const { return d->toplam; }
 
 Ilerleme* Ilerleme::acik() { return g_acik; }
+
+CanliSorgu::CanliSorgu(db::Connection& baglanti) : baglanti_(baglanti)
+{
+    // SQLite calls back every so many steps of a statement; with no work open it costs nothing.
+    sqlite3_progress_handler(
+        baglanti_.handle(), 20000,
+        [](void*) {
+            if (Ilerleme* i = Ilerleme::acik())
+                i->canli();
+            return 0;
+        },
+        nullptr);
+}
+
+CanliSorgu::~CanliSorgu() { sqlite3_progress_handler(baglanti_.handle(), 0, nullptr, nullptr); }
 
 QStringList ilerlemeKaydi() { return g_kayit; }
 void ilerlemeKaydiniSil() { g_kayit.clear(); }

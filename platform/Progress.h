@@ -6,6 +6,10 @@
 #include <QStringList>
 #include <memory>
 
+namespace db {
+class Connection;
+}
+
 namespace ui {
 
 class Ilerleme {
@@ -34,6 +38,20 @@ public:
 private:
     struct Ic;
     std::unique_ptr<Ic> d;
+};
+
+// While it stands, a single long statement on the connection keeps the open progress window
+// alive: the window appears once the work has run long enough and the frame repaints,
+// as between the steps of the work.
+class CanliSorgu {
+public:
+    explicit CanliSorgu(db::Connection& baglanti);
+    ~CanliSorgu();
+    CanliSorgu(const CanliSorgu&) = delete;
+    CanliSorgu& operator=(const CanliSorgu&) = delete;
+
+private:
+    db::Connection& baglanti_;
 };
 
 // Every text a progress window showed since the last call, for tests.

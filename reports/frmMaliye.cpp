@@ -249,7 +249,11 @@ void frmMaliye::cmdHazirla_Click()
     QString neden;
     bool oldu = false;
     try {
-        const db::RecordsetPtr secim = MaliyeSecim(db::Baglanti(), istek);
+        // The selection is a few long statements that cannot count their rows.
+        const db::RecordsetPtr secim = [&] {
+            ui::CanliSorgu canli(db::Baglanti());
+            return MaliyeSecim(db::Baglanti(), istek);
+        }();
         const long n = secim->recordCount();
         ilerleme->metin(QString::fromUtf8("Maliye dosyası hazırlanıyor: %1 kayıt yazılıyor").arg(SayiBicim(double(n), 0)));
         ilerleme->toplam(n);

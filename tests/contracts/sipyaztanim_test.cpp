@@ -153,8 +153,10 @@ TEST_F(Editor, ListsAndLimitsAsLoaded)
     EXPECT_FALSE(w->DataGrid1->isColumnHidden(w->DataGrid1->columnIndex("SIRA")));
     EXPECT_TRUE(w->DataGrid1->isColumnHidden(w->DataGrid1->columnIndex("ID")));
     for (auto [alan, twips] : {std::pair{"SIRA", 500}, {"SUTUN", 800}, {"TIP", 500}, {"ALAN", 2000}, {"BOY", 1200},
-                               {"DECIMAL", 500}, {"FORMAT", 1100}})
+                               {"FORMAT", 1100}})
         EXPECT_EQ(w->DataGrid1->columnWidth(w->DataGrid1->columnIndex(alan)), ui::twipsToPixels(twips)) << alan;
+    // 500 twips cannot show the caption "DECIMAL": that width gives way.
+    EXPECT_GT(w->DataGrid1->columnWidth(w->DataGrid1->columnIndex("DECIMAL")), ui::twipsToPixels(500));
 }
 
 TEST_F(Editor, AddingWritesOnlyTheShownInputsUnderTheNextKey)

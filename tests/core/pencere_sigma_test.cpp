@@ -233,7 +233,14 @@ void denetle(QWidget* pencere, QStringList& hatalar)
         if (!g->isVisible())
             continue;
         const int kenar = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1) + 1;
+        // The header names its column whole: "Ort. …" leaves the operator guessing which average.
+        // The header elides a caption longer than its label's room less four pixels.
+        const QHeaderView* baslik = g->horizontalHeader();
+        const int baslikKenari = 2 * baslik->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, baslik) + 4;
         for (int k = 0; k < g->columnCount(); ++k) {
+            if (!g->isColumnHidden(k)
+                && baslik->fontMetrics().horizontalAdvance(g->captionText(k)) > g->columnWidth(k) - baslikKenari)
+                hata(g, QStringLiteral("başlık '%1' > %2").arg(g->captionText(k)).arg(g->columnWidth(k) - baslikKenari));
             const QString t = sutunIcerigi(p, g->column(k));
             if (g->isColumnHidden(k) || t.isEmpty())
                 continue;

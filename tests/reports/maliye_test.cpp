@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -777,6 +779,51 @@ TEST(frmMaliyeTest, ProgressWindowWhileTheRunWorks)
                                                 QString::fromUtf8("Maliye dosyası hazırlanıyor: 3 kayıt yazılıyor"),
                                                 QString::fromUtf8("Maliye dosyası kaydediliyor")}));
     EXPECT_TRUE(p.w->lblMesaj->text().endsWith(QString::fromUtf8("Aktarılan Kayıt: 3")));
+}
+
+// The selection is one statement that cannot count: on a large book it runs for a second
+// and more, and the window must stand through it rather than after it.
+TEST(frmMaliyeTest, ProgressWindowStandsThroughALongSelection)
+{
+    Pencere p;
+    basitMusteri(1, "A");
+    sozlesme(1, "A", 1, 1, "2005-05-02", 300, 3, "TRL");
+    p.donem(2005, 5, 2005, 5);
+    // The contracts read through a view that keeps the selection busy for 600 ms; at its end
+    // it notes whether the progress window was on the screen.
+    struct Yavas {
+        QElapsedTimer sure;
+        bool bitti = false;
+        bool pencereGorundu = false;
+    } y;
+    sqlite3* h = db::Baglanti().handle();
+    ASSERT_EQ(sqlite3_create_function(
+                  h, "yavas_bitti", 0, SQLITE_UTF8, &y,
+                  [](sqlite3_context* c, int, sqlite3_value**) {
+                      auto* y = static_cast<Yavas*>(sqlite3_user_data(c));
+                      if (!y->sure.isValid())
+                          y->sure.start();
+                      if (!y->bitti && y->sure.elapsed() >= 600) {
+                          y->bitti = true;
+                          for (QWidget* t : QApplication::topLevelWidgets())
+                              if (t->objectName() == QLatin1String("frmIlerleme") && t->isVisible())
+                                  y->pencereGorundu = true;
+                      }
+                      sqlite3_result_int(c, y->bitti);
+                  },
+                  nullptr, nullptr),
+              SQLITE_OK);
+    db::Baglanti().exec(
+        "CREATE TEMP VIEW Sozlesme AS"
+        " WITH RECURSIVE d(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM d WHERE yavas_bitti() = 0)"
+        " SELECT S.* FROM main.Sozlesme S WHERE (SELECT max(n) FROM d) >= 0");
+    test::ScriptedSeam seam;
+    p.calistir();
+    db::Baglanti().exec("DROP VIEW temp.Sozlesme");
+    sqlite3_create_function(h, "yavas_bitti", 0, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(y.bitti);
+    EXPECT_TRUE(y.pencereGorundu);
+    EXPECT_TRUE(p.w->lblMesaj->text().endsWith(QString::fromUtf8("Aktarılan Kayıt: 1")));
 }
 
 TEST(frmMaliyeTest, UnwritableFileKeepsWhatIsThere)
