@@ -1,5 +1,6 @@
 #include "platform/Database.h"
 #include "platform/Turkish.h"
+#include "platform/Progress.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -27,6 +28,22 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
 int firstRowsWaitMs = 30;
+
+// Fills whose statement still reads the file. Each holds a read lock, which a write of the
+// program must wait out: it waits here, under a progress window, rather than in the
+// engine's busy wait, which freezes the windows and gives up after a few seconds.
+std::atomic<int> runningFills{0};
+
+void waitForFills()
+{
+    if (runningFills.load() == 0)
+        return;
+    ui::Ilerleme ilerleme(QStringLiteral("Açık liste okunuyor; kayıt okuma bitince yapılacak"));
+    while (runningFills.load() > 0) {
+        ilerleme.canli();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
 
 QString sqliteMessage(sqlite3* h)
 {
@@ -822,6 +839,15 @@ void Recordset::Worker::run(const std::weak_ptr<Worker>& self, int cols)
                 },
                 Qt::QueuedConnection);
     };
+    struct Sayim {
+        sqlite3_stmt* s;
+        ~Sayim()
+        {
+            // The read lock goes with the reset, so a waiting write can go on at once.
+            sqlite3_reset(s);
+            --runningFills;
+        }
+    } sayim{s};
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW && !stop) {
         const unsigned char* r = packer.add(s);
@@ -859,6 +885,7 @@ void Recordset::startFill()
     worker_ = w;
     const int cols = int(fields_.size());
     Worker* raw = w.get();
+    ++runningFills;
     w->thread = std::thread([raw, self = std::weak_ptr<Worker>(w), cols] { raw->run(self, cols); });
     {
         std::unique_lock<std::mutex> lock(w->m);
@@ -1663,6 +1690,8 @@ long long Connection::exec(const QString& sql, const QVariantList& params)
 {
     sqlite3* h = requireOpen(db_);
     Lent st(*this, sql);
+    if (sqlite3_get_autocommit(h) && !sqlite3_stmt_readonly(st.s))
+        waitForFills();
     bind(h, st.s, params);
     for (;;) {
         const int rc = sqlite3_step(st.s);
@@ -1717,6 +1746,8 @@ void Connection::dropStatements()
 void Connection::execScript(const QString& sql)
 {
     sqlite3* h = requireOpen(db_);
+    if (sqlite3_get_autocommit(h))
+        waitForFills();
     char* err = nullptr;
     if (sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         const QString msg = err ? QString::fromUtf8(err) : sqliteMessage(h);
@@ -1727,7 +1758,13 @@ void Connection::execScript(const QString& sql)
 
 long long Connection::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
-void Connection::begin() { exec(QStringLiteral("BEGIN")); }
+void Connection::begin()
+{
+    // BEGIN itself only reads; the writes after it would meet the fills' locks at COMMIT.
+    if (db_ && sqlite3_get_autocommit(db_))
+        waitForFills();
+    exec(QStringLiteral("BEGIN"));
+}
 void Connection::commit() { exec(QStringLiteral("COMMIT")); }
 void Connection::rollback() { exec(QStringLiteral("ROLLBACK")); }
 bool Connection::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }

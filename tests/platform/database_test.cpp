@@ -1,5 +1,6 @@
 #include "platform/Database.h"
 #include "platform/Turkish.h"
+#include "platform/Progress.h"
 #include "support/SqliteFile.h"
 
 #include <QDate>
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QCoreApplication>
+#include <functional>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -798,6 +800,47 @@ TEST_F(Db, TypedReadsAgreeWithTheValues)
     EXPECT_EQ(rs->integerAt(0, 7), 9007199254740993LL);
     EXPECT_THROW(rs->numberAt(1, 0), db::Error);
     EXPECT_THROW(rs->integerAt(0, 9), db::Error);
+}
+
+} // namespace
+
+namespace {
+
+// A write of the program while a listing still reads the file waits for the listing under a
+// progress window, and then goes through; the listing keeps the rows it started with.
+TEST_F(Db, AWriteWaitsForTheFillsThatReadTheFile)
+{
+    conn.execScript("CREATE TABLE Sayi (n INTEGER);"
+                    "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 1500)"
+                    " INSERT INTO Sayi SELECT i FROM s;");
+    const struct {
+        const char* what;
+        std::function<void()> write;
+    } cases[] = {
+        {"exec", [&] { EXPECT_EQ(conn.exec("INSERT INTO Musteri (Soyadi) VALUES ('Ek')"), 1); }},
+        {"transaction",
+         [&] {
+             db::Transaction t(conn);
+             conn.exec("UPDATE Musteri SET Tutar = 1 WHERE MusteriNo = 1");
+             t.commit();
+         }},
+    };
+    for (const auto& c : cases) {
+        ui::ilerlemeKaydiniSil();
+        db::setFirstRowsWait(0);
+        const auto rs = conn.queryInBackground("SELECT a.n, b.n FROM Sayi a, Sayi b");
+        db::setFirstRowsWait(-1);
+        ASSERT_FALSE(rs->filled()) << c.what;
+        c.write();
+        EXPECT_FALSE(ui::ilerlemeKaydi().isEmpty()) << c.what;
+        rs->waitFilled();
+        EXPECT_EQ(rs->recordCount(), 1500L * 1500) << c.what;
+    }
+    EXPECT_EQ(conn.query("SELECT COUNT(*) FROM Musteri")->value(0).toInt(), 4);
+    // With nothing reading, a write shows no window.
+    ui::ilerlemeKaydiniSil();
+    conn.exec("DELETE FROM Musteri WHERE Soyadi = 'Ek'");
+    EXPECT_TRUE(ui::ilerlemeKaydi().isEmpty());
 }
 
 } // namespace
