@@ -1,3 +1,4 @@
+#include "core/Baslangic.h"
 #include "core/frmMain.h"
 #include "contracts/Pencereler.h"
 #include "customers/Pencereler.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Doruval"));
     ui::applyFormFont();
+    UygulamaHazirla();
 
     MusteriPencereleriniKaydet();
     SozlesmePencereleriniKaydet();

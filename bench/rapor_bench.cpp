@@ -3,19 +3,23 @@
 // stepped with bare SQLite on the same connection (every column of every row read).
 #include "DefterOrtak.h"
 #include "core/Genel.h"
+#include "platform/Format.h"
 #include "platform/Grid.h"
 #include "platform/Liste.h"
+#include "platform/ReportPreview.h"
 #include "reports/MusteriDurum.h"
 #include "reports/frmKesideciBilgi.h"
 #include "reports/frmMusteriBilgi.h"
 #include "reports/frmMusteriDurum.h"
 #include "reports/frmRapor.h"
 #include "reports/rptSozlesmeler.h"
+#include "support/FormatEski.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <chrono>
 #include <memory>
 #include <sqlite3.h>
 
@@ -127,6 +131,47 @@ BENCHMARK_CAPTURE(BM_MusteriBilgiCiplak, Hepsi2, 2, false, QDate())->Unit(benchm
 BENCHMARK_CAPTURE(BM_MusteriBilgiCiplak, Hepsi3Erken, 3, false, QDate(2004, 7, 1))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MusteriBilgiCiplak, Hepsi1Gec, 1, false, QDate(2024, 7, 1))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MusteriBilgiCiplak, Hepsi0, 0, false, QDate())->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Runs olculen, then yaninda, in every round of the benchmark; the round's time is olculen's.
+// "<ad>_ms" is yaninda's mean time; "oran" is olculen's time over yaninda's (ters: the inverse).
+template <class A, class B>
+void yanYana(benchmark::State& st, A olculen, B yaninda, const char* ad, bool ters = false)
+{
+    using Saat = std::chrono::steady_clock;
+    std::chrono::duration<double, std::milli> bu{}, o{};
+    for (auto _ : st) {
+        const auto a = Saat::now();
+        olculen();
+        const auto b = Saat::now();
+        yaninda();
+        const auto c = Saat::now();
+        bu += b - a;
+        o += c - b;
+        st.SetIterationTime(std::chrono::duration<double>(b - a).count());
+    }
+    st.counters[std::string(ad) + "_ms"] = o.count() / double(st.iterations());
+    st.counters["oran"] = ters ? o.count() / bu.count() : bu.count() / o.count();
+}
+
+// Everyone's documents (mode 0) stepped bare, with the contracts' days read through their
+// named index and, in the same round, as the planner reads them on its own (the wide rows).
+void BM_MusteriBilgiHepsi0Dizin(benchmark::State& st)
+{
+    frmMusteriBilgi w;
+    w.show();
+    w.txtMusteriNo->setText(QStringLiteral("0"));
+    w.Goster(0);
+    const QString sql = w.rapor()->sql();
+    QString dizinsiz = sql;
+    dizinsiz.replace(QLatin1String(" INDEXED BY Sozlesme_Gun"), QString());
+    const QVariantList params = w.rapor()->params();
+    long long n = 0;
+    // oran: how many times faster through the named index.
+    yanYana(st, [&] { n = ciplakAdim(sql, params); },
+            [&] { benchmark::DoNotOptimize(ciplakAdim(dizinsiz, params)); }, "dizinsiz", true);
+    st.counters["satir"] = double(n);
+}
+BENCHMARK(BM_MusteriBilgiHepsi0Dizin)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // ---- drawer documents ----
 
@@ -253,6 +298,123 @@ void BM_RaporSayfalar(benchmark::State& st)
     st.counters["sayfa"] = double(sayfa);
 }
 BENCHMARK(BM_RaporSayfalar)->Unit(benchmark::kMillisecond);
+
+// The income report window listed for the year or for every contract, the report bound to
+// its rows, and its statement stepped bare.
+struct Gelir {
+    frmRapor w;
+    rpt::Report r = rptSozlesmeler();
+    QString sql;
+    QVariantList params;
+    explicit Gelir(bool yil)
+    {
+        w.show();
+        yilListele(w, yil);
+        r.setDataSource(w.rapor());
+        sql = w.rapor()->sql();
+        params = w.rapor()->params();
+    }
+    void ciplak() const { benchmark::DoNotOptimize(ciplakAdim(sql, params)); }
+};
+
+// The listing through the window, then its statement stepped bare, in each round: the time
+// is the window's, with the bare time and the ratio beside it.
+void BM_GelirYanYana(benchmark::State& st, bool yil)
+{
+    Gelir g(yil);
+    yanYana(st, [&] { yilListele(g.w, yil); }, [&] { g.ciplak(); }, "ciplak");
+    st.counters["satir"] = double(g.w.rapor()->recordCount());
+}
+BENCHMARK_CAPTURE(BM_GelirYanYana, Yil2010, true)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GelirYanYana, Hepsi, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A year's report (320 pages) or every contract's laid out, then the statement stepped bare,
+// in each round.
+void BM_GelirSayfalarYanYana(benchmark::State& st, bool yil)
+{
+    Gelir g(yil);
+    size_t sayfa = 0;
+    yanYana(st, [&] { sayfa = g.r.layout().pages.size(); }, [&] { g.ciplak(); }, "ciplak");
+    st.counters["sayfa"] = double(sayfa);
+}
+BENCHMARK_CAPTURE(BM_GelirSayfalarYanYana, Yil2010, true)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GelirSayfalarYanYana, Hepsi, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The preview as the print button opens it: laid out under its progress window, then shown;
+// beside it the layout alone, so the ratio is what the progress window and the window cost.
+void BM_GelirOnizleme(benchmark::State& st, bool yil)
+{
+    Gelir g(yil);
+    size_t sayfa = 0;
+    yanYana(
+        st,
+        [&] {
+            rpt::ReportPreview* p = rpt::showPreview(g.r);
+            sayfa = p->layout().pages.size();
+            delete p;
+        },
+        [&] { benchmark::DoNotOptimize(g.r.layout().pages.size()); }, "sayfalar");
+    st.counters["sayfa"] = double(sayfa);
+}
+BENCHMARK_CAPTURE(BM_GelirOnizleme, Yil2010, true)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GelirOnizleme, Hepsi, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The fields of the report's detail band and the grid's columns, each with its pattern.
+std::vector<std::pair<int, QString>> gelirAlanlari(const db::RecordsetPtr& rs)
+{
+    std::vector<std::pair<int, QString>> alanlar;
+    const rpt::Report r = rptSozlesmeler();
+    for (const rpt::Item& it : r.section(QStringLiteral("Section1")).items)
+        if (it.kind == rpt::ItemKind::Field)
+            alanlar.emplace_back(rs->fieldIndex(it.field), it.format);
+    for (int k = 0; k < rs->fieldCount(); ++k)
+        alanlar.emplace_back(k, k >= 4 ? QStringLiteral("###,###,###.00") : QString());
+    return alanlar;
+}
+
+// Every text of a listing's report fields and grid cells by the kept patterns, and beside it
+// by the former formatting (each pattern read afresh for every value).
+void BM_GelirBicim(benchmark::State& st, bool yil)
+{
+    Gelir g(yil);
+    const db::RecordsetPtr rs = g.w.rapor();
+    const auto alanlar = gelirAlanlari(rs);
+    auto hepsi = [&](QString (*bicim)(const QVariant&, const QString&)) {
+        for (long r = 0; r < rs->recordCount(); ++r)
+            for (const auto& [k, desen] : alanlar)
+                benchmark::DoNotOptimize(bicim(rs->valueAt(r, k), desen).size());
+    };
+    // oran: how many times faster than the former formatting.
+    yanYana(st, [&] { hepsi(&ui::formatValue); }, [&] { hepsi(&eski::formatValue); }, "eski", true);
+    st.counters["metin"] = double(size_t(rs->recordCount()) * alanlar.size());
+}
+BENCHMARK_CAPTURE(BM_GelirBicim, Yil2010, true)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GelirBicim, Hepsi, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Over every contract of the book: every text of the report's fields and the grid's cells the
+// same by both; a difference stops the run.
+void BM_GelirBicimEsit(benchmark::State& st)
+{
+    Gelir g(false);
+    const db::RecordsetPtr rs = g.w.rapor();
+    const auto alanlar = gelirAlanlari(rs);
+    size_t esit = 0;
+    for (auto _ : st) {
+        for (long r = 0; r < rs->recordCount(); ++r)
+            for (const auto& [k, desen] : alanlar) {
+                const QVariant v = rs->valueAt(r, k);
+                if (ui::formatValue(v, desen) != eski::formatValue(v, desen)) {
+                    st.SkipWithError(qPrintable(QStringLiteral("satır %1 kolon %2: %3 / %4")
+                                                    .arg(r).arg(k)
+                                                    .arg(ui::formatValue(v, desen), eski::formatValue(v, desen))));
+                    return;
+                }
+                ++esit;
+            }
+    }
+    st.counters["esit_metin"] = double(esit);
+}
+BENCHMARK(BM_GelirBicimEsit)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // header column; the year or every contract
 void BM_RaporSiralama(benchmark::State& st, int kolon, bool yil)

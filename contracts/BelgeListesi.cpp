@@ -1,11 +1,11 @@
 #include "contracts/BelgeListesi.h"
 
+#include "platform/Database.h"
+
 #include "customers/MusteriListeModeli.h"
 #include "platform/Controls.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -80,13 +80,14 @@ void TarihKutusuKur(QLineEdit* kutu)
     });
 }
 
-bool EnterOdaktakiDugmeye(QKeyEvent* e)
+std::vector<QString> FarkliMetinler(db::Connection& c, const QString& tablo, const QString& kolon)
 {
-    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
-        return false;
-    auto* b = qobject_cast<QPushButton*>(QApplication::focusWidget());
-    if (!b || !b->isEnabled() || !b->isVisible())
-        return false;
-    b->click();
-    return true;
+    const auto rs = c.query(QStringLiteral("WITH RECURSIVE b(d) AS (SELECT MIN(%2) FROM %1 WHERE %2 > '' "
+                                           "UNION ALL SELECT (SELECT MIN(%2) FROM %1 WHERE %2 > b.d) FROM b "
+                                           "WHERE b.d IS NOT NULL) SELECT d FROM b WHERE d IS NOT NULL")
+                                .arg(tablo, kolon));
+    std::vector<QString> v;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+        v.push_back(rs->value(0).toString());
+    return v;
 }

@@ -1,15 +1,17 @@
 #pragma once
-// What the contract window and the worksheet share of their screens: the documents grid's
-// columns, its collection-status column, the customer name list and small control makers.
+// What the contract windows share of their screens: the documents grid's columns, its
+// collection-status column, the customer name list, small control makers and the distinct
+// texts of an indexed column.
 #include <QColor>
 #include <QString>
 #include <vector>
 
 #include "platform/Grid.h"
 
+namespace db { class Connection; }
+
 class MusteriListeModeli;
 class QComboBox;
-class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -34,6 +36,6 @@ void ArkaPlan(QWidget* w, const QColor& renk);
 
 // A date box: getting the focus selects its first 15 characters; Esc empties it.
 void TarihKutusuKur(QLineEdit* kutu);
-// Enter on a focused button presses that button, not the window's default one; true when
-// it did. For the windows' key handlers.
-bool EnterOdaktakiDugmeye(QKeyEvent* e);
+// The distinct texts of a column that are neither Null nor empty, in byte order: one seek
+// of the column's index for each, instead of reading every row. db::Error on failure.
+std::vector<QString> FarkliMetinler(db::Connection& c, const QString& tablo, const QString& kolon);

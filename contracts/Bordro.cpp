@@ -116,50 +116,52 @@ rpt::Report rptBordro(const db::RecordsetPtr& veri, const BordroEtiketleri& e)
     r.setMargins(500, 500, 1440, 1440);
     r.setDefaultFont(rpt::Font{QStringLiteral("Arial"), 8.25, true});
     ortakKisim(r, e, {300, 2070, 423, 0, 2069}, {180, 480, 810, 150, 1380});
-    struct Baslik { const char* ad; const char* metin; int left, width; };
-    static const Baslik basliklarB[] = {
-        {"lblTip", "Tip", 0, 600}, {"lblKesideci", "Keşideci", 645, 1300}, {"lblBanka", "Banka", 2010, 850},
-        {"lblSube", "Şube", 2895, 1100}, {"lblHesapno", "Hesapno", 4020, 950}, {"lblCekno", "Çekno", 5025, 700},
-        {"lblVade", "Tarih", 5745, 900}, {"lblGun", "Gün", 6720, 480}, {"lblTutar", "Tutar", 7230, 1140},
-        {"lblFaiz", "Faiz", 8415, 900}, {"lblOdenecek", "Ödenecek", 9375, 1005},
-    };
-    for (const Baslik& b : basliklarB)
-        r.addLabel(kS2, QString::fromLatin1(b.ad), QString::fromUtf8(b.metin), b.left, 1815, b.width, 255);
-
-    struct Alan { const char* kolon; int left, width; const QString* bicim; };
+    // The columns as drawn gave way to an account and a cheque number of ten digits, the
+    // average day count and amounts to 999.999.999,99; the names gave up the room. Each
+    // caption stands over its column.
+    struct Alan { const char* kolon; const char* baslikAd; const char* baslik; int left, width; const QString* bicim; };
     const Alan alanlar[] = {
-        {"Tip", 15, 525, nullptr}, {"Kesideci", 660, 1275, nullptr}, {"Banka", 2025, 840, nullptr},
-        {"Sube", 2910, 1080, nullptr}, {"HesapNo", 4035, 900, nullptr}, {"CekNo", 5040, 675, nullptr},
-        {"Vadesi", 5760, 840, nullptr}, {"Gunu", 6735, 480, nullptr}, {"Meblag", 7245, 1140, &kTutar},
-        {"Faiz", 8430, 900, &kNokta}, {"Odenecek", 9390, 1005, &kTutar},
+        {"Tip", "lblTip", "Tip", 15, 525, nullptr},
+        {"Kesideci", "lblKesideci", "Keşideci", 585, 1110, nullptr},
+        {"Banka", "lblBanka", "Banka", 1740, 780, nullptr},
+        {"Sube", "lblSube", "Şube", 2565, 900, nullptr},
+        {"HesapNo", "lblHesapno", "Hesapno", 3510, 930, nullptr},
+        {"CekNo", "lblCekno", "Çekno", 4485, 930, nullptr},
+        {"Vadesi", "lblVade", "Tarih", 5460, 840, nullptr},
+        {"Gunu", "lblGun", "Gün", 6345, 510, nullptr},
+        {"Meblag", "lblTutar", "Tutar", 6900, 1170, &kTutar},
+        {"Faiz", "lblFaiz", "Faiz", 8115, 1170, &kNokta},
+        {"Odenecek", "lblOdenecek", "Ödenecek", 9330, 1170, &kTutar},
     };
     for (const Alan& a : alanlar) {
+        r.addLabel(kS2, QString::fromLatin1(a.baslikAd), QString::fromUtf8(a.baslik), a.left - 15, 1815, a.width + 30,
+                   255);
         const QString k = QString::fromLatin1(a.kolon);
         r.addField(kS1, QStringLiteral("txt") + k, k, a.left, 60, a.width, 255,
                    a.bicim ? rpt::Align::Right : rpt::Align::Left, a.bicim ? *a.bicim : QString());
     }
     r.addLine(kS1, 0, 400, 10550, 400);
 
-    r.addLine(kS5, 7245, 30, 10395, 30);
-    r.addLabel(kS5, QStringLiteral("lblOrtalamaToplam"), QStringLiteral("Ortalama ve Toplam:"), 4740, 90, 1900, 255);
-    r.addLabel(kS5, QStringLiteral("lblOrtGun"), ortGun(), 6735, 90, 480, 255, rpt::Align::Right);
-    r.addFunction(kS5, QStringLiteral("fnMeblag"), rpt::Func::Sum, QStringLiteral("Meblag"), 7245, 90, 1140, 255,
+    r.addLine(kS5, 6900, 30, 10500, 30);
+    r.addLabel(kS5, QStringLiteral("lblOrtalamaToplam"), QStringLiteral("Ortalama ve Toplam:"), 4440, 90, 1860, 255);
+    r.addLabel(kS5, QStringLiteral("lblOrtGun"), ortGun(), 6345, 90, 510, 255, rpt::Align::Right);
+    r.addFunction(kS5, QStringLiteral("fnMeblag"), rpt::Func::Sum, QStringLiteral("Meblag"), 6900, 90, 1170, 255,
                   rpt::Align::Right, kNokta);
-    r.addFunction(kS5, QStringLiteral("fnFaiz"), rpt::Func::Sum, QStringLiteral("Faiz"), 8430, 90, 900, 255,
+    r.addFunction(kS5, QStringLiteral("fnFaiz"), rpt::Func::Sum, QStringLiteral("Faiz"), 8115, 90, 1170, 255,
                   rpt::Align::Right, kNokta);
-    r.addFunction(kS5, QStringLiteral("fnOdenecek"), rpt::Func::Sum, QStringLiteral("Odenecek"), 9390, 90, 1005, 255,
+    r.addFunction(kS5, QStringLiteral("fnOdenecek"), rpt::Func::Sum, QStringLiteral("Odenecek"), 9330, 90, 1170, 255,
                   rpt::Align::Right, kNokta);
     r.addLabel(kS5, QStringLiteral("lblOrtGunBaslik"), QStringLiteral("Ortalama Gün:"), 210, 600, 1700, 255);
-    r.addLabel(kS5, QStringLiteral("lblOrtGun2"), ortGun(), 2000, 600, 1095, 255, rpt::Align::Right);
+    r.addLabel(kS5, QStringLiteral("lblOrtGun2"), ortGun(), 2000, 600, 1170, 255, rpt::Align::Right);
     r.addLabel(kS5, QStringLiteral("lblToplamBaslik"), QStringLiteral("Toplam:"), 210, 900, 1700, 255);
-    r.addFunction(kS5, QStringLiteral("fnToplam"), rpt::Func::Sum, QStringLiteral("Meblag"), 2000, 900, 1095, 255,
+    r.addFunction(kS5, QStringLiteral("fnToplam"), rpt::Func::Sum, QStringLiteral("Meblag"), 2000, 900, 1170, 255,
                   rpt::Align::Right, kNokta);
     r.addLabel(kS5, QStringLiteral("lblFaizBaslik"), QStringLiteral("Faiz Tutarı:"), 210, 1200, 1700, 255);
-    r.addFunction(kS5, QStringLiteral("fnFaizTutari"), rpt::Func::Sum, QStringLiteral("Faiz"), 2000, 1200, 1095, 255,
+    r.addFunction(kS5, QStringLiteral("fnFaizTutari"), rpt::Func::Sum, QStringLiteral("Faiz"), 2000, 1200, 1170, 255,
                   rpt::Align::Right, kNokta);
     r.addLabel(kS5, QStringLiteral("lblOdenecekBaslik"), QStringLiteral("Ödenecek: "), 210, 1500, 1700, 255);
     r.addFunction(kS5, QStringLiteral("fnOdenecekTutari"), rpt::Func::Sum, QStringLiteral("Odenecek"), 2000, 1500,
-                  1095, 255, rpt::Align::Right, kNokta);
+                  1170, 255, rpt::Align::Right, kNokta);
     r.setDataSource(veri);
     return r;
 }
@@ -174,24 +176,25 @@ rpt::Report rptHesap(const db::RecordsetPtr& veri, const BordroEtiketleri& e)
     ortakKisim(r, e, {0, 2010, 405, 0, 2025}, {90, 390, 720, 90, 1560});
     r.addLabel(kS2, QStringLiteral("lblVade"), QStringLiteral("Tarih"), 4779, 1635, 900, 255);
     r.addLabel(kS2, QStringLiteral("lblGun"), QStringLiteral("Gün"), 5859, 1635, 480, 255);
-    r.addLabel(kS2, QStringLiteral("lblTutar"), QStringLiteral("Tutar"), 6489, 1635, 1140, 255, rpt::Align::Right);
-    r.addLabel(kS2, QStringLiteral("lblFaiz"), QStringLiteral("Faiz"), 7854, 1635, 900, 255, rpt::Align::Right);
+    // The amount columns gave way to 999.999.999,99.
+    r.addLabel(kS2, QStringLiteral("lblTutar"), QStringLiteral("Tutar"), 6489, 1635, 1191, 255, rpt::Align::Right);
+    r.addLabel(kS2, QStringLiteral("lblFaiz"), QStringLiteral("Faiz"), 7725, 1635, 1170, 255, rpt::Align::Right);
     r.addLine(kS2, 0, 1950, 10575, 1950);
 
     r.addField(kS1, QStringLiteral("txtVadesi"), QStringLiteral("Vadesi"), 4800, 60, 840, 255);
     r.addField(kS1, QStringLiteral("txtGunu"), QStringLiteral("Gunu"), 5880, 60, 480, 255);
-    r.addField(kS1, QStringLiteral("txtMeblag"), QStringLiteral("Meblag"), 6510, 60, 1140, 255, rpt::Align::Right,
+    r.addField(kS1, QStringLiteral("txtMeblag"), QStringLiteral("Meblag"), 6510, 60, 1170, 255, rpt::Align::Right,
                kTutar);
-    r.addField(kS1, QStringLiteral("txtFaiz"), QStringLiteral("Faiz"), 7860, 60, 900, 255, rpt::Align::Right, kNokta);
+    r.addField(kS1, QStringLiteral("txtFaiz"), QStringLiteral("Faiz"), 7725, 60, 1170, 255, rpt::Align::Right, kNokta);
 
-    r.addLine(kS5, 6510, 30, 8760, 30);
+    r.addLine(kS5, 6510, 30, 8895, 30);
     r.addFunction(kS5, QStringLiteral("fnAdet"), rpt::Func::Count, QString(), 2340, 90, 600, 255);
     r.addLabel(kS5, QStringLiteral("lblAdetBelge"), QStringLiteral("Adet Belge"), 3000, 90, 1000, 255);
     r.addLabel(kS5, QStringLiteral("lblOrtalamaToplam"), QStringLiteral("Ortalama ve Toplam:"), 4140, 90, 1700, 255);
     r.addLabel(kS5, QStringLiteral("lblOrtGun"), ortGun(), 5880, 90, 480, 255, rpt::Align::Right);
-    r.addFunction(kS5, QStringLiteral("fnMeblag"), rpt::Func::Sum, QStringLiteral("Meblag"), 6510, 90, 1140, 255,
+    r.addFunction(kS5, QStringLiteral("fnMeblag"), rpt::Func::Sum, QStringLiteral("Meblag"), 6510, 90, 1170, 255,
                   rpt::Align::Right, kNokta);
-    r.addFunction(kS5, QStringLiteral("fnFaiz"), rpt::Func::Sum, QStringLiteral("Faiz"), 7860, 90, 900, 255,
+    r.addFunction(kS5, QStringLiteral("fnFaiz"), rpt::Func::Sum, QStringLiteral("Faiz"), 7725, 90, 1170, 255,
                   rpt::Align::Right, kNokta);
     struct Satir { const char* baslikAd; const char* baslik; const char* ad; rpt::Func f; const char* kolon; };
     static const Satir satirlar[] = {
@@ -203,12 +206,12 @@ rpt::Report rptHesap(const db::RecordsetPtr& veri, const BordroEtiketleri& e)
     int ust = 500;
     for (const Satir& s : satirlar) {
         r.addLabel(kS5, QString::fromLatin1(s.baslikAd), QString::fromUtf8(s.baslik), 210, ust, 1700, 255);
-        r.addFunction(kS5, QString::fromLatin1(s.ad), s.f, QString::fromLatin1(s.kolon), 2000, ust, 1095, 255,
+        r.addFunction(kS5, QString::fromLatin1(s.ad), s.f, QString::fromLatin1(s.kolon), 2000, ust, 1170, 255,
                       rpt::Align::Right, kNokta);
         ust += 300;
     }
     r.addLabel(kS5, QStringLiteral("lblOdenecekBaslik"), QStringLiteral("Ödenecek Tutar: "), 210, ust, 1700, 255);
-    r.addLabel(kS5, QStringLiteral("Label20"), e.odenecek, 2000, ust, 1095, 255, rpt::Align::Right);
+    r.addLabel(kS5, QStringLiteral("Label20"), e.odenecek, 2000, ust, 1170, 255, rpt::Align::Right);
     r.setDataSource(veri);
     return r;
 }

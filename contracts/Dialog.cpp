@@ -1,7 +1,7 @@
 #include "contracts/Dialog.h"
 
-#include "contracts/BelgeListesi.h"
 #include "contracts/Tahsilat.h"
+#include "core/Genel.h"
 #include "platform/Controls.h"
 #include "platform/Windows.h"
 
@@ -23,6 +23,7 @@ Dialog::Dialog(QLabel* listeDuyuru, QLabel* listeOdemeTarih, QLabel* listeCevap,
     Label1 = ui::named<QLabel>(this, "Label1", QStringLiteral("Ödenme Tarihi"));
     txtTarih = ui::textBox(this, "txtTarih", 10);
     txtTarih->setText(listeOdemeTarih->text());
+    ui::setTypicalText(txtTarih, ui::typicalDate());
     cmdOdenmedi = ui::named<QPushButton>(this, "cmdOdenmedi", QStringLiteral("Ödenmedi"));
     OKButton = ui::named<QPushButton>(this, "OKButton", QStringLiteral("Tamam"));
     CancelButton = ui::named<QPushButton>(this, "CancelButton", QStringLiteral("Vazgeç"));
@@ -42,11 +43,11 @@ Dialog::Dialog(QLabel* listeDuyuru, QLabel* listeOdemeTarih, QLabel* listeCevap,
     setTabOrder(CancelButton, cmdOdenmedi);
 
     ui::selectAllOnFocus(txtTarih);
-    ui::setValidator(txtTarih, [this] { return OdemeTarihiKontrol(txtTarih); });
+    ui::setValidator(txtTarih, [this] { return TarihKontrol2000(txtTarih); });
 
     connect(OKButton, &QPushButton::clicked, this, [this] {
         // Enter reaches "Tamam" with the focus still in the box: the box is checked first.
-        if (OdemeTarihiKontrol(txtTarih))
+        if (TarihKontrol2000(txtTarih))
             cevapla(txtTarih->text());
     });
     connect(cmdOdenmedi, &QPushButton::clicked, this, [this] { cevapla(QString()); });
@@ -75,8 +76,6 @@ void Dialog::reject()
 
 void Dialog::keyPressEvent(QKeyEvent* event)
 {
-    if (EnterOdaktakiDugmeye(event))
-        return;
     // Esc empties the date and never closes the dialog.
     if (event->key() == Qt::Key_Escape) {
         txtTarih->clear();

@@ -6,7 +6,9 @@
 #include "platform/Format.h"
 #include "platform/Locale.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 double BasSayi(const QVariant& metin)
@@ -140,7 +142,7 @@ BelgeToplami BelgeleriTopla(const TutarHesapGirdisi& g)
             continue;
         const int d = GunSayisi(b.Gun, b.Vadesi, g.tarih, g.ilaveGun, g.haftaSonu);
         if (!oran)
-            oran = SayiCevir(g.faizOran);
+            oran = SayiCevir(OranMetni(g.faizOran));
         t.faiz += BelgeFaizi(b.Meblag, d, *oran);
         t.agirlikliGun += b.Meblag * d;
         if (d != ilkGun)
@@ -220,16 +222,20 @@ std::optional<QString> TutarKurali(const QString& metin, bool yazildi)
         return std::nullopt;
     }
     if (yazildi && v > 250000)
-        return HesapTutari(YuvarlaCift(v / 1000000, 2));
+        v = YuvarlaCift(v / 1000000, 2);
+    // Every amount column and printout holds 15 digits; a larger amount would be cut.
+    if (!std::isfinite(v) || std::fabs(YuvarlaCift(v, 2)) > kEnBuyukTutar)
+        return std::nullopt;
     return HesapTutari(v);
 }
 
 QString FaizOranKurali(const QString& metin)
 {
-    if (!(BasSayi(metin) > 0))
+    const QString oran = OranMetni(metin);
+    if (!(BasSayi(oran) > 0))
         return QStringLiteral("0");
     try {
-        return ui::formatGeneral(SayiCevir(metin.trimmed()));
+        return ui::formatGeneral(SayiCevir(oran.trimmed()));
     } catch (const DonusumHatasi&) {
         return metin;
     }
@@ -239,7 +245,10 @@ std::optional<int> ValorIlaveGun(const QString& metin)
 {
     if (metin.isEmpty())
         return std::nullopt;
-    return tamSayi(BasSayi(metin)) + 1;
+    // The extra days are a 16-bit column; the sum is taken before the cut, so nothing overflows.
+    const double gun = YuvarlaCift(BasSayi(metin), 0) + 1;
+    return int(std::clamp(gun, double(std::numeric_limits<int16_t>::min()),
+                          double(std::numeric_limits<int16_t>::max())));
 }
 
 std::optional<int> SozNoBulSorgu(db::Connection& c, const QString& seri)

@@ -55,7 +55,7 @@ struct TutarHesapGirdisi {
     std::vector<HesapBelgesi> belgeler;
     QDate tarih;               // the contract date
     int ilaveGun = 0;
-    QString faizOran;          // the rate box text, read with SayiCevir
+    QString faizOran;          // the rate box text, read with SayiCevir after OranMetni
     bool hesapla = true;       // the compute flag
     bool haftaSonu = false;    // [Hesap] HaftaSonu
     bool ortalamaGun = false;  // [Sozlesme] OrtalamaGun
@@ -119,19 +119,24 @@ QString OdenecekYaziyla(double odenecek);
 // Money text of the computations: 2 decimals, leading zero, minus sign, digit grouping.
 QString HesapTutari(double v);
 
+// The largest amount a box takes: 999.999.999.999,99 (either sign).
+constexpr double kEnBuyukTutar = 999999999999.99;
+
 // The amount box rule. The text the box shows after it is left, or nullopt when the text
-// is no number (the empty text included): the caller shows "Bir Miktar Girmelisiniz".
-// A number above 250000 typed during this visit of the box (yazildi) is old lira and is
-// shown divided by 1000000, rounded half to even; a text only passed through keeps its value.
+// is no number (the empty text included) or an amount beyond kEnBuyukTutar: the caller
+// shows "Bir Miktar Girmelisiniz". A number above 250000 typed during this visit of the
+// box (yazildi) is old lira and is shown divided by 1000000, rounded half to even; a text
+// only passed through keeps its value. The limit holds for the amount the box then shows.
 std::optional<QString> TutarKurali(const QString& metin, bool yazildi);
 
-// The rate box rule: "0" when the leading number is not above 0 ("0", "-2", "abc");
-// otherwise the whole text as its number's plain text ("2,50" gives "2,5", "0,5" stays);
-// a text that is no number as a whole ("5a") stays as typed, for the save to refuse.
+// The rate box rule, on the text as OranMetni reads a rate ("1.5" is 1,5): "0" when the
+// leading number is not above 0 ("0", "-2", "abc"); otherwise the whole text as its
+// number's plain text ("2,50" gives "2,5", "0,5" stays); a text that is no number as a
+// whole ("5a") stays as typed, for the save to refuse.
 QString FaizOranKurali(const QString& metin);
 
-// The value-date box: its leading number rounded half to even, plus 1; nullopt for an
-// empty box (the extra days stay as they were).
+// The value-date box: its leading number rounded half to even, plus 1, kept within the
+// 16-bit range of the extra days; nullopt for an empty box (the extra days stay as they were).
 std::optional<int> ValorIlaveGun(const QString& metin);
 
 // The number the next contract of the series follows: the highest number of that series

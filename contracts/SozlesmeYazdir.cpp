@@ -208,6 +208,19 @@ SozlesmeBaskiVerisi SozlesmeBaskiOku(db::Connection& c, qlonglong sozlesmeID, bo
     return v;
 }
 
+// A line of the layout: its codes (type C, the form feed of Y) go out as control bytes; its
+// texts were made free of them as they were put in.
+static void tanimSatiri(prn::Cikti& out, const QByteArray& satir)
+{
+    qsizetype bas = 0;
+    for (qsizetype i = 0; i < satir.size(); ++i)
+        if (static_cast<unsigned char>(satir[i]) < 0x20) {
+            out.ham(satir.mid(bas, i - bas)).bayt(satir[i]);
+            bas = i + 1;
+        }
+    out.ham(satir.mid(bas)).satir();
+}
+
 prn::Cikti SozlesmeCiktisi(const SozlesmeBaskiVerisi& v, const SozlesmeBaskiAyari& ayar)
 {
     prn::Cikti out;
@@ -220,7 +233,7 @@ prn::Cikti SozlesmeCiktisi(const SozlesmeBaskiVerisi& v, const SozlesmeBaskiAyar
     for (const TanimSatiri& r : v.tanim) {
         if (r.SIRA != sira) {
             if (basilacak)
-                out.ham(acik).satir();
+                tanimSatiri(out, acik);
             sira = r.SIRA;
             acik.clear();
             basilacak = true;
@@ -248,7 +261,7 @@ prn::Cikti SozlesmeCiktisi(const SozlesmeBaskiVerisi& v, const SozlesmeBaskiAyar
             break;
         }
         case u'T':
-            acik.append(cp::toWindows1254(boslukSil(r.ALAN)));
+            acik.append(prn::veri(cp::toWindows1254(boslukSil(r.ALAN))));
             break;
         case u'Y':
             acik = QByteArray(1, kFormFeed);
@@ -270,7 +283,7 @@ prn::Cikti SozlesmeCiktisi(const SozlesmeBaskiVerisi& v, const SozlesmeBaskiAyar
         }
         case u'B': {
             const QString s = boslukSil(duzMetin(alanDegeri(v, r)));
-            acik.append(r.FORMAT == u"TURKCE" ? YaziciKarakter(s) : cp::toWindows1254(s));
+            acik.append(prn::veri(r.FORMAT == u"TURKCE" ? YaziciKarakter(s) : cp::toWindows1254(s)));
             break;
         }
         case u'P':
@@ -287,7 +300,7 @@ prn::Cikti SozlesmeCiktisi(const SozlesmeBaskiVerisi& v, const SozlesmeBaskiAyar
         }
     }
     if (basilacak)
-        out.ham(acik).satir();
+        tanimSatiri(out, acik);
     return out;
 }
 
@@ -384,8 +397,10 @@ prn::Cikti SozlesmeSabitCiktisi(const SozlesmeBaskiVerisi& v)
     const QString damga =
         ui::formatPattern(v.alan(QStringLiteral("Tutar")).toDouble() * 0.0075, QStringLiteral("###,###,###,###,##0.00"));
     satir(88, YaziciKarakter(QStringLiteral("İşbu Ödünç Sözleşmesi İle İlgili Matraha")));
-    satir(88, YaziciKarakter(QStringLiteral("Tekabül Eden \x1b-\x01") + damga + QStringLiteral(" TL\x1b-") + QChar(0)
-                             + QStringLiteral(" Damga Vergisi Bedeli")));
+    // The amount underlined (ESC - 1 ... ESC - 0).
+    out.bosluk(88).ham(YaziciKarakter(QStringLiteral("Tekabül Eden "))).bayt(27).bayt('-').bayt(1);
+    out.ham(YaziciKarakter(damga + QStringLiteral(" TL"))).bayt(27).bayt('-').bayt(0);
+    out.ham(YaziciKarakter(QStringLiteral(" Damga Vergisi Bedeli"))).satir();
     satir(88, YaziciKarakter(QStringLiteral("Vergi Dairesine Tarafımdan Ödenecektir.")));
     satir(88, YaziciKarakter(QStringLiteral("         RANTO DORUVAL - ORVIN RANTO")));
     bos(9);

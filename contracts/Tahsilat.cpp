@@ -1,11 +1,14 @@
 #include "contracts/Tahsilat.h"
 
+#include "contracts/BelgeListesi.h"
+
 #include "core/Genel.h"
 #include "core/Sema.h"
 #include "platform/Dialogs.h"
 #include "platform/Format.h"
 #include "platform/Turkish.h"
 
+#include <QHash>
 #include <QLineEdit>
 #include <algorithm>
 #include <cmath>
@@ -27,7 +30,8 @@ TahsilatKosulu TahsilatKosuluOlustur(const TahsilatFiltresi& f)
         k.parametreler << isoTarih(f.bit);
     }
     if (f.banka != QStringLiteral("Hepsi")) {
-        kosullar << QStringLiteral("Banka = ?");
+        // Every spelling of the bank, as the bank list holds one entry for them all.
+        kosullar << QStringLiteral("Banka = ? COLLATE TR_NOCASE");
         k.parametreler << f.banka;
     }
     const std::pair<const char*, const QString*> metinler[] = {{"Kesideci", &f.kesideci}, {"CekNo", &f.cekNo}};
@@ -100,14 +104,42 @@ TahsilatToplami TahsilatToplamlari(const db::Recordset& liste)
 
 QStringList TahsilatBankalari(db::Connection& c)
 {
-    // One index seek per bank instead of reading every document.
-    const auto rs = c.query(QStringLiteral(
-        "WITH RECURSIVE b(Banka) AS (SELECT MIN(Banka) FROM SozlesmeDetay WHERE Banka > '' "
-        "UNION ALL SELECT (SELECT MIN(Banka) FROM SozlesmeDetay WHERE Banka > b.Banka) FROM b "
-        "WHERE b.Banka IS NOT NULL) SELECT Banka FROM b WHERE Banka IS NOT NULL"));
+    const std::vector<QString> yazilislar = FarkliMetinler(c, QStringLiteral("SozlesmeDetay"), QStringLiteral("Banka"));
+    // One entry per bank whatever its letter case, under the spelling most documents carry
+    // (the first in Turkish order among equals); only a bank spelt several ways is counted.
+    QHash<QString, size_t> grubu;
+    std::vector<std::vector<QString>> gruplar;
+    for (const QString& y : yazilislar) {
+        const QString anahtar = tr::fold(y);
+        auto it = grubu.constFind(anahtar);
+        if (it == grubu.cend()) {
+            it = grubu.insert(anahtar, gruplar.size());
+            gruplar.emplace_back();
+        }
+        gruplar[*it].push_back(y);
+    }
     std::vector<QString> bankalar;
-    for (rs->moveFirst(); !rs->eof(); rs->moveNext())
-        bankalar.push_back(rs->value(0).toString());
+    for (std::vector<QString>& g : gruplar) {
+        if (g.size() > 1) {
+            std::vector<QString> sirali;
+            for (int i : tr::sortOrder(g))
+                sirali.push_back(g[size_t(i)]);
+            qlonglong enCok = -1;
+            QString secilen;
+            for (const QString& y : sirali) {
+                const qlonglong n = c.query(QStringLiteral("SELECT count(*) FROM SozlesmeDetay WHERE Banka = ?"), {y})
+                                        ->value(0)
+                                        .toLongLong();
+                if (n > enCok) {
+                    enCok = n;
+                    secilen = y;
+                }
+            }
+            bankalar.push_back(secilen);
+        } else {
+            bankalar.push_back(g.front());
+        }
+    }
     QStringList s;
     for (int i : tr::sortOrder(bankalar))
         s << bankalar[size_t(i)];
@@ -118,21 +150,6 @@ void OdemeTarihiYaz(db::Connection& c, qlonglong girisNo, const QDate& odenmesi)
 {
     c.exec(QStringLiteral("UPDATE SozlesmeDetay SET Odenmesi = ? WHERE GirisNo = ?"),
            {odenmesi.isValid() ? QVariant(odenmesi.toString(Qt::ISODate)) : QVariant(), girisNo});
-}
-
-bool OdemeTarihiKontrol(QLineEdit* kutu)
-{
-    if (kutu->text().isEmpty())
-        return true;
-    const QDate d = TarihCevir(kutu->text());
-    if (d.isValid() && d.year() >= 2000) {
-        kutu->setText(KisaTarih(d));
-        return true;
-    }
-    ui::MsgBox(QStringLiteral("Hatalı Tarih"), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Dikkat"));
-    kutu->setFocus();
-    kutu->selectAll();
-    return false;
 }
 
 rpt::Report rptCekler(const db::RecordsetPtr& veri, const QString& bas, const QString& bit)

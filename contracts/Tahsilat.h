@@ -53,16 +53,12 @@ private:
     } var_, yok_;
 };
 
-// The distinct banks that are neither Null nor empty, in Turkish order.
+// The banks that are neither Null nor empty, in Turkish order, one entry for every spelling
+// of a bank that differs only in Turkish letter case (the filter matches them all).
 QStringList TahsilatBankalari(db::Connection& c);
 
 // Writes a document's collection date (ISO, or Null for an invalid date).
 void OdemeTarihiYaz(db::Connection& c, qlonglong girisNo, const QDate& odenmesi);
-
-// The date boxes of the list and of the payment dialog: empty is accepted; otherwise a
-// date, rewritten as DD/MM/YYYY, of the year 2000 or later; else "Hatalı Tarih" ("Dikkat")
-// and the focus stays in the box with its text selected.
-bool OdemeTarihiKontrol(QLineEdit* kutu);
 
 // The printed list over the listing's rows, its range line from the listing's date texts.
 rpt::Report rptCekler(const db::RecordsetPtr& veri, const QString& bas, const QString& bit);

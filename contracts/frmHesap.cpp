@@ -84,6 +84,12 @@ std::optional<double> sayi(const QString& metin)
     }
 }
 
+// The number of an amount box that the amount rule takes; nullopt for any other text.
+std::optional<double> tutar(const QString& metin)
+{
+    return TutarKurali(metin, false) ? sayi(metin) : std::nullopt;
+}
+
 void miktarUyarisi()
 {
     ui::MsgBox(QStringLiteral("Bir Miktar Girmelisiniz"), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("UYARI"));
@@ -153,6 +159,9 @@ void frmHesap::kur()
     txtFaizTutar = Kutu(this, "txtFaizTutar", 20);
     txtVergiProv = Kutu(this, "txtVergiProv", 20);
     txtOdenecek = Kutu(this, "txtOdenecek", 20);
+    ui::setTypicalText({txtTarih, txtVade}, ui::typicalDate());
+    ui::setTypicalText({txtMasraf, txtMeblag, txtTutar, txtFaizTutar, txtVergiProv, txtOdenecek}, ui::typicalAmount());
+    ui::setTypicalDigits({txtValor, txtGun});
     for (QLineEdit* k : {txtTutar, txtFaizTutar, txtVergiProv, txtOdenecek}) {
         k->setAlignment(Qt::AlignRight);
         ui::setLocked(k, true);
@@ -228,8 +237,6 @@ void frmHesap::kur()
         c.visible = c.field == u"Vadesi" || c.field == u"Gunu" || c.field == u"Meblag";
         if (c.field == u"Meblag")
             c.widthTwips = 1500;
-        else if (c.field == u"Vadesi")
-            c.widthTwips = 1305;   // the whole date in the screen font
     }
     dGridDetay->setColumns(sutunlar);
 
@@ -261,11 +268,7 @@ void frmHesap::kur()
     ui::setKeyFilter(txtMasraf, SayiTusu);
     ui::setValidator(txtMasraf, [this] {
         // Pasted text gets past the key filter.
-        if (!txtMasraf->text().trimmed().isEmpty() && !sayi(txtMasraf->text())) {
-            miktarUyarisi();
-            return false;
-        }
-        return true;
+        return txtMasraf->text().trimmed().isEmpty() || tutarKutusu(txtMasraf);
     });
     ui::setValidator(txtMeblag, [this] {
         if (txtMeblag->text().isEmpty())
@@ -576,7 +579,7 @@ bool frmHesap::HesapKaydet()
         txtTarih->setFocus();
         return false;
     }
-    const std::optional<double> oran = sayi(txtFaizOran->text());
+    const std::optional<double> oran = sayi(OranMetni(txtFaizOran->text()));
     if (!oran) {
         ui::MsgBox(QStringLiteral("Lütfen Faiz Oranı Bilgisini Girin"), ui::Buttons::Ok, ui::Icon::Critical,
                    QStringLiteral("Hatalı Giriş"));
@@ -584,7 +587,7 @@ bool frmHesap::HesapKaydet()
         return false;
     }
     const std::optional<double> masraf =
-        txtMasraf->text().trimmed().isEmpty() ? std::optional<double>(0.0) : sayi(txtMasraf->text());
+        txtMasraf->text().trimmed().isEmpty() ? std::optional<double>(0.0) : tutar(txtMasraf->text());
     if (!masraf) {
         miktarUyarisi();
         txtMasraf->setFocus();
@@ -670,7 +673,7 @@ void frmHesap::bosalt()
 
 bool frmHesap::tutarKutusu(QLineEdit* k)
 {
-    if (sayi(k->text()))
+    if (TutarKurali(k->text(), k->property("yazildi").toBool()))
         return true;
     miktarUyarisi();
     return false;
@@ -707,7 +710,7 @@ void frmHesap::cmdDetayEkle_Click()
     const std::optional<int> gun = gunSayisi(txtGun->text());
     if (!gun)
         return uyari(txtGun, "Lütfen Gün bilgisine Gün Sayısını ya da 0 Girin!!");
-    const std::optional<double> meblag = sayi(txtMeblag->text());
+    const std::optional<double> meblag = tutar(txtMeblag->text());
     if (!meblag)
         return uyari(txtMeblag, "Lütfen Meblağn bilgisini Girin!!");
 

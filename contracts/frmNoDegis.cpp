@@ -24,6 +24,7 @@ frmNoDegis::frmNoDegis(QWidget* parent) : QWidget(parent)
     txtEski = ui::textBox(this, "txtEski", 10);
     txtYeniSeri = ui::textBox(this, "txtYeniSeri", 2);
     txtYeni = ui::textBox(this, "txtYeni", 10);
+    ui::setTypicalDigits({txtEski, txtYeni});
     cmdIslem = ui::named<QPushButton>(this, "cmdIslem", QStringLiteral("Değiştir"));
     cmdExit = ui::named<QPushButton>(this, "cmdExit", QStringLiteral("Çıkış"));
 

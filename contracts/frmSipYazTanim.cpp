@@ -72,6 +72,7 @@ void frmSipYazTanim::kur()
     auto sayiKutusu = [this](const char* ad, int sinir) {
         auto* k = ui::named<QLineEdit>(this, ad);
         ui::setTypingLimit(k, sinir);
+        ui::setTypicalDigits({k});
         return k;
     };
     lblSira = etiket("lblSira", "Sıra");

@@ -1,6 +1,5 @@
 #include "contracts/frmSozBul.h"
 
-#include "contracts/BelgeListesi.h"
 #include "contracts/Bordro.h"
 #include "contracts/SozlesmeNo.h"
 #include "contracts/frmSozles.h"
@@ -11,7 +10,6 @@
 #include "platform/Report.h"
 
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,6 +23,7 @@ frmSozBul::frmSozBul(qint32* bulunanSozlesmeID, QWidget* parent) : QDialog(paren
 
     txtSeri = ui::textBox(this, "txtSeri", 2);
     txtSozlesmeNo = ui::textBox(this, "txtSozlesmeNo", 10);
+    ui::setTypicalDigits({txtSozlesmeNo});
     OKButton = ui::named<QPushButton>(this, "OKButton", QStringLiteral("Ara"));
     CancelButton = ui::named<QPushButton>(this, "CancelButton", QStringLiteral("Vazgeç"));
     lstSonuc = ui::named<QListWidget>(this, "lstSonuc");
@@ -85,12 +84,6 @@ void frmSozBul::lstSonuc_DblClick()
     if (bulunan_)
         *bulunan_ = qint32(item->data(Qt::UserRole).toLongLong());
     accept();
-}
-
-void frmSozBul::keyPressEvent(QKeyEvent* event)
-{
-    if (!EnterOdaktakiDugmeye(event))
-        QDialog::keyPressEvent(event);
 }
 
 void frmSozBul::reject()

@@ -23,9 +23,6 @@ public:
     void lstSonuc_DblClick();
     void reject() override;   // "Vazgeç" and the close box
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     qint32* bulunan_;
 };

@@ -12,6 +12,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Format.h"
 #include "platform/Grid.h"
+#include "platform/Turkish.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -256,6 +257,13 @@ void frmSozles::kur()
     txtGun = Kutu(frmCek, "txtGun", 3);
     txtMeblag = Kutu(frmCek, "txtMeblag");
     txtGun->setText(QStringLiteral("0"));
+    ui::setTypicalText({txtTarih, txtVade}, ui::typicalDate());
+    ui::setTypicalText({txtTutar, txtFaizTutar, txtOdenecek, txtMeblag}, ui::typicalAmount());
+    ui::setTypicalDigits({txtSozlesmeNo, txtValor, txtHesapNo, txtCekNo, txtGun});
+    // The names keep room for a usual one beside the long numbers.
+    ui::setTypicalText(txtKesideci, QStringLiteral("Ahmet Yılmaz"));
+    ui::setTypicalText(txtBanka, QStringLiteral("İş Bankası"));
+    ui::setTypicalText(txtSube, QStringLiteral("Kadıköy"));
     cmbDoviz = ui::named<QComboBox>(frmCek, "cmbDoviz");
     cmdDetayEkle = Dugme(frmCek, "cmdDetayEkle", QStringLiteral("Ekle"));
     cmdVazgec = Dugme(frmCek, "cmdVazgec", QStringLiteral("Vazgeç"));
@@ -487,8 +495,17 @@ void frmSozles::listeOku(qint32 konumlanacak)
 {
     db::RecordsetPtr rs;
     if (!listeMusteri_) {
-        rs = db::Baglanti().query(
-            QStringLiteral("SELECT SozlesmeID FROM Sozlesme ORDER BY Tarih, SozlesmeSeri, SozlesmeNo, SozlesmeID"));
+        // Series in Turkish order. Where the book's few series stand in byte order in that
+        // order too, the date index gives it at once; otherwise the database sorts each
+        // date's contracts by the Turkish collation, which takes longer on a large book.
+        const std::vector<QString> seriler =
+            FarkliMetinler(db::Baglanti(), QStringLiteral("Sozlesme"), QStringLiteral("SozlesmeSeri"));
+        bool baytSirasi = true;
+        for (size_t i = 1; i < seriler.size() && baytSirasi; ++i)
+            baytSirasi = tr::compare(seriler[i - 1], seriler[i]) < 0;
+        rs = db::Baglanti().query(QStringLiteral("SELECT SozlesmeID FROM Sozlesme ORDER BY Tarih, SozlesmeSeri%1,"
+                                                 " SozlesmeNo, SozlesmeID")
+                                      .arg(baytSirasi ? QString() : QStringLiteral(" COLLATE TURKCE")));
     } else {
         rs = db::Baglanti().query(
             QStringLiteral("SELECT SozlesmeID FROM Sozlesme WHERE MusteriNo = ? ORDER BY Tarih, SozlesmeID"),
@@ -586,6 +603,17 @@ void frmSozles::Goster()
             txtIskontoOran->setText(sayiMetni(s->value(QStringLiteral("IskontoOran"))));
             txtGecikmeOran->setText(sayiMetni(s->value(QStringLiteral("GecikmeOran"))));
             txtSozlesmeNo->setText(metin(s->value(QStringLiteral("SozlesmeNo"))));
+            // The stored currency, so that a save and the documents added now keep it.
+            {
+                // A stored code the currency table no longer lists is still the contract's.
+                const QString doviz = metin(s->value(QStringLiteral("Doviz"))).trimmed();
+                int i = cmbDoviz->findText(doviz, Qt::MatchFixedString);
+                if (i < 0 && !doviz.isEmpty()) {
+                    cmbDoviz->addItem(doviz);
+                    i = cmbDoviz->count() - 1;
+                }
+                cmbDoviz->setCurrentIndex(i);
+            }
             AktifSozlesmeID = qint32(s->value(QStringLiteral("SozlesmeID")).toLongLong());
             AktifSeri = SabitUzunluk(metin(s->value(QStringLiteral("SozlesmeSeri"))).leftJustified(2, u' '), 2);
             txtOldSeriNo->setText(AktifSeri);
@@ -624,6 +652,8 @@ void frmSozles::bosalt()
     AktifSozlesmeID = 0;
     ilaveGun = ProgramAyarlari.IlaveGun;
     HesaplaBayragi = ProgramAyarlari.Hesapla;
+    // Ticking the box from here runs no handler: the boxes follow the flag here.
+    HesapKilit();
     chkHesapla->setChecked(HesaplaBayragi);
     txtValor->setText(QString::number(ilaveGun - 1));
     belgeleriOku(std::nullopt);
@@ -640,16 +670,22 @@ void frmSozles::BilgiBul()
     Goster();
 }
 
-void frmSozles::MusteriBul()
+bool frmSozles::adGoster(const QString& musteriNo)
 {
     bool tamam = false;
-    const qint32 no = txtMusteriNo->text().toInt(&tamam);
+    const qint32 no = musteriNo.toInt(&tamam);
     const long satir = tamam && musteriler_ ? musteriler_->bul(no) : -1;
-    if (satir >= 0 && size_t(satir) < adSirasi_.size()) {
-        cmbAd->setCurrentIndex(adSirasi_[size_t(satir)]);
-        adSecili_ = cmbAd->currentIndex();
+    if (satir < 0 || size_t(satir) >= adSirasi_.size())
+        return false;
+    cmbAd->setCurrentIndex(adSirasi_[size_t(satir)]);
+    adSecili_ = cmbAd->currentIndex();
+    return true;
+}
+
+void frmSozles::MusteriBul()
+{
+    if (adGoster(txtMusteriNo->text()))
         return;
-    }
     ui::MsgBox(QStringLiteral("Aranan Kayıt Bulunamadı!"), ui::Buttons::Ok, ui::Icon::Critical,
                QStringLiteral("Arama"));
     if (cmbAd->isVisible() && cmbAd->isEnabled())
@@ -829,10 +865,21 @@ void frmSozles::cmdCancel_Click()
     Goster();
 }
 
+// A name picked while a stored contract is shown is dropped: the contract, its invoice
+// included, stays with the customer whose contracts are listed.
+void frmSozles::listelenenMusteriyeDon()
+{
+    if (MusteriModu && listeMusteri_ && !listeMusteri_->isNull()) {
+        txtMusteriNo->setText(listeMusteri_->toString());
+        adGoster(txtMusteriNo->text());
+    }
+}
+
 void frmSozles::cmdFatura_Click()
 {
     if (!faturaPenceresi())
         return;
+    listelenenMusteriyeDon();
     std::unique_ptr<QDialog> fatura(faturaPenceresi()(this));
     if (fatura)
         ui::showModal(fatura.get());
@@ -1016,9 +1063,10 @@ void frmSozles::cmdEdit_Click()
     EskiSozlesmeNo = qint32(YuvarlaCift(BasSayi(txtSozlesmeNo->text()), 0));
     KontrolText(true);
     KontrolButon(kEdit);
-    // Picking another name now would move the stored contract to that customer.
-    if (MusteriModu)
+    if (MusteriModu) {
+        listelenenMusteriyeDon();
         cmbAd->setEnabled(false);
+    }
     txtTarih->setFocus();
 }
 
@@ -1047,11 +1095,11 @@ bool frmSozles::SozlesmeKaydet()
         return red(txtSozlesmeNo, "Lütfen Sözleşme Numarası Girin!!", "Uyarı");
     if (!kutuTarihi(txtTarih).isValid())
         return red(txtTarih, "Lütfen Tarih Bilgisini Doldurun", "Hatalı Giriş");
-    if (!sayiMi(txtFaizOran->text()))
+    if (!sayiMi(OranMetni(txtFaizOran->text())))
         return red(txtFaizOran, "Lütfen Faiz Oranı Bilgisini Girin", "Hatalı Giriş");
-    if (!sayiMi(txtGecikmeOran->text()))
+    if (!sayiMi(OranMetni(txtGecikmeOran->text())))
         return red(txtGecikmeOran, "Lütfen Gecikme Oranı Bilgisini Girin", "Hatalı Giriş");
-    if (!sayiMi(txtIskontoOran->text()))
+    if (!sayiMi(OranMetni(txtIskontoOran->text())))
         return red(txtIskontoOran, "Lütfen İskonto Oranı Bilgisini Girin", "Hatalı Giriş");
     // Texts the columns cannot hold are refused before anything is written.
     if (!tamSayi(txtSozlesmeNo, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), nullptr)) {
@@ -1098,9 +1146,9 @@ bool frmSozles::kaydet()
     const double tutar = SayiCevir(txtTutar->text().trimmed());
     const bool faizBos = txtFaizTutar->text().trimmed().isEmpty();
     const double faizTutar = SayiCevir(txtFaizTutar->text().trimmed());
-    const double faizOran = SayiCevir(txtFaizOran->text().trimmed());
-    const double gecikmeOran = SayiCevir(txtGecikmeOran->text().trimmed());
-    const double iskontoOran = SayiCevir(txtIskontoOran->text().trimmed());
+    const double faizOran = SayiCevir(OranMetni(txtFaizOran->text().trimmed()));
+    const double gecikmeOran = SayiCevir(OranMetni(txtGecikmeOran->text().trimmed()));
+    const double iskontoOran = SayiCevir(OranMetni(txtIskontoOran->text().trimmed()));
     const int hesapla = HesaplaBayragi ? 1 : 0;
 
     if (SozlesmeModu == 2) {
@@ -1117,10 +1165,11 @@ bool frmSozles::kaydet()
             listeMusteri_ = QVariant(musteriNo);
         listeOku(AktifSozlesmeID);
     } else {
-        QString sql = QStringLiteral("UPDATE Sozlesme SET SozlesmeNo = ?, MusteriNo = ?, Tarih = ?, Tutar = ?,"
+        // A stored contract keeps the customer it was stored for, whatever name the list shows.
+        QString sql = QStringLiteral("UPDATE Sozlesme SET SozlesmeNo = ?, Tarih = ?, Tutar = ?,"
                                      " FaizOran = ?, GecikmeOran = ?, IskontoOran = ?,%1 Yaziyla = ?, Gun = ?,"
                                      " ilaveGun = ?, Doviz = ?, Hesapla = ? WHERE SozlesmeID = ?");
-        QVariantList p{no, musteriNo, tarih, tutar, faizOran, gecikmeOran, iskontoOran};
+        QVariantList p{no, tarih, tutar, faizOran, gecikmeOran, iskontoOran};
         if (faizBos) {
             sql = sql.arg(QString());
         } else {
@@ -1130,12 +1179,14 @@ bool frmSozles::kaydet()
         p << yaziyla << GunYazisi << int(ilaveGun) << doviz << hesapla << qlonglong(AktifSozlesmeID);
         // The list holds keys in the order of date, series and number (one customer's by
         // date): unless the change moves the contract there, reading it again gives it back.
-        auto once = c.query(QStringLiteral("SELECT Tarih, SozlesmeNo, MusteriNo FROM Sozlesme WHERE SozlesmeID = ?"),
+        auto once = c.query(QStringLiteral("SELECT Tarih, SozlesmeNo FROM Sozlesme WHERE SozlesmeID = ?"),
                             {qlonglong(AktifSozlesmeID)});
         const bool yerDegisir = once->eof() || ui::isoDate(once->value(0)) != tarih
-                                || once->value(1).toLongLong() != no || once->value(2).toLongLong() != musteriNo
-                                || !listeAcik_ || SozlesmeSirasi() < 0 || liste_[size_t(konum_)] != AktifSozlesmeID;
-        c.exec(sql, p);
+                                || once->value(1).toLongLong() != no || !listeAcik_ || SozlesmeSirasi() < 0
+                                || liste_[size_t(konum_)] != AktifSozlesmeID;
+        // Another program may have removed the contract meanwhile: nothing was saved then.
+        if (c.exec(sql, p) == 0)
+            throw db::Error(QStringLiteral("Sözleşme bulunamadı"));
         if (qint32(YuvarlaCift(BasSayi(txtSozlesmeNo->text()), 0)) != EskiSozlesmeNo) {
             c.exec(QStringLiteral("UPDATE SozlesmeDetay SET SozlesmeNo = ? WHERE SozlesmeID = ?"),
                    {no, qlonglong(AktifSozlesmeID)});
@@ -1187,7 +1238,7 @@ bool frmSozles::tutarDogrula(QLineEdit* kutu)
         return true;
     if (kutu == txtMeblag && kutu->text().isEmpty())
         kutu->setText(QStringLiteral("0"));
-    if (TutarKurali(kutu->text(), false)) {
+    if (TutarKurali(kutu->text(), kutu->property(kYazildi).toBool())) {
         // Leaving ran before this check: the rule again for a text the check has filled.
         kutuAyrildi(kutu);
         return true;
@@ -1302,12 +1353,10 @@ bool frmSozles::belgeYazVeKaydet(const std::function<void()>& yaz)
         t.emplace(c);
         yaz();
         belgeleriOku(AktifSozlesmeID);
-        cmdDetayEkle->setText(QStringLiteral("Ekle"));
-        CekBosalt();
         TutarHesap();
-        cmdDetaySil->hide();
         if (!SozlesmeKaydet()) {
-            // The save has shown its message; the document goes back with it.
+            // The save has shown its message; the document goes back with it, and the boxes
+            // keep what was typed for another try.
             geriAl();
             return false;
         }
@@ -1317,6 +1366,10 @@ bool frmSozles::belgeYazVeKaydet(const std::function<void()>& yaz)
         geriAl();
         return false;
     }
+    // Stored: only now is the entry done with.
+    cmdDetayEkle->setText(QStringLiteral("Ekle"));
+    CekBosalt();
+    cmdDetaySil->hide();
     return true;
 }
 
@@ -1356,7 +1409,7 @@ void frmSozles::cmdDetayEkle_Click()
     qint32 gun = 0;
     if (!tamSayi(txtGun, -32768, 32767, &gun))
         return red(txtGun, "Lütfen Gün bilgisine Gün Sayısını ya da 0 Girin!!");
-    if (!sayiMi(txtMeblag->text()))
+    if (!TutarKurali(txtMeblag->text(), false))
         return red(txtMeblag, "Lütfen Meblağn bilgisini Girin!!");
 
     if (!SozlesmeKaydet()) {
@@ -1395,7 +1448,6 @@ void frmSozles::cmdDetayEkle_Click()
                                   " Gun = ?, Meblag = ?, Doviz = ? WHERE GirisNo = ?");
             p << vade << vade << gun << meblag << doviz << qlonglong(girisNo);
             c.exec(sql, p);
-            BelgeModu = 3;
         }
     });
     if (!tamam)

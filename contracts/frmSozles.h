@@ -165,6 +165,8 @@ private:
     void kur();
     void Form_Load();
     void MusteriBul();
+    bool adGoster(const QString& musteriNo);   // selects that customer's name; false when not in the list
+    void listelenenMusteriyeDon();              // customer mode: back to the listed customer
     void HesapKilit();
     void TumunuSec(const QString& ad);
     bool cmbAd_Validate();

@@ -4,7 +4,6 @@
 #include "contracts/Bordro.h"
 #include "contracts/Dialog.h"
 #include "contracts/Tahsilat.h"
-#include "core/Yukselt.h"
 #include "core/Genel.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
@@ -41,6 +40,9 @@ frmTahsilat::frmTahsilat(QWidget* parent) : QWidget(parent)
     txtTopTutar = toplam("txtTopTutar");
     txtSizAdet = toplam("txtSizAdet");
     txtSizTutar = toplam("txtSizTutar");
+    ui::setTypicalText({txtTarih[0], txtTarih[1]}, ui::typicalDate());
+    ui::setTypicalText({txtTopTutar, txtSizTutar}, ui::typicalAmount());
+    ui::setTypicalText({txtTopAdet, txtSizAdet}, QStringLiteral("999.999"));
     lblDuyuru = ui::named<QLabel>(this, "lblDuyuru");
     lblOdemeTarih = ui::named<QLabel>(this, "lblOdemeTarih");
     lblCevap = ui::named<QLabel>(this, "lblCevap");
@@ -108,15 +110,8 @@ frmTahsilat::frmTahsilat(QWidget* parent) : QWidget(parent)
     ana->addLayout(alt);
 
     for (QLineEdit* t : txtTarih) {
-        ui::selectAllOnFocus(t);
-        ui::setKeyFilter(t, [t](int16_t k) -> int16_t {
-            if (k == 27) {
-                t->clear();
-                return 0;
-            }
-            return k;
-        });
-        ui::setValidator(t, [t] { return OdemeTarihiKontrol(t); });
+        TarihKutusuKur(t);
+        ui::setValidator(t, [t] { return TarihKontrol2000(t); });
     }
     connect(cmdListe, &QPushButton::clicked, this, [this] { cmdListe_Click(); });
     connect(cmdCiftTik, &QPushButton::clicked, this, [this] {
@@ -138,9 +133,7 @@ frmTahsilat::~frmTahsilat()
 
 void frmTahsilat::keyPressEvent(QKeyEvent* event)
 {
-    // "Listele" is the default button: Enter in any box lists, on a button presses it.
-    if (EnterOdaktakiDugmeye(event))
-        return;
+    // "Listele" is the default button: Enter in any box lists (on a button it presses that one).
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         cmdListe_Click();
         return;
@@ -163,9 +156,7 @@ void frmTahsilat::Form_Load()
     cmbBanka->clear();
     cmbBanka->addItem(QStringLiteral("Hepsi"));
     try {
-        db::Connection& c = db::Baglanti();
-        IndeksleriTamamla();
-        cmbBanka->addItems(TahsilatBankalari(c));
+        cmbBanka->addItems(TahsilatBankalari(db::Baglanti()));
     } catch (const db::Error& e) {
         SozlesmeHatasiGoster(e.description());
     }
@@ -179,7 +170,7 @@ void frmTahsilat::cmdListe_Click()
 {
     // A box still holding the focus has not been checked yet.
     for (QLineEdit* t : txtTarih)
-        if (!OdemeTarihiKontrol(t))
+        if (!TarihKontrol2000(t))
             return;
     TahsilatFiltresi f;
     f.bas = txtTarih[0]->text();

@@ -1,9 +1,9 @@
 #include "core/Ayarlar.h"
 
+#include "core/Bakim.h"
 #include "core/Yuvarlama.h"
 #include "platform/Dialogs.h"
 #include "platform/Locale.h"
-#include "platform/Printer.h"
 #include "platform/Profile.h"
 
 #include <QDir>
@@ -81,17 +81,41 @@ double sayiBasi(const QString& s)
     return v;
 }
 
+struct Anahtar {
+    const char* bolum;
+    const char* anahtar;
+    const char* varsayilan;
+};
+
+// The keys' defaults: the values in effect when the file lacks them.
+const Anahtar kAnahtarlar[] = {
+    {"Fatura", "BasBosluk", "11"},        {"Fatura", "SonBosluk", "10"},
+    {"Hesap", "IlaveGun", "3"},           {"Hesap", "HaftaSonu", "0"},
+    {"Sozlesme", "Printer", "LPT1"},      {"Fatura", "Printer", "LPT2"},
+    {"Fatura", "IsimBas", "24"},          {"Fatura", "TarihAtla", "4"},
+    {"Fatura", "VergiAtla", "5"},         {"Fatura", "TarihBas", "59"},
+    {"Fatura", "VergiBas", "22"},         {"Fatura", "TutarSatirAtla", "4"},
+    {"Fatura", "TutarBas", "58"},         {"Fatura", "DetaySatirAtla", "9"},
+    {"Fatura", "YeniSayfaAtla", "7"},     {"Sozlesme", "DetayBasBosluk", "0"},
+    {"Fatura", "Sayfabasi", "0"},         {"Sozlesme", "MasrafGoster", "1"},
+    {"Koruma", "SadeceGoster", "0"},      {"Fatura", "PulBedeli", "1"},
+    {"Sozlesme", "Hesapla", "1"},         {"Sozlesme", "OrtalamaGun", "0"},
+    {"Sozlesme", "DetayToplamYaz", "1"},  {"Sozlesme", "DetayLimit", "22"},
+    {"Sozlesme", "SabitDuzen", "0"},
+};
+
 // The file of the load that runs: parsed once for all its keys.
 const profile::Document* g_belge = nullptr;
 
-QString oku(const QString& bolum, const QString& anahtar, const QString& varsayilan)
+QString oku(const QString& bolum, const QString& anahtar)
 {
+    const QString varsayilan = AyarVarsayilani(bolum, anahtar);
     return g_belge ? g_belge->read(bolum, anahtar, varsayilan) : IniOku(IniDosya, bolum, anahtar, varsayilan);
 }
 
-int16_t tamsayi(const QString& bolum, const QString& anahtar, const QString& varsayilan)
+int16_t tamsayi(const QString& bolum, const QString& anahtar)
 {
-    const QString metin = oku(bolum, anahtar, varsayilan);
+    const QString metin = oku(bolum, anahtar);
     const double v = YuvarlaCift(sayiBasi(metin), 0);
     if (!(v >= -32768 && v <= 32767))
         throw AyarHatasi{anahtar, QStringLiteral("Taşma: [%1] %2 = %3 16 bitlik tamsayı sınırlarının dışında.")
@@ -99,20 +123,11 @@ int16_t tamsayi(const QString& bolum, const QString& anahtar, const QString& var
     return int16_t(v);
 }
 
-bool sifirDegil(const QString& bolum, const QString& anahtar, const QString& varsayilan)
-{
-    return tamsayi(bolum, anahtar, varsayilan) != 0;
-}
+bool sifirDegil(const QString& bolum, const QString& anahtar) { return tamsayi(bolum, anahtar) != 0; }
 
-bool tamBir(const QString& bolum, const QString& anahtar, const QString& varsayilan)
-{
-    return tamsayi(bolum, anahtar, varsayilan) == 1;
-}
+bool tamBir(const QString& bolum, const QString& anahtar) { return tamsayi(bolum, anahtar) == 1; }
 
-QString metin(const QString& bolum, const QString& anahtar, const QString& varsayilan)
-{
-    return oku(bolum, anahtar, varsayilan);
-}
+QString metin(const QString& bolum, const QString& anahtar) { return oku(bolum, anahtar); }
 
 QString g_not;
 
@@ -122,8 +137,8 @@ void AyarOku()
 {
     const QString F = QStringLiteral("Fatura"), S = QStringLiteral("Sozlesme"), H = QStringLiteral("Hesap"),
                   K = QStringLiteral("Koruma");
-    // The printer ports refuse the settings file as they refuse the database.
-    prn::setKorunanDosyalar({IniDosya});
+    // No other writer and no printer name may touch the program's files.
+    ProgramDosyalariniKoru();
     const profile::Document belge = profile::Document::load(IniDosya);
     g_not = belge.why().isEmpty()
         ? QString()
@@ -133,35 +148,43 @@ void AyarOku()
     } birak;
     g_belge = &belge;
     ProgramAyarlariT& a = ProgramAyarlari;
-    a.BasBosluk = tamsayi(F, "BasBosluk", "11");
-    a.SonBosluk = tamsayi(F, "SonBosluk", "10");
-    a.IlaveGun = tamsayi(H, "IlaveGun", "3");
-    a.HaftaSonu = tamBir(H, "HaftaSonu", "0");
-    a.SozlesmeYazici = metin(S, "Printer", "LPT1");
-    a.FaturaYazici = metin(F, "Printer", "LPT2");
-    a.IsimBas = tamsayi(F, "IsimBas", "24");
-    a.TarihAtla = tamsayi(F, "TarihAtla", "4");
-    a.VergiAtla = tamsayi(F, "VergiAtla", "5");
-    a.TarihBas = tamsayi(F, "TarihBas", "59");
-    a.VergiBas = tamsayi(F, "VergiBas", "22");
-    a.TutarSatirAtla = tamsayi(F, "TutarSatirAtla", "4");
-    a.TutarBas = tamsayi(F, "TutarBas", "58");
-    a.DetaySatirAtla = tamsayi(F, "DetaySatirAtla", "9");
-    a.YeniSayfaAtla = tamsayi(F, "YeniSayfaAtla", "7");
-    a.DetayBasBosluk = tamsayi(S, "DetayBasBosluk", "0");
-    a.Sayfabasi = sifirDegil(F, "Sayfabasi", "0");
-    a.MasrafGoster = sifirDegil(S, "MasrafGoster", "1");
-    a.SadeceGoster = sifirDegil(K, "SadeceGoster", "0");
-    a.PulBedeli = sifirDegil(F, "PulBedeli", "1");
-    a.Hesapla = tamBir(S, "Hesapla", "1");
-    a.OrtalamaGun = tamBir(S, "OrtalamaGun", "0");
-    a.DetayToplamYaz = tamBir(S, "DetayToplamYaz", "1");
+    a.BasBosluk = tamsayi(F, "BasBosluk");
+    a.SonBosluk = tamsayi(F, "SonBosluk");
+    a.IlaveGun = tamsayi(H, "IlaveGun");
+    a.HaftaSonu = tamBir(H, "HaftaSonu");
+    a.SozlesmeYazici = metin(S, "Printer");
+    a.FaturaYazici = metin(F, "Printer");
+    a.IsimBas = tamsayi(F, "IsimBas");
+    a.TarihAtla = tamsayi(F, "TarihAtla");
+    a.VergiAtla = tamsayi(F, "VergiAtla");
+    a.TarihBas = tamsayi(F, "TarihBas");
+    a.VergiBas = tamsayi(F, "VergiBas");
+    a.TutarSatirAtla = tamsayi(F, "TutarSatirAtla");
+    a.TutarBas = tamsayi(F, "TutarBas");
+    a.DetaySatirAtla = tamsayi(F, "DetaySatirAtla");
+    a.YeniSayfaAtla = tamsayi(F, "YeniSayfaAtla");
+    a.DetayBasBosluk = tamsayi(S, "DetayBasBosluk");
+    a.Sayfabasi = sifirDegil(F, "Sayfabasi");
+    a.MasrafGoster = sifirDegil(S, "MasrafGoster");
+    a.SadeceGoster = sifirDegil(K, "SadeceGoster");
+    a.PulBedeli = sifirDegil(F, "PulBedeli");
+    a.Hesapla = tamBir(S, "Hesapla");
+    a.OrtalamaGun = tamBir(S, "OrtalamaGun");
+    a.DetayToplamYaz = tamBir(S, "DetayToplamYaz");
     YTLModu = true;
-    a.DetayLimit = std::max<int16_t>(tamsayi(S, "DetayLimit", "22"), 2);
-    a.SabitDuzen = sifirDegil(S, "SabitDuzen", "0");
+    a.DetayLimit = std::max<int16_t>(tamsayi(S, "DetayLimit"), 2);
+    a.SabitDuzen = sifirDegil(S, "SabitDuzen");
 }
 
 QString AyarDosyasiNotu() { return g_not; }
+
+QString AyarVarsayilani(const QString& bolum, const QString& anahtar)
+{
+    for (const Anahtar& a : kAnahtarlar)
+        if (bolum == QLatin1String(a.bolum) && anahtar == QLatin1String(a.anahtar))
+            return QString::fromLatin1(a.varsayilan);
+    return QString();
+}
 
 void BinlikAyiriciBul()
 {

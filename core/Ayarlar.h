@@ -48,6 +48,8 @@ QString IniOku(const QString& dosya, const QString& bolum, const QString& anahta
 bool IniYaz(const QString& dosya, const QString& bolum, const QString& anahtar, const QString& deger,
             QString* neden = nullptr);
 void AyarOku();                 // throws AyarHatasi; parses the file once for all its keys
+// The text AyarOku takes for a key missing from the file; empty for a key it does not read.
+QString AyarVarsayilani(const QString& bolum, const QString& anahtar);
 // After AyarOku: a one-line notice when the file was there but gave no values (not a
 // settings file, unreadable); empty otherwise.
 QString AyarDosyasiNotu();

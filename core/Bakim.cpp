@@ -7,8 +7,11 @@
 #include "platform/Codepage.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/Dosya.h"
+#include "platform/Hata.h"
 #include "platform/Locale.h"
 #include "platform/Paths.h"
+#include "platform/Progress.h"
 #include "platform/Windows.h"
 
 #include <QApplication>
@@ -17,9 +20,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <cerrno>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <memory>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -173,6 +180,22 @@ void yedekBagla(const QString& vt, const QString& gecici, const QString& yedek)
 
 constexpr int kKilitBeklemeMs = 1000;
 
+constexpr int kBakimAdimSayisi = int(BakimAdimi::BaglantiAc) + 1;
+
+QString bakimAdimMetni(BakimAdimi a)
+{
+    switch (a) {
+    case BakimAdimi::BaglantiKapat: return QStringLiteral("Veri tabanı bakımı: bağlantı kapatılıyor");
+    case BakimAdimi::Kilitle: return QStringLiteral("Veri tabanı bakımı: dosya kilitleniyor");
+    case BakimAdimi::IsDosyasiSil: return QStringLiteral("Veri tabanı bakımı: eski çalışma dosyası siliniyor");
+    case BakimAdimi::Sikistir: return QStringLiteral("Veri tabanı bakımı: veri tabanı sıkıştırılıyor");
+    case BakimAdimi::YedekBagla: return QStringLiteral("Veri tabanı bakımı: günün yedeği alınıyor");
+    case BakimAdimi::YeniAdVer: return QStringLiteral("Veri tabanı bakımı: sıkıştırılmış dosya yerine konuyor");
+    case BakimAdimi::BaglantiAc: return QStringLiteral("Veri tabanı bakımı: veri tabanı yeniden açılıyor");
+    }
+    return QString();
+}
+
 // An exclusive lock on the file, held until the connection closes: no other program
 // writes while the copy is made, and none commits into the file that becomes the backup.
 void kilitle(db::Connection& k, const QString& vt)
@@ -183,8 +206,31 @@ void kilitle(db::Connection& k, const QString& vt)
 }
 
 // Compacts the locked file into is and makes sure the copy opens, is sound and is on the disk.
-void sikistir(db::Connection& kilitli, const QString& is)
+// The copy is one long statement: while it runs the frame is repainted and the bar follows
+// the work file as it grows towards the size of the database.
+void sikistir(db::Connection& kilitli, const QString& vt, const QString& is, ui::Ilerleme& ilerleme)
 {
+    struct Izle {
+        ui::Ilerleme& ilerleme;
+        QByteArray is;
+    } izle{ilerleme, QFile::encodeName(is)};
+    ilerleme.toplam(std::max<qint64>(1, QFileInfo(vt).size()));
+    sqlite3_progress_handler(
+        kilitli.handle(), 20000,
+        [](void* p) {
+            auto* i = static_cast<Izle*>(p);
+            struct stat st;
+            if (::stat(i->is.constData(), &st) == 0)
+                i->ilerleme.adim(st.st_size);
+            else
+                i->ilerleme.canli();
+            return 0;
+        },
+        &izle);
+    struct Birak {
+        sqlite3* h;
+        ~Birak() { sqlite3_progress_handler(h, 0, nullptr, nullptr); }
+    } birak{kilitli.handle()};
     kilitli.exec(QStringLiteral("VACUUM INTO ?"), {is});
     {
         db::Connection kopya;
@@ -210,6 +256,26 @@ QString BakimYedekDosyasi(const QString& vt, const QDate& gun)
 {
     return vt.left(vt.size() - 4) + QLatin1Char('_') + gun.toString(QStringLiteral("ddMMyyyy")) +
            QStringLiteral(".mdb");
+}
+
+ProgramDosyalariT ProgramDosyalari()
+{
+    const QString vt = VeriTabaniDosyasi();
+    ProgramDosyalariT d;
+    d.yazilmayanlar = {vt, vt + QStringLiteral("-journal"),
+                       BakimYedekDosyasi(vt, QDate(2000, 1, 1)).replace(QStringLiteral("01012000"), QStringLiteral("????????")),
+                       BakimIsDosyasi(vt), BakimYedekGecici(vt)};
+    d.yazilanlar = {AyarYedekDosyasi(), SozlesmeTanimDosyasi(), ui::homeFile(ui::kMaliyeDosyasi),
+                    ui::homeFile(ui::kHataliKayitDosyasi), ui::homeFile(ui::kMaliyeKontrolDosyasi)};
+    if (!IniDosya.isEmpty())
+        d.yazilanlar.prepend(IniDosya);
+    return d;
+}
+
+void ProgramDosyalariniKoru()
+{
+    const ProgramDosyalariT d = ProgramDosyalari();
+    dosya::setKorunanDosyalar(d.yazilanlar, d.yazilmayanlar);
 }
 
 void AramaBilgisiGuncelle()
@@ -281,19 +347,23 @@ void AyarYedekAl()
         {F, "Sayfabasi", yedekBayrak(a.Sayfabasi)},
         {S, "MasrafGoster", yedekBayrak(a.MasrafGoster)},
     };
+    const int adimSayisi = int(std::size(anahtarlar)) + 1;
     try {
+        ui::Ilerleme ilerleme(QStringLiteral("Ayarların yedeği alınıyor: Yedek_Doruval.ini"), adimSayisi);
         const QString yedek = AyarYedekDosyasi();
-        for (const auto& k : anahtarlar)
-            if (!IniYaz(yedek, k.bolum, QString::fromLatin1(k.anahtar), k.deger))
-                throw db::Error(QStringLiteral("%1 dosyasına yazılamadı.").arg(QFileInfo(yedek).fileName()));
-
-        QFile dosya(SozlesmeTanimDosyasi());
-        if (!dosya.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw db::Error(QStringLiteral("%1: %2").arg(QFileInfo(dosya).fileName(), dosya.errorString()));
-        const QByteArray metin = SozlesmeTanimMetni();
-        if (dosya.write(metin) != metin.size() || !dosya.flush())
-            throw db::Error(QStringLiteral("%1: %2").arg(QFileInfo(dosya).fileName(), dosya.errorString()));
-        dosya.close();
+        int tamam = 0;
+        for (const auto& k : anahtarlar) {
+            QString neden;
+            if (!IniYaz(yedek, k.bolum, QString::fromLatin1(k.anahtar), k.deger, &neden))
+                throw db::Error(QStringLiteral("%1 dosyasına yazılamadı: %2").arg(QFileInfo(yedek).fileName(), neden));
+            ilerleme.adim(++tamam);
+        }
+        ilerleme.metin(QStringLiteral("Sözleşme alanları yazılıyor: SozlesmeTanim.txt"));
+        const QString tanim = SozlesmeTanimDosyasi();
+        QString neden;
+        if (!dosya::Yaz(tanim, SozlesmeTanimMetni(), &neden))
+            throw db::Error(QStringLiteral("%1 dosyasına yazılamadı: %2").arg(QFileInfo(tanim).fileName(), neden));
+        ilerleme.adim(adimSayisi);
     } catch (const std::exception& e) {
         KomutHatasiGoster(hataMetni(e));
         return;
@@ -320,7 +390,13 @@ void VeriTabaniBakimi(const QDate& bugun, const BakimKancasi& kanca)
     const QString yedek = BakimYedekDosyasi(vt, bugun);
     const QString gecici = BakimYedekGecici(vt);
     db::Connection& c = db::Baglanti();
+    std::unique_ptr<ui::Ilerleme> ilerleme;
     auto adim = [&](BakimAdimi a) {
+        if (ilerleme) {
+            ilerleme->metin(bakimAdimMetni(a));
+            ilerleme->toplam(kBakimAdimSayisi);
+            ilerleme->adim(int(a));
+        }
         if (kanca)
             kanca(a);
     };
@@ -330,6 +406,7 @@ void VeriTabaniBakimi(const QDate& bugun, const BakimKancasi& kanca)
     bool yerinde = false;
     int hataKodu = -1;   // -1: no failure
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    ilerleme = std::make_unique<ui::Ilerleme>(bakimAdimMetni(BakimAdimi::BaglantiKapat), kBakimAdimSayisi);
     try {
         adim(BakimAdimi::BaglantiKapat);
         c.close();
@@ -340,7 +417,7 @@ void VeriTabaniBakimi(const QDate& bugun, const BakimKancasi& kanca)
         dosyaSil(is);
         dosyaSil(gecici);
         adim(BakimAdimi::Sikistir);
-        sikistir(kilit, is);
+        sikistir(kilit, vt, is, *ilerleme);
         adim(BakimAdimi::YedekBagla);
         yedekBagla(vt, gecici, yedek);
         adim(BakimAdimi::YeniAdVer);
@@ -350,11 +427,14 @@ void VeriTabaniBakimi(const QDate& bugun, const BakimKancasi& kanca)
         kilit.close();   // its lock is on the file that is now the backup
         adim(BakimAdimi::BaglantiAc);
         c.open(vt);
+        ilerleme->toplam(kBakimAdimSayisi);
+        ilerleme->adim(kBakimAdimSayisi);
     } catch (const db::Error& e) {
         hataKodu = e.code();
     } catch (const std::exception&) {
         hataKodu = 0;
     }
+    ilerleme.reset();
     if (hataKodu >= 0) {
         if (!yerinde) {
             // Nothing of the run stays: the work file (empty after a full disk), the backup's

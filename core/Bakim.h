@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 void AramaBilgisiGuncelle();   // "Arama Bilgisi Güncelle": rebuild the customers' search keys
@@ -15,6 +16,17 @@ QString AyarYedekDosyasi();                                      // ".../Yedek_D
 QString SozlesmeTanimDosyasi();                                  // ".../SozlesmeTanim.txt"
 QString BakimIsDosyasi(const QString& vt);                       // "<name>_new.mdb"
 QString BakimYedekDosyasi(const QString& vt, const QDate& gun);  // "<name>_DDMMYYYY.mdb"
+
+// The program's own files as dosya::setKorunanDosyalar takes them: those their own writers
+// replace (the settings file, the settings backup, the exports), and those never written
+// as a whole file (the database and its journal, the dated backups as one name with
+// wildcards, the compaction's work files). No printer name may lead to any of them.
+struct ProgramDosyalariT {
+    QStringList yazilanlar, yazilmayanlar;
+};
+ProgramDosyalariT ProgramDosyalari();
+// dosya::setKorunanDosyalar(ProgramDosyalari()), at every load of the settings.
+void ProgramDosyalariniKoru();
 
 // The layout export's bytes (Windows-1254, CR LF) for the rows of SozlesmeTanim.
 QByteArray SozlesmeTanimMetni();

@@ -1,6 +1,24 @@
 #include "core/Baslangic.h"
 
+#include <QApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
+
 bool AyarlarYuklendi = false;
+
+QIcon ProgramSimgesi() { return QIcon(QStringLiteral(":/doruval/Doruval.png")); }
+
+void UygulamaHazirla()
+{
+    QApplication::setWindowIcon(ProgramSimgesi());
+    // Turkish whatever the machine's locale, as every other text of the program.
+    auto* ceviri = new QTranslator(qApp);
+    if (ceviri->load(QStringLiteral("qtbase_tr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(ceviri);
+    else
+        delete ceviri;
+}
 
 QString TasarimBasligi() { return QStringLiteral("Doruval Bilgi İşlem Sistemi"); }
 

@@ -2,6 +2,13 @@
 // Start-up values shared by the frame, the settings window and the about box.
 #include <QString>
 
+class QIcon;
+
+// Once the application object is made: the program's own icon on every window, and the
+// toolkit's Turkish texts (file and print dialogs, the boxes' context menus).
+void UygulamaHazirla();
+QIcon ProgramSimgesi();
+
 // This release: version 2.3, build 2.
 constexpr int SurumAna = 2;
 constexpr int SurumAra = 3;
@@ -19,8 +26,7 @@ QString VeritabaniYolu(const QString& klasor);
 // until then the settings record holds zeros and must not be written back to the file.
 extern bool AyarlarYuklendi;
 
-// The company record was saved (by its window): the frame reads it again when start-up
-// failed on it.
+// The company record was saved (by its window): the frame reads it again and retitles itself.
 void FirmaKaydedildi();
 
 // How far start-up came.

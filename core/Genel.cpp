@@ -316,28 +316,21 @@ QString KisaTarih(const QDate& d)
 }
 
 namespace {
-// A typed date as the box check reads it: a whole date, or a day and a month alone
-// ("12/5", "12.5") in the current year, as the user's date conversion always took them.
-QDate kutuTarihi(const QString& s)
+// A day and a month alone ("12/5", "12.5") in the current year, as the user's date
+// conversion always took them.
+QDate gunVeAy(const QString& s)
 {
-    QDate d = TarihCevir(s);
-    if (d.isValid())
-        return d;
     static const QRegularExpression re(QStringLiteral(R"(^\s*([0-9]{1,2})[./-]([0-9]{1,2})\s*$)"));
     const QRegularExpressionMatch m = re.match(s);
-    if (m.hasMatch())
-        d = QDate(Bugun().year(), m.captured(2).toInt(), m.captured(1).toInt());
-    return d;
+    return m.hasMatch() ? QDate(Bugun().year(), m.captured(2).toInt(), m.captured(1).toInt()) : QDate();
 }
 }
 
-bool TarihKontrol(QLineEdit* txt)
+QDate KutuTarihi(const QString& metin)
 {
-    if (!txt)
-        return false;
-    QString s = txt->text();
+    QString s = metin;
     if (s.isEmpty())
-        return true;
+        return QDate();
     auto noktaYok = [&] { return !s.contains(u'.') && !s.contains(u'/'); };
     if (s.size() == 5 && s.at(2) == u'/')
         s.remove(u'/');
@@ -345,19 +338,41 @@ bool TarihKontrol(QLineEdit* txt)
         s = s.mid(0, 2) + u'/' + s.mid(2, 2) + u'/' + s.mid(4, 2);
     if (s.size() == 8 && noktaYok())
         s = s.mid(0, 2) + u'/' + s.mid(2, 2) + u'/' + s.mid(4, 4);
-    QDate d = kutuTarihi(s);
-    if (d.isValid()) {
-        txt->setText(KisaTarih(d));
-        return true;
-    }
+    QDate d = TarihCevir(s);
+    if (!d.isValid())
+        d = gunVeAy(s);
+    if (d.isValid())
+        return d;
     if (s.size() == 4)
         s = s.mid(0, 2) + u'/' + s.mid(2, 2);
-    d = TarihCevir(s + u'/' + QString::number(Bugun().year()));
-    if (d.isValid()) {
-        txt->setText(KisaTarih(d));
+    return TarihCevir(s + u'/' + QString::number(Bugun().year()));
+}
+
+bool TarihKontrol(QLineEdit* txt, const TarihKurali& kural)
+{
+    if (!txt)
+        return false;
+    if (txt->text().isEmpty())
         return true;
-    }
-    ui::MsgBox(QStringLiteral("Hatalı Tarih Bilgisi."), ui::Buttons::Ok, ui::Icon::Exclamation,
-               QStringLiteral("Giriş Hatası"));
+    const QDate d = KutuTarihi(txt->text());
+    if (d.isValid() && kural.yenidenYaz)
+        txt->setText(KisaTarih(d));
+    if (d.isValid() && d.year() >= kural.enErkenYil)
+        return true;
+    ui::MsgBox(kural.mesaj, ui::Buttons::Ok, kural.ikon, kural.baslik);
+    // Every window leaves a refused date the same way: the focus in the box, its text selected.
+    txt->setFocus(Qt::OtherFocusReason);
+    txt->selectAll();
     return false;
+}
+
+bool TarihKontrol(QLineEdit* txt)
+{
+    return TarihKontrol(txt, {QStringLiteral("Hatalı Tarih Bilgisi."), QStringLiteral("Giriş Hatası"),
+                              ui::Icon::Exclamation, 0, true});
+}
+
+bool TarihKontrol2000(QLineEdit* txt)
+{
+    return TarihKontrol(txt, {QStringLiteral("Hatalı Tarih"), QStringLiteral("Dikkat"), ui::Icon::Critical, 2000, true});
 }

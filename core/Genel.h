@@ -5,6 +5,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "platform/Dialogs.h"
+
 class QWidget;
 class QLineEdit;
 
@@ -31,7 +33,30 @@ void FormOrtala(QWidget* frm, int16_t height, int16_t width);
 void MetinSec(QWidget* frm, const QString& controlName);
 int16_t BuyukHarf(int16_t keyAscii);
 int16_t SayiTusu(int16_t keyAscii);
+
+// A typed date as every date box reads it: the box's text completed as the contract window
+// always did ("120505", "12052005", "1205", "12/05" and "12.05" give 12.05 of that or the
+// current year), else a whole date day first (TarihCevir), else a day and a month alone in the
+// current year. Invalid for anything else, the empty text included.
+QDate KutuTarihi(const QString& metin);
+
+// How a window checks a date box when it is left: its message, the earliest year it takes,
+// and whether a date it reads is written back into the box in the short form (also when
+// the year then refuses it, so that the operator sees how it was read).
+struct TarihKurali {
+    QString mesaj, baslik;
+    ui::Icon ikon = ui::Icon::Exclamation;
+    int enErkenYil = 0;
+    bool yenidenYaz = true;
+};
+// An empty box passes. A refused date shows the rule's message; the focus stays in the box
+// with its whole text selected.
+bool TarihKontrol(QLineEdit* txt, const TarihKurali& kural);
+// The contract window's and the worksheet's: "Hatalı Tarih Bilgisi." ("Giriş Hatası").
 bool TarihKontrol(QLineEdit* txt);
+// The collection list's, the payment dialog's and the free invoice's: "Hatalı Tarih" ("Dikkat"),
+// the year 2000 or later.
+bool TarihKontrol2000(QLineEdit* txt);
 
 // Today as the routines see it (TarihKontrol's current year among them). Tests pin it;
 // an invalid date gives the clock back.

@@ -358,6 +358,12 @@ const char* const kIndexler[] = {
     "CREATE INDEX SozlesmeDetay_Banka ON SozlesmeDetay (Banka)",
     "CREATE INDEX Sozlesme_No ON Sozlesme (SozlesmeNo)",
     "CREATE INDEX SozlesmeDetay_Liste ON SozlesmeDetay (Vadesi, SozlesmeNo, Tip, Kesideci, Banka, Sube, HesapNo, CekNo, Meblag, Doviz, Odenmesi, Gun, SozlesmeID)",
+    // The income report reads its contracts in date order and their tax from these alone,
+    // never from the wide rows; contracts of one date and number keep the order of their key.
+    "CREATE INDEX Sozlesme_Gelir ON Sozlesme (Tarih, SozlesmeNo, SozlesmeID, SozlesmeSeri, MusteriNo, Tutar, FaizTutar)",
+    "CREATE INDEX Fatura_Vergi ON Fatura (SozlesmeID, BMVergisi)",
+    // A document's day count needs only its contract's date and extra days.
+    "CREATE INDEX Sozlesme_Gun ON Sozlesme (SozlesmeID, Tarih, ilaveGun)",
 };
 
 // ---- delivered rows ----

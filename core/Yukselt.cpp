@@ -3,11 +3,13 @@
 #include "core/Sema.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/Progress.h"
 #include "platform/Windows.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QPointer>
+#include <sqlite3.h>
 
 namespace {
 
@@ -116,19 +118,65 @@ bool HesapTabloOlustur()
     return yapildi;
 }
 
-bool IndeksleriTamamla()
+namespace {
+
+// SQLite calls this every so many steps of a long statement: the progress window repaints.
+int canliTut(void* ilerleme)
+{
+    static_cast<ui::Ilerleme*>(ilerleme)->canli();
+    return 0;
+}
+
+bool indeksleriYap(bool adimdaBoya)
 {
     db::Connection& c = db::Baglanti();
-    bool yapildi = false;
     // An older file lacks the indexes added since it was made; each is made as a new file has it.
-    for (const QString& sql : IndexSql()) {
-        const QString ad = sql.section(QLatin1Char(' '), 2, 2);
-        if (!nesneVar(c, QStringLiteral("index"), ad)) {
-            c.exec(sql);
-            yapildi = true;
+    QStringList eksik;
+    for (const QString& sql : IndexSql())
+        if (!nesneVar(c, QStringLiteral("index"), sql.section(QLatin1Char(' '), 2, 2)))
+            eksik << sql;
+    if (eksik.isEmpty())
+        return false;
+    ui::Ilerleme ilerleme(QStringLiteral("Veri tabanı dizinleri oluşturuluyor..."), eksik.size());
+    struct Isleyici {
+        sqlite3* h;
+        ~Isleyici()
+        {
+            if (h)
+                sqlite3_progress_handler(h, 0, nullptr, nullptr);
         }
+    } isleyici{adimdaBoya ? c.handle() : nullptr};
+    if (isleyici.h)
+        sqlite3_progress_handler(isleyici.h, 100000, canliTut, &ilerleme);
+    for (int i = 0; i < eksik.size(); ++i) {
+        ilerleme.metin(QStringLiteral("Veri tabanı dizinleri oluşturuluyor: %1 (%2 / %3)")
+                           .arg(eksik[i].section(QLatin1Char(' '), 2, 2))
+                           .arg(i + 1)
+                           .arg(eksik.size()));
+        c.exec(eksik[i]);
+        ilerleme.adim(i + 1);
     }
-    return yapildi;
+    return true;
+}
+
+} // namespace
+
+bool IndeksleriTamamla() { return indeksleriYap(false); }
+
+void BaslangicYukselt()
+{
+    db::Connection& c = db::Baglanti();
+    // The program works on an older file either way, so a failed step stops nothing; what
+    // failed is tried again at the next start.
+    try {
+        SemaOnar(c);
+    } catch (const db::Error&) {
+    }
+    try {
+        // Nothing else reads the connection yet, so the window may repaint mid-statement.
+        indeksleriYap(true);
+    } catch (const db::Error&) {
+    }
 }
 
 void VersiyonYukselt()

@@ -11,9 +11,13 @@ void PulBedeliGuncelle();      // "Pul Bedeli Güncelleştirmesi" (hidden item)
 // one was made. db::Error when a creation fails.
 bool HesapTabloOlustur();
 
-// Makes every index of the schema that the file lacks, on the shared connection; true when
-// one was made. db::Error when a creation fails.
+// Makes every index of the schema that the file lacks, on the shared connection, under a
+// progress window; true when one was made. db::Error when a creation fails.
 bool IndeksleriTamamla();
+
+// At start-up, once the database is open: a file of an earlier build is brought to the form
+// every SQLite tool reads (SemaOnar) and gets the indexes it lacks. A failure stops nothing.
+void BaslangicYukselt();
 
 // True while one of the maintenance or upgrade commands runs; a second one does not start.
 bool KomutCalisiyor();

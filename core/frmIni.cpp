@@ -1,6 +1,7 @@
 #include "core/frmIni.h"
 
 #include "core/Ayarlar.h"
+#include "core/Bakim.h"
 #include "core/Baslangic.h"
 #include "core/Genel.h"
 #include "platform/Controls.h"
@@ -249,17 +250,25 @@ void frmIni::YaziciGoster(QComboBox* liste, QLineEdit* kutu, const QString& ad)
 void frmIni::Etkinlestir()
 {
     Yukle();   // the load comes first, also when activation is met before the first display
-    // The file is read once for every field of this activation.
+    cmdSipTanim->setEnabled(ui::hasWindow(QStringLiteral("frmSipYazTanim")));
+    // Filled once: what the operator typed stays, also over a visit to the layout editor,
+    // until "Kaydet" or "Vazgeç" closes the window.
+    if (dolduruldu_)
+        return;
+    dolduruldu_ = true;
+    // The file is read once for every field. A missing key shows the value in effect: the
+    // loader's default, so that saving the window unchanged changes nothing.
     const profile::Document belge = profile::Document::load(IniDosya);
-    auto oku = [&belge](const QString& bolum, const QString& anahtar, const QString& varsayilan) {
-        return belge.read(bolum, anahtar, varsayilan);
+    auto oku = [&belge](const QString& bolum, const char* anahtar) {
+        const QString a = QString::fromLatin1(anahtar);
+        return belge.read(bolum, a, AyarVarsayilani(bolum, a));
     };
-    txtBasBosluk->setText(oku(kFatura, QStringLiteral("BasBosluk"), QStringLiteral("15")));
-    txtSonBosluk->setText(oku(kFatura, QStringLiteral("SonBosluk"), QStringLiteral("10")));
-    txtIlave->setText(oku(kHesap, QStringLiteral("IlaveGun"), QStringLiteral("1")));
+    txtBasBosluk->setText(oku(kFatura, "BasBosluk"));
+    txtSonBosluk->setText(oku(kFatura, "SonBosluk"));
+    txtIlave->setText(oku(kHesap, "IlaveGun"));
 
-    const QString faturaYazici = oku(kFatura, QStringLiteral("Printer"), QStringLiteral("LPT2"));
-    const QString sozlesmeYazici = oku(kSozlesme, QStringLiteral("Printer"), QStringLiteral("LPT1"));
+    const QString faturaYazici = oku(kFatura, "Printer");
+    const QString sozlesmeYazici = oku(kSozlesme, "Printer");
     YaziciGoster(cmbFatura, txtFatura, faturaYazici);
     YaziciGoster(cmbSozlesme, txtSozlesme, sozlesmeYazici);
 
@@ -268,62 +277,55 @@ void frmIni::Etkinlestir()
         QLineEdit* kutu;
         const char* bolum;
         const char* anahtar;
-        const char* varsayilan;
         int16_t deger;
     };
     const Alan alanlar[] = {
-        {txtIsimBas, "Fatura", "IsimBas", "24", a.IsimBas},
-        {txtTarihBas, "Fatura", "TarihBas", "59", a.TarihBas},
-        {txtVergiBas, "Fatura", "VergiBas", "22", a.VergiBas},
-        {txtTarihAtla, "Fatura", "TarihAtla", "4", a.TarihAtla},
-        {txtVergiAtla, "Fatura", "VergiAtla", "5", a.VergiAtla},
-        {txtTutarSatir, "Fatura", "TutarSatirAtla", "4", a.TutarSatirAtla},
-        {txtTutarBosluk, "Fatura", "TutarBas", "58", a.TutarBas},
-        {txtDetayAtla, "Fatura", "DetaySatirAtla", "9", a.DetaySatirAtla},
-        {txtYeniSayfaAtla, "Fatura", "YeniSayfaAtla", "7", a.YeniSayfaAtla},
-        {txtDetayBasBosluk, "Sozlesme", "DetayBasBosluk", "0", a.DetayBasBosluk},
+        {txtIsimBas, "Fatura", "IsimBas", a.IsimBas},
+        {txtTarihBas, "Fatura", "TarihBas", a.TarihBas},
+        {txtVergiBas, "Fatura", "VergiBas", a.VergiBas},
+        {txtTarihAtla, "Fatura", "TarihAtla", a.TarihAtla},
+        {txtVergiAtla, "Fatura", "VergiAtla", a.VergiAtla},
+        {txtTutarSatir, "Fatura", "TutarSatirAtla", a.TutarSatirAtla},
+        {txtTutarBosluk, "Fatura", "TutarBas", a.TutarBas},
+        {txtDetayAtla, "Fatura", "DetaySatirAtla", a.DetaySatirAtla},
+        {txtYeniSayfaAtla, "Fatura", "YeniSayfaAtla", a.YeniSayfaAtla},
+        {txtDetayBasBosluk, "Sozlesme", "DetayBasBosluk", a.DetayBasBosluk},
     };
     // Until the record has been loaded in full it holds zeros: the file's own values are
     // shown instead, so that saving does not write the zeros over them.
     for (const Alan& f : alanlar)
-        f.kutu->setText(AyarlarYuklendi ? QString::number(f.deger)
-                                        : oku(QString::fromLatin1(f.bolum), QString::fromLatin1(f.anahtar),
-                                                 QString::fromLatin1(f.varsayilan)));
+        f.kutu->setText(AyarlarYuklendi ? QString::number(f.deger) : oku(QString::fromLatin1(f.bolum), f.anahtar));
 
     struct Bayrak {
         QCheckBox* kutu;
         const char* bolum;
         const char* anahtar;
-        const char* varsayilan;
         bool tamBir;   // on only for exactly 1 (else for any number but 0)
         bool deger;
     };
     const Bayrak bayraklar[] = {
-        {chkSayfaBasi, "Fatura", "Sayfabasi", "0", false, a.Sayfabasi},
-        {chkPulBedeli, "Fatura", "PulBedeli", "1", false, a.PulBedeli},
-        {chkMasraf, "Sozlesme", "MasrafGoster", "1", false, a.MasrafGoster},
-        {chkHaftaSonu, "Hesap", "HaftaSonu", "0", true, a.HaftaSonu},
-        {chkOrtalamaGun, "Sozlesme", "OrtalamaGun", "0", true, a.OrtalamaGun},
-        {chkHesapla, "Sozlesme", "Hesapla", "1", true, a.Hesapla},
-        {chkDetayToplam, "Sozlesme", "DetayToplamYaz", "1", true, a.DetayToplamYaz},
-        {chkIslem, "Koruma", "SadeceGoster", "0", false, a.SadeceGoster},
+        {chkSayfaBasi, "Fatura", "Sayfabasi", false, a.Sayfabasi},
+        {chkPulBedeli, "Fatura", "PulBedeli", false, a.PulBedeli},
+        {chkMasraf, "Sozlesme", "MasrafGoster", false, a.MasrafGoster},
+        {chkHaftaSonu, "Hesap", "HaftaSonu", true, a.HaftaSonu},
+        {chkOrtalamaGun, "Sozlesme", "OrtalamaGun", true, a.OrtalamaGun},
+        {chkHesapla, "Sozlesme", "Hesapla", true, a.Hesapla},
+        {chkDetayToplam, "Sozlesme", "DetayToplamYaz", true, a.DetayToplamYaz},
+        {chkIslem, "Koruma", "SadeceGoster", false, a.SadeceGoster},
     };
     for (const Bayrak& b : bayraklar) {
         bool acik = b.deger;
         if (!AyarlarYuklendi) {
-            const int n = tamsayi(oku(QString::fromLatin1(b.bolum), QString::fromLatin1(b.anahtar),
-                                         QString::fromLatin1(b.varsayilan)));
+            const int n = tamsayi(oku(QString::fromLatin1(b.bolum), b.anahtar));
             acik = b.tamBir ? n == 1 : n != 0;
         }
         b.kutu->setChecked(acik);
     }
     chkYTL->setChecked(YTLModu);
 
-    const QString limit = oku(kSozlesme, QStringLiteral("DetayLimit"), QStringLiteral("22"));
+    const QString limit = oku(kSozlesme, "DetayLimit");
     txtLimitAdet->setText(limit);
     ProgramAyarlari.DetayLimit = int16_t(std::clamp(tamsayi(limit), 2, 32767));
-
-    cmdSipTanim->setEnabled(ui::hasWindow(QStringLiteral("frmSipYazTanim")));
 }
 
 bool frmIni::SayilarGecerli()
@@ -370,9 +372,9 @@ void frmIni::Kaydet()
         ui::MsgBox(QStringLiteral("Geçersiz Yazıcı Tanımı"), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("HATA"));
         return;
     }
-    // A name that leads to the database, the settings file, a folder or a disk is refused
-    // here, where it is typed, and nothing is written.
-    prn::setKorunanDosyalar({IniDosya});
+    // A name that leads to one of the program's files, a folder, a FIFO or a disk is
+    // refused here, where it is typed, and nothing is written.
+    ProgramDosyalariniKoru();
     for (QLineEdit* kutu : {txtFatura, txtSozlesme}) {
         const prn::Hedef h = prn::HedefCoz(kutu->text());
         if (!h.gecerli()) {

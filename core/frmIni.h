@@ -50,7 +50,7 @@ public:
     QPushButton* cmdVazgec;
     QPushButton* cmdKaydet;
 
-    // The window's activation: every field filled again from the file and the record.
+    // The window's activation; its first one fills every field from the file and the record.
     void Etkinlestir();
 
 protected:
@@ -64,4 +64,5 @@ private:
     bool SayilarGecerli();
 
     bool yuklendi_ = false;
+    bool dolduruldu_ = false;
 };

@@ -109,7 +109,6 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 
     ui::registerWindow(QStringLiteral("frmIni"), [] { return new frmIni; });
     ui::registerWindow(QStringLiteral("frmhakkinda"), [] { return new frmhakkinda; });
-    ui::registerWindow(QStringLiteral("frmbackground"), [] { return new frmbackground; });
 
     MenuKur();
     connect(mdiArea, &QMdiArea::subWindowActivated, this, [this] { MenuDurumunuGuncelle(); });
@@ -226,7 +225,10 @@ void frmMain::MenuDurumunuGuncelle()
 
 void frmMain::FirmaYenidenOku()
 {
-    if (durum_ != BaslangicDurumu::FirmaHatasi || !db::Baglanti().isOpen())
+    // The background keeps the name it was made with; the title follows the saved record.
+    if (durum_ != BaslangicDurumu::FirmaHatasi && durum_ != BaslangicDurumu::Hazir)
+        return;
+    if (!db::Baglanti().isOpen())
         return;
     try {
         FirmaOku();
@@ -289,12 +291,7 @@ void frmMain::Baslat()
 
         durum_ = BaslangicDurumu::VeritabaniHatasi;
         db::Baglanti().open(VeritabaniYolu(ui::programDir()));
-        // A file of an earlier build is brought to the form every SQLite tool reads; the
-        // program works on it either way, so a failed rebuild stops nothing.
-        try {
-            SemaOnar(db::Baglanti());
-        } catch (const db::Error&) {
-        }
+        BaslangicYukselt();
 
         durum_ = BaslangicDurumu::FirmaHatasi;
         FirmaOku();
@@ -328,7 +325,7 @@ void frmMain::BaslatmaHatasi(const QString& neden)
     // The window places itself on the frame when it loads, so it waits for the frame
     // to be shown at its full size.
     if (isVisible())
-        baslangicAyari_ = ui::showChild(QStringLiteral("frmIni"));
+        ui::showChild(QStringLiteral("frmIni"));
     else
         ayarPenceresiBekliyor_ = true;
 }
@@ -341,31 +338,17 @@ void frmMain::showEvent(QShowEvent* e)
     ayarPenceresiBekliyor_ = false;
     QTimer::singleShot(0, this, [this] {
         ArkaPlan();
-        baslangicAyari_ = ui::showChild(QStringLiteral("frmIni"));
+        ui::showChild(QStringLiteral("frmIni"));
     });
 }
 
 void frmMain::ArkaPlan()
 {
-    QWidget* arka = ui::openWindow(QStringLiteral("frmbackground"));
-    if (!arka)
-        arka = ui::showChild(QStringLiteral("frmbackground"));
-    if (!arka)
-        return;
-    QWidget* cerceve = arka->parentWidget();
-    cerceve->move(0, 0);
-    // The offsets of 300 and 1100 twips allowed for the frame's borders, title and menu
-    // bars; here the client area is measured directly, which gives the same picture.
-    cerceve->resize(mdiArea->viewport()->size());
-    ui::showChild(QStringLiteral("frmbackground"));
-    // The settings window that a failed start-up opened stays the active window, in front of
-    // the background, until it is closed: else the window manager's resizes of the new frame
-    // would bury it before the operator ever saw it.
-    if (baslangicAyari_)
-        QTimer::singleShot(0, this, [this] {
-            if (baslangicAyari_ && ui::openWindow(QStringLiteral("frmIni")) == baslangicAyari_)
-                ui::showChild(QStringLiteral("frmIni"));
-        });
+    // Painted as the client area's background, beneath every working window: neither a
+    // resize nor a click on the empty part of the frame brings it in front of them.
+    if (!arkaPlan_)
+        arkaPlan_ = new frmbackground;
+    ui::setAreaBackground(arkaPlan_);
 }
 
 void frmMain::closeEvent(QCloseEvent* e)

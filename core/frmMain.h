@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the multiple-document frame, its menus and the start-up.
 #include "core/Baslangic.h"
+#include "core/frmbackground.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -18,6 +19,8 @@ public:
 
     // Places and shows the background window; runs on every resize of the frame.
     void ArkaPlan();
+    // The background window, once the frame has been shown.
+    frmbackground* ArkaPlanPenceresi() const { return arkaPlan_; }
 
     BaslangicDurumu durum() const { return durum_; }
     // Start-up found no configuration folder: the program ends without showing the frame.
@@ -27,8 +30,9 @@ public:
     // when a menu is about to show, and may be called after registering windows.
     void MenuDurumunuGuncelle();
 
-    // After the company record is saved: when start-up failed on it, its series and title
-    // steps run again, and on success every item is enabled.
+    // After the company record is saved: start-up's series, firm name and title steps run
+    // again (the title shows the new name at once); when start-up had failed on the record,
+    // every item is enabled on success.
     void FirmaYenidenOku();
 
     QMdiArea* mdiArea;
@@ -78,6 +82,6 @@ private:
     void Komut(void (*komut)());
 
     BaslangicDurumu durum_ = BaslangicDurumu::Hazir;
-    QPointer<QWidget> baslangicAyari_;   // the settings window a failed start-up opened
+    QPointer<frmbackground> arkaPlan_;
     bool ayarPenceresiBekliyor_ = false;
 };

@@ -7,7 +7,7 @@
 #include <QFrame>
 #include <QLabel>
 
-frmbackground::frmbackground(QWidget* parent) : QWidget(parent, Qt::FramelessWindowHint)
+frmbackground::frmbackground(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmbackground"));
     setAutoFillBackground(true);

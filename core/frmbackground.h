@@ -1,5 +1,5 @@
 #pragma once
-// The background child window: the firm name behind the working windows.
+// The background window: the firm name painted beneath the working windows.
 #include <QWidget>
 #include <array>
 

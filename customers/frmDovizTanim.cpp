@@ -101,6 +101,9 @@ void frmDovizTanim::kur()
     cmbDoviz->setMaximumWidth(ui::twipsToPixels(1000));
     txtKur->setMinimumWidth(ui::twipsToPixels(900));
     txtCaprazKur->setMinimumWidth(ui::twipsToPixels(900));
+    // A lira rate of before 2005 runs to millions with its four decimals.
+    ui::setTypicalText(txtKur, QStringLiteral("9.999.999,9999"));
+    ui::setTypicalText(txtCaprazKur, QStringLiteral("9.999,9999"));
 
     auto* satir = new QHBoxLayout;
     satir->setSpacing(4);

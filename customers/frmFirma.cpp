@@ -79,6 +79,7 @@ void frmFirma::kur()
     cmbIl->setMaxVisibleItems(20);
     txtFaturaSeri = ui::textBox(this, "txtFaturaSeri", 2);
     txtSozlesmeSeri = ui::textBox(this, "txtSozlesmeSeri", 2);
+    ui::setTypicalDigits({txtKurulusKod, txtVergiKimlikNo, txtPostaKod});
 
     cmdUpdate = new QPushButton(QStringLiteral("Kaydet"), this);
     cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));

@@ -177,6 +177,8 @@ void frmMusteri::kur()
     txtVekilVergiKimlikNo = ui::textBox(Frame1, "txtVekilVergiKimlikNo", 10);
     txtVekilSoyad = ui::textBox(Frame1, "txtVekilSoyad", 20);
     txtVekilad = ui::textBox(Frame1, "txtVekilad", 16);
+    ui::setTypicalDigits({txtVergiKimlikNo, txtPostaKod, txtUlkeKod, txtTCKimlikNo, txtVekilVergiKimlikNo});
+    ui::setTypicalText(txtMusteriNo, ui::typicalDigits(10));   // a customer number is a long integer
 
     auto* noSatiri = new QHBoxLayout;
     noSatiri->addWidget(txtMusteriNo, 1);

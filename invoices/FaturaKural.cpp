@@ -8,18 +8,64 @@
 #include "platform/Format.h"
 #include "platform/Locale.h"
 
+#include <sqlite3.h>
+
 #include <charconv>
 #include <cmath>
+#include <string>
+#include <string_view>
+
+// ---- typed values ----
+
+namespace {
+// The rate's room on the BSMV line at the form's positions: 43 - 21 - 15.
+constexpr int kOranYeri = 7;
+constexpr double kEnBuyukTutar = 999999999999.99;
+}
+
+std::optional<double> FaturaOrani(const QString& metin)
+{
+    double oran = 0;
+    try {
+        oran = SayiCevir(OranMetni(metin));
+    } catch (const DonusumHatasi&) {
+        return std::nullopt;
+    }
+    if (!(oran >= 0 && oran <= 100) || OranBaski(oran).size() > kOranYeri)
+        return std::nullopt;
+    return oran;
+}
+
+bool TutarSinirda(double tutar) { return std::isfinite(tutar) && std::fabs(tutar) <= kEnBuyukTutar; }
+
+std::optional<double> FaturaTutari(const QString& metin)
+{
+    try {
+        const double v = SayiCevir(metin);
+        if (TutarSinirda(v))
+            return v;
+    } catch (const DonusumHatasi&) {
+    }
+    return std::nullopt;
+}
 
 // ---- charges ----
 
 FaturaHesabi FaturaHesapla(const QString& tutarMetni, const QString& oranMetni, const QString& masrafMetni,
                            const QString& pulMetni, int hane)
 {
-    const double tutar = SayiCevir(tutarMetni);
-    const double oran = SayiCevir(oranMetni);
-    const double vergi = oran * tutar / 100;
-    const double masraflar = vergi + SayiCevir(masrafMetni) + SayiCevir(pulMetni);
+    auto tutarOku = [](const QString& m) {
+        const std::optional<double> v = FaturaTutari(m);
+        if (!v)
+            throw DonusumHatasi{m};
+        return *v;
+    };
+    const double tutar = tutarOku(tutarMetni);
+    const std::optional<double> oran = FaturaOrani(oranMetni);
+    if (!oran)
+        throw DonusumHatasi{oranMetni};
+    const double vergi = *oran * tutar / 100;
+    const double masraflar = vergi + tutarOku(masrafMetni) + tutarOku(pulMetni);
     const double genel = YuvarlaCift(masraflar + tutar, hane);
     return {SayiBicim(vergi, 2), SayiBicim(masraflar, 2), SayiBicim(genel, 2), YaziylaTutar(genel)};
 }
@@ -33,19 +79,30 @@ std::optional<qint64> enBuyuk(const db::RecordsetPtr& rs)
         return std::nullopt;
     return rs->value(0).toLongLong();
 }
+
+// The stored series that equal the parameter without regard to Turkish letter case, as the
+// table `ayni`. The key's index gives the distinct series one seek each, so that no statement
+// has to read every invoice to compare their series.
+const QString kAyniSeri = QStringLiteral(
+    "WITH RECURSIVE seri(x) AS (SELECT MIN(FaturaSeri) FROM Fatura UNION ALL SELECT (SELECT MIN(FaturaSeri) "
+    "FROM Fatura WHERE FaturaSeri > seri.x) FROM seri WHERE seri.x IS NOT NULL), "
+    "ayni(x) AS (SELECT x FROM seri WHERE x = ? COLLATE TR_NOCASE) ");
 }
 
 std::optional<qint64> SozlesmeFaturaNoBul(db::Connection& c, const QString& seri, const QDate& bugun)
 {
     // Only the invoices of the latest date count; the index on Tarih finds them.
-    return enBuyuk(c.query(QStringLiteral("SELECT MAX(FaturaNo) FROM Fatura WHERE FaturaSeri = ? AND Tarih >= "
-                                          "COALESCE((SELECT MAX(Tarih) FROM Fatura), ?)"),
+    return enBuyuk(c.query(QStringLiteral("SELECT MAX(FaturaNo) FROM Fatura WHERE FaturaSeri = ? COLLATE TR_NOCASE "
+                                          "AND Tarih >= COALESCE((SELECT MAX(Tarih) FROM Fatura), ?)"),
                            {seri, bugun.toString(Qt::ISODate)}));
 }
 
 std::optional<qint64> SerbestFaturaNoBul(db::Connection& c, const QString& seri)
 {
-    return enBuyuk(c.query(QStringLiteral("SELECT MAX(FaturaNo) FROM Fatura WHERE FaturaSeri = ?"), {seri}));
+    // Each series' highest number comes from the key's index.
+    return enBuyuk(c.query(kAyniSeri + QStringLiteral("SELECT MAX((SELECT MAX(FaturaNo) FROM Fatura WHERE "
+                                                      "FaturaSeri = ayni.x)) FROM ayni"),
+                           {seri}));
 }
 
 // ---- saves ----
@@ -75,18 +132,77 @@ void tarihGerekli(const FaturaKaydi& k)
 }
 }
 
-void SozlesmeFaturasiKaydet(db::Connection& c, const FaturaKaydi& k)
+namespace {
+// Who else holds the series and number, compared as the key should compare them: the
+// stored key tells letter case apart, so a statement must not.
+std::optional<QVariant> numaraSahibi(db::Connection& c, const FaturaKaydi& k)
+{
+    auto rs = c.query(kAyniSeri + QStringLiteral("SELECT f.SozlesmeID FROM ayni JOIN Fatura f ON "
+                                                 "f.FaturaSeri = ayni.x AND f.FaturaNo = ? LIMIT 1"),
+                      {k.FaturaSeri, k.FaturaNo});
+    if (rs->eof())
+        return std::nullopt;
+    return rs->value(0);
+}
+
+// The save's insert and commit; a key that another row holds after all is the duplicate number.
+FaturaKayitSonucu ekle(db::Connection& c, db::Transaction& t, const QString& sql, const QVariantList& p)
+{
+    try {
+        c.exec(sql, p);
+    } catch (const db::Error& e) {
+        if (e.code() == SQLITE_CONSTRAINT_PRIMARYKEY || e.code() == SQLITE_CONSTRAINT_UNIQUE)
+            return FaturaKayitSonucu::CiftNumara;
+        throw;
+    }
+    t.commit();
+    return FaturaKayitSonucu::Kaydedildi;
+}
+}
+
+QString KayitNedeni(FaturaKayitSonucu s)
+{
+    switch (s) {
+    case FaturaKayitSonucu::Kaydedildi:
+        return QString();
+    case FaturaKayitSonucu::CiftNumara:
+        return QStringLiteral("Bu seri ve numarada başka bir fatura var.");
+    case FaturaKayitSonucu::SozlesmeFaturasi:
+        return QStringLiteral("Bu seri ve numarada bir sözleşmenin faturası var.");
+    case FaturaKayitSonucu::BaskaMusteri:
+        return QStringLiteral("Bu seri ve numarada başka bir müşterinin faturası var.");
+    case FaturaKayitSonucu::SozlesmeYok:
+        return QStringLiteral("Sözleşme bulunamadı");
+    case FaturaKayitSonucu::MusteriYok:
+        return QStringLiteral("Müşteri bulunamadı");
+    }
+    return QString();
+}
+
+bool NumaraNedeni(FaturaKayitSonucu s)
+{
+    using S = FaturaKayitSonucu;
+    return s == S::CiftNumara || s == S::SozlesmeFaturasi || s == S::BaskaMusteri;
+}
+
+FaturaKayitSonucu SozlesmeFaturasiKaydet(db::Connection& c, const FaturaKaydi& k)
 {
     tarihGerekli(k);
+    // The delete comes first so that the transaction writes from the start: another program
+    // cannot remove the contract or take the number between the checks and the insert.
     db::Transaction t(c);
     c.exec(QStringLiteral("DELETE FROM Fatura WHERE SozlesmeID = ?"), {k.SozlesmeID});
-    c.exec(QStringLiteral("INSERT INTO Fatura (FaturaSeri, FaturaNo, Tarih, MusteriNo, SozlesmeSeri, SozlesmeNo, "
-                          "Tutar, BMVergisiYuzde, BMVergisi, TahsilMasrafi, ToplamMasraf, PulBedeli, SozlesmeID, "
-                          "ToplamTutar, Yaziyla) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-           {k.FaturaSeri, k.FaturaNo, tarihDegeri(k.Tarih), k.MusteriNo, k.SozlesmeSeri, k.SozlesmeNo, k.Tutar,
-            k.BMVergisiYuzde, k.BMVergisi, k.TahsilMasrafi, k.ToplamMasraf, k.PulBedeli, k.SozlesmeID, k.ToplamTutar,
-            k.Yaziyla});
-    t.commit();
+    if (c.query(QStringLiteral("SELECT 1 FROM Sozlesme WHERE SozlesmeID = ?"), {k.SozlesmeID})->eof())
+        return FaturaKayitSonucu::SozlesmeYok;
+    if (numaraSahibi(c, k))
+        return FaturaKayitSonucu::CiftNumara;
+    return ekle(c, t,
+                QStringLiteral("INSERT INTO Fatura (FaturaSeri, FaturaNo, Tarih, MusteriNo, SozlesmeSeri, SozlesmeNo, "
+                               "Tutar, BMVergisiYuzde, BMVergisi, TahsilMasrafi, ToplamMasraf, PulBedeli, SozlesmeID, "
+                               "ToplamTutar, Yaziyla) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {k.FaturaSeri, k.FaturaNo, tarihDegeri(k.Tarih), k.MusteriNo, k.SozlesmeSeri, k.SozlesmeNo, k.Tutar,
+                 k.BMVergisiYuzde, k.BMVergisi, k.TahsilMasrafi, k.ToplamMasraf, k.PulBedeli, k.SozlesmeID,
+                 k.ToplamTutar, k.Yaziyla});
 }
 
 void SozlesmeFaturasiSil(db::Connection& c, qint64 sozlesmeID)
@@ -94,29 +210,24 @@ void SozlesmeFaturasiSil(db::Connection& c, qint64 sozlesmeID)
     c.exec(QStringLiteral("DELETE FROM Fatura WHERE SozlesmeID = ?"), {sozlesmeID});
 }
 
-SerbestKayit SerbestFaturaKaydet(db::Connection& c, const FaturaKaydi& k)
+FaturaKayitSonucu SerbestFaturaKaydet(db::Connection& c, const FaturaKaydi& k)
 {
     tarihGerekli(k);
+    // Written from the start, as the contract invoice's save.
     db::Transaction t(c);
-    auto baska = c.query(QStringLiteral("SELECT 1 FROM Fatura WHERE SozlesmeID IS NULL AND FaturaSeri = ? AND "
-                                        "FaturaNo = ? AND MusteriNo IS NOT ?"),
-                         {k.FaturaSeri, k.FaturaNo, k.MusteriNo});
-    if (!baska->eof())
-        return SerbestKayit::BaskaMusteri;
-    c.exec(QStringLiteral("DELETE FROM Fatura WHERE SozlesmeID IS NULL AND FaturaSeri = ? AND FaturaNo = ?"),
-           {k.FaturaSeri, k.FaturaNo});
-    c.exec(QStringLiteral("INSERT INTO Fatura (FaturaSeri, FaturaNo, Tarih, MusteriNo, Aciklama, Tutar, "
-                          "BMVergisiYuzde, BMVergisi, TahsilMasrafi, ToplamMasraf, PulBedeli, ToplamTutar, Yaziyla) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-           {k.FaturaSeri, k.FaturaNo, tarihDegeri(k.Tarih), k.MusteriNo, k.Aciklama, k.Tutar, k.BMVergisiYuzde,
-            k.BMVergisi, k.TahsilMasrafi, k.ToplamMasraf, k.PulBedeli, k.ToplamTutar, k.Yaziyla});
-    t.commit();
-    return SerbestKayit::Kaydedildi;
-}
-
-bool MusteriVar(db::Connection& c, qint64 musteriNo)
-{
-    return !c.query(QStringLiteral("SELECT 1 FROM Musteri WHERE MusteriNo = ?"), {musteriNo})->eof();
+    c.exec(kAyniSeri + QStringLiteral("DELETE FROM Fatura WHERE FaturaSeri IN (SELECT x FROM ayni) AND "
+                                      "FaturaNo = ? AND SozlesmeID IS NULL AND MusteriNo = ?"),
+           {k.FaturaSeri, k.FaturaNo, k.MusteriNo});
+    if (c.query(QStringLiteral("SELECT 1 FROM Musteri WHERE MusteriNo = ?"), {k.MusteriNo})->eof())
+        return FaturaKayitSonucu::MusteriYok;
+    if (const std::optional<QVariant> sahip = numaraSahibi(c, k))
+        return sahip->isNull() ? FaturaKayitSonucu::BaskaMusteri : FaturaKayitSonucu::SozlesmeFaturasi;
+    return ekle(c, t,
+                QStringLiteral("INSERT INTO Fatura (FaturaSeri, FaturaNo, Tarih, MusteriNo, Aciklama, Tutar, "
+                               "BMVergisiYuzde, BMVergisi, TahsilMasrafi, ToplamMasraf, PulBedeli, ToplamTutar, "
+                               "Yaziyla) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {k.FaturaSeri, k.FaturaNo, tarihDegeri(k.Tarih), k.MusteriNo, k.Aciklama, k.Tutar, k.BMVergisiYuzde,
+                 k.BMVergisi, k.TahsilMasrafi, k.ToplamMasraf, k.PulBedeli, k.ToplamTutar, k.Yaziyla});
 }
 
 // ---- printout ----
@@ -203,20 +314,32 @@ QString OranBaski(double oran)
 {
     if (!std::isfinite(oran))
         return QString();
-    char buf[64];
-    // At most 15 significant digits, written out in full (never with an exponent).
-    auto r = std::to_chars(buf, buf + sizeof buf, oran, std::chars_format::general, 15);
-    QString s = QString::fromLatin1(buf, int(r.ptr - buf));
-    if (s.contains(u'e')) {
-        const double yuvarlak = std::stod(s.toStdString());
-        r = std::to_chars(buf, buf + sizeof buf, yuvarlak, std::chars_format::fixed);
-        s = QString::fromLatin1(buf, int(r.ptr - buf));
+    if (oran == 0)
+        return QStringLiteral("0");
+    // 15 significant digits as d.dddddddddddddde±x, which always fits; the point is then
+    // moved by hand, so that no size of the exponent reaches a buffer.
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, oran, std::chars_format::scientific, 14);
+    const std::string_view t(buf, size_t(r.ptr - buf));
+    const size_t e = t.find('e');
+    const bool eksi = t.front() == '-';
+    std::string rakam;
+    for (char ch : t.substr(0, e))
+        if (ch >= '0' && ch <= '9')
+            rakam += ch;
+    while (rakam.size() > 1 && rakam.back() == '0')
+        rakam.pop_back();
+    int us = 0;
+    std::from_chars(t.data() + e + 1 + (t[e + 1] == '+'), t.data() + t.size(), us);
+    std::string s;
+    if (us < 0) {
+        s = '.' + std::string(size_t(-us - 1), '0') + rakam;   // no zero before the point
+    } else if (size_t(us) + 1 >= rakam.size()) {
+        s = rakam + std::string(size_t(us) + 1 - rakam.size(), '0');
+    } else {
+        s = rakam.substr(0, size_t(us) + 1) + '.' + rakam.substr(size_t(us) + 1);
     }
-    if (s.startsWith(QLatin1String("0.")))
-        s.remove(0, 1);
-    else if (s.startsWith(QLatin1String("-0.")))
-        s.remove(1, 1);
-    return s;
+    return QString::fromStdString(eksi ? '-' + s : s);
 }
 
 namespace {
@@ -314,7 +437,14 @@ prn::Cikti FaturaCiktisi(const FaturaBaskisi& f, const FaturaDuzeni& d)
     y.bos(d.DetaySatirAtla);
     const int L = std::min(21, d.TutarBas - 31);
     const int ic = d.TutarBas - 15;
-    const QString oran = f.BMVergisiYuzde.isNull() ? QString() : OranBaski(f.BMVergisiYuzde.toDouble());
+    QString oran;
+    if (!f.BMVergisiYuzde.isNull()) {
+        // A stored row may come from elsewhere: a rate that is no number stops the printout.
+        const double x = f.BMVergisiYuzde.toDouble();
+        if (!std::isfinite(x))
+            throw prn::CiktiHatasi{QStringLiteral("Satır %1: BMVergisiYuzde sayı değil").arg(c.satirSayisi() + 1)};
+        oran = OranBaski(x);
+    }
     c.bosluk(L).ham(YaziciKarakter(QStringLiteral("BSMV Vergisi: %") + oran)).sutunaKadar(ic);
     c.sagaYasli(y.para(f.BMVergisi), 15).satir();
     c.bosluk(L).metin(QStringLiteral("Tahsil Masraf: ")).sutunaKadar(ic).sagaYasli(y.para(f.TahsilMasrafi), 15).satir();

@@ -12,6 +12,18 @@
 namespace db { class Connection; }
 struct ProgramAyarlariT;
 
+// ---- typed values ----
+
+// A rate as the invoice reads it, a point that groups no thousands being the decimal mark
+// ("1.5" is 1,5; "1.500" stays 1500). nullopt unless it is a percentage from 0 to 100 whose
+// printed form (OranBaski) fits the 7 places the form leaves it.
+std::optional<double> FaturaOrani(const QString& metin);
+// An amount the boxes, the stored row and the printout can hold: finite and at most
+// 999.999.999.999,99 either side of zero.
+bool TutarSinirda(double tutar);
+// A money box's text read as SayiCevir reads it; nullopt when it is no number or out of bounds.
+std::optional<double> FaturaTutari(const QString& metin);
+
 // ---- charges ----
 
 // The computed boxes as money text, and the words of the rounded grand total.
@@ -19,8 +31,8 @@ struct FaturaHesabi {
     QString bmVergisi, toplamOdeme, genelToplam, yazi;
 };
 // tax = rate x amount / 100 and charges = tax + expense + stamp, unrounded; the grand total
-// is rounded half to even to `hane` decimals (2, or 0 for whole lira). Texts are read as
-// SayiCevir reads them; a text that is not a number throws DonusumHatasi.
+// is rounded half to even to `hane` decimals (2, or 0 for whole lira). The amounts are read
+// by FaturaTutari, the rate by FaturaOrani; a text they refuse throws DonusumHatasi.
 FaturaHesabi FaturaHesapla(const QString& tutar, const QString& oran, const QString& masraf, const QString& pul,
                            int hane);
 
@@ -52,17 +64,30 @@ std::optional<qint64> TamSayi(const QString& metin);
 // "Yalnız " + the words + " ", as both saves store the words.
 QString YaziylaMetni(const QString& yazi);
 
+// What a save did; every outcome but Kaydedildi leaves the table as it was.
+enum class FaturaKayitSonucu {
+    Kaydedildi,
+    CiftNumara,        // another invoice holds the series (in any letter case) and number
+    SozlesmeFaturasi,  // a contract invoice holds them (free invoice)
+    BaskaMusteri,      // another customer's free invoice holds them (free invoice)
+    SozlesmeYok,       // the contract is gone (contract invoice)
+    MusteriYok,        // the customer is gone (free invoice)
+};
+// The reason as the refusal names it; empty for Kaydedildi.
+QString KayitNedeni(FaturaKayitSonucu s);
+// The series and number are the cause.
+bool NumaraNedeni(FaturaKayitSonucu s);
+
 // Replaces the contract's invoice: every row of its SozlesmeID is deleted and the new one
-// inserted, in one transaction. db::Error when refused; nothing changes then.
-void SozlesmeFaturasiKaydet(db::Connection& c, const FaturaKaydi& k);
+// inserted, in one transaction that also finds the contract and the number free.
+// db::Error on any other failure; nothing changes then either.
+FaturaKayitSonucu SozlesmeFaturasiKaydet(db::Connection& c, const FaturaKaydi& k);
 void SozlesmeFaturasiSil(db::Connection& c, qint64 sozlesmeID);
 
-enum class SerbestKayit { Kaydedildi, BaskaMusteri };
-// Replaces the free invoice of that series and number, in one transaction; another
-// customer's free invoice there is left alone (BaskaMusteri). db::Error when refused.
-SerbestKayit SerbestFaturaKaydet(db::Connection& c, const FaturaKaydi& k);
-
-bool MusteriVar(db::Connection& c, qint64 musteriNo);
+// Replaces the same customer's free invoice of that series (in any letter case) and number,
+// in one transaction; a contract invoice or another customer's free invoice there stays.
+// db::Error on any other failure.
+FaturaKayitSonucu SerbestFaturaKaydet(db::Connection& c, const FaturaKaydi& k);
 
 // ---- printout ----
 
@@ -91,7 +116,8 @@ struct FaturaDuzeni {
 FaturaDuzeni GenelFaturaDuzeni(const ProgramAyarlariT& a, bool serbest, bool ytlModu);
 FaturaDuzeni SabitFaturaDuzeni(const ProgramAyarlariT& a, bool serbest);
 
-// The rate as the printout writes it: shortest point form, no leading zero (5, 2.5, .5).
+// The rate as the printout writes it: at most 15 significant digits in plain point form,
+// no leading zero (5, 2.5, .5); empty for a value that is not finite.
 QString OranBaski(double oran);
 
 // The whole printout; prn::CiktiHatasi names the line that does not fit or lacks a value.

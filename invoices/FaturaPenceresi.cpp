@@ -48,6 +48,9 @@ FaturaPenceresi::FaturaPenceresi(QWidget* parent, bool serbest, const char* ad) 
     txtMusteriNo = ui::named<QLineEdit>(this, "txtMusteriNo");
     txtMusteriNo->hide();
 
+    ui::setTypicalText(txtTarih, ui::typicalDate());
+    ui::setTypicalText(txtFaturaNo, ui::typicalDigits(10));
+    ui::setTypicalText({txtTutar, txtBMVergisi, txtMasraf, txtPul, txtToplamOdeme, txtGenelToplam}, ui::typicalAmount());
     for (QLineEdit* k : {txtTutar, txtBMVergisi, txtMasraf, txtPul, txtToplamOdeme, txtGenelToplam})
         k->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     for (QLineEdit* k : {txtBMVergisi, txtToplamOdeme, txtGenelToplam})
@@ -209,15 +212,13 @@ void FaturaPenceresi::yerlestir(const std::function<void(QGridLayout*)>& ortaSat
 
 void FaturaPenceresi::sayiKutusu(QLineEdit* kutu)
 {
-    ui::setValidator(kutu, [kutu] {
-        try {
-            SayiCevir(kutu->text());
+    const bool oran = kutu == txtBMOran;
+    ui::setValidator(kutu, [kutu, oran] {
+        if (oran ? FaturaOrani(kutu->text()).has_value() : FaturaTutari(kutu->text()).has_value())
             return true;
-        } catch (const DonusumHatasi&) {
-            ui::MsgBox(QStringLiteral("Bir Miktar Girmelisiniz"), ui::Buttons::Ok, ui::Icon::Exclamation,
-                       QStringLiteral("UYARI"));
-            return false;
-        }
+        ui::MsgBox(QStringLiteral("Bir Miktar Girmelisiniz"), ui::Buttons::Ok, ui::Icon::Critical,
+                   QStringLiteral("UYARI"));
+        return false;
     });
 }
 
@@ -255,30 +256,56 @@ QDate FaturaPenceresi::kutuTarihi() const
     return g && a && y ? QDate(yil, ay, gun) : QDate();
 }
 
-bool FaturaPenceresi::kutuDegerleri(FaturaKaydi& k, QString& hata) const
+bool FaturaPenceresi::kutuDegerleri(FaturaKaydi& k, QString& hata, bool tutarGerekli) const
 {
     const std::optional<qint64> no = TamSayi(txtFaturaNo->text());
     if (!no) {
         hata = QStringLiteral("Fatura numarası tam sayı değil: ") + txtFaturaNo->text();
         return false;
     }
+    if (tutarGerekli && txtTutar->text().trimmed().isEmpty()) {
+        hata = QStringLiteral("Tutar girilmemiş.");
+        return false;
+    }
     k.FaturaSeri = txtFaturaSeri->text();
     k.FaturaNo = *no;
     k.Tarih = kutuTarihi();
-    const std::pair<QLineEdit*, double*> tutarlar[] = {
-        {txtTutar, &k.Tutar},           {txtBMOran, &k.BMVergisiYuzde},      {txtBMVergisi, &k.BMVergisi},
-        {txtMasraf, &k.TahsilMasrafi},  {txtToplamOdeme, &k.ToplamMasraf},   {txtPul, &k.PulBedeli},
-        {txtGenelToplam, &k.ToplamTutar}};
-    for (const auto& [kutu, deger] : tutarlar) {
-        try {
-            *deger = SayiCevir(kutu->text());
-        } catch (const DonusumHatasi&) {
-            hata = QStringLiteral("Bir tutar sayı değil: ") + kutu->text();
+    const std::optional<double> oran = FaturaOrani(txtBMOran->text());
+    if (!oran) {
+        hata = QStringLiteral("B.M. Vergi Oranı geçerli bir oran değil: ") + txtBMOran->text();
+        return false;
+    }
+    k.BMVergisiYuzde = *oran;
+    // The typed boxes first, so that the reason names the box the operator can mend; the
+    // computed boxes are empty only when Hesapla could not compute them.
+    const struct {
+        QLineEdit* kutu;
+        double* deger;
+        const char* ad;
+        bool hesaplanan;
+    } tutarlar[] = {{txtTutar, &k.Tutar, "Tutar", false},
+                    {txtMasraf, &k.TahsilMasrafi, "Tahsil Masrafı", false},
+                    {txtPul, &k.PulBedeli, "Pul", false},
+                    {txtBMVergisi, &k.BMVergisi, "B.M. Vergisi", true},
+                    {txtToplamOdeme, &k.ToplamMasraf, "Toplam Müşteri Ödemesi", true},
+                    {txtGenelToplam, &k.ToplamTutar, "Genel Toplam", true}};
+    for (const auto& t : tutarlar) {
+        const std::optional<double> v = FaturaTutari(t.kutu->text());
+        if (!v || (t.hesaplanan && t.kutu->text().isEmpty())) {
+            hata = QString::fromUtf8(t.ad) + QStringLiteral(" geçerli bir tutar değil: ") + t.kutu->text();
             return false;
         }
+        *t.deger = *v;
     }
     k.Yaziyla = YaziylaMetni(lblYazi->text());
     return true;
+}
+
+bool FaturaPenceresi::kayitReddi(const QString& neden, bool numara)
+{
+    ui::MsgBox(QStringLiteral("Kayıt Eklenemedi! Lütfen Bilgileri Kontol Edin!\n") + neden, ui::Buttons::Ok,
+               ui::Icon::Critical, numara ? QStringLiteral("Çift Fatura Numarası") : QStringLiteral("Hata"));
+    return false;
 }
 
 void FaturaPenceresi::hataGoster(const QString& aciklama)

@@ -64,7 +64,8 @@ protected:
     // The rows both windows share around the window's own rows 4 and 5, then its buttons.
     void yerlestir(const std::function<void(QGridLayout*)>& ortaSatirlar, const QList<QPushButton*>& solda,
                    const QList<QPushButton*>& sagda);
-    // A box that must hold a number when left ("Bir Miktar Girmelisiniz").
+    // A box that must hold an amount (FaturaTutari), or the rate box a rate (FaturaOrani),
+    // when left ("Bir Miktar Girmelisiniz").
     void sayiKutusu(QLineEdit* kutu);
     // Runs f when the box loses the focus.
     void odakKaybi(QLineEdit* kutu, std::function<void()> f);
@@ -74,8 +75,14 @@ protected:
     void seriDoldur();
     // A locked box outside the tab order, reached by clicking.
     static void salt(QLineEdit* kutu);
-    // The fields both saves take from the boxes; false with the reason in hata.
-    bool kutuDegerleri(FaturaKaydi& k, QString& hata) const;
+    // The fields both saves take from the boxes; false with the reason in hata. An empty
+    // amount box counts as 0 unless tutarGerekli.
+    bool kutuDegerleri(FaturaKaydi& k, QString& hata, bool tutarGerekli) const;
+    // The save's refusal: "Kayıt Eklenemedi! Lütfen Bilgileri Kontol Edin!" with the reason on
+    // its own line, titled as a duplicate number only when the number is the cause. False.
+    bool kayitReddi(const QString& neden, bool numara);
+    // The refusal of a save that reached the table (the reason of a result other than Kaydedildi).
+    bool kayitReddi(FaturaKayitSonucu s) { return kayitReddi(KayitNedeni(s), NumaraNedeni(s)); }
     // The date shown in the box: characters 1-2, 4-5 and 7-10 as day, month and year.
     QDate kutuTarihi() const;
     void hataGoster(const QString& aciklama);

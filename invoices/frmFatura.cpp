@@ -35,6 +35,8 @@ void frmFatura::kur()
     cmdSil->setAutoDefault(false);
     lblPul->setText(QStringLiteral("Pul Bedeli:"));
     txtSozlesmeTutar->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ui::setTypicalText(txtSozlesmeTutar, ui::typicalAmount());
+    ui::setTypicalText(txtSozlesmeNo, ui::typicalDigits(10));
     for (QLineEdit* k : {txtTarih, txtSozlesmeTutar, txtSozlesmeNo, txtTutar})
         salt(k);
 
@@ -150,18 +152,13 @@ bool frmFatura::kaydet()
         txtFaturaNo->setFocus();
         return false;
     }
-    auto reddet = [](const QString& aciklama) {
-        ui::MsgBox(QStringLiteral("Kayıt Eklenemedi! Lütfen Bilgileri Kontol Edin! ") + aciklama, ui::Buttons::Ok,
-                   ui::Icon::Critical, QStringLiteral("Çift Fatura Numarası"));
-        return false;
-    };
     FaturaKaydi k;
     QString hata;
-    if (!kutuDegerleri(k, hata))
-        return reddet(hata);
+    if (!kutuDegerleri(k, hata, false))
+        return kayitReddi(hata, false);
     const std::optional<qint64> musteri = TamSayi(txtMusteriNo->text());
     if (!musteri)
-        return reddet(QStringLiteral("Müşteri numarası geçersiz: ") + txtMusteriNo->text());
+        return kayitReddi(QStringLiteral("Müşteri numarası geçersiz: ") + txtMusteriNo->text(), false);
     k.MusteriNo = *musteri;
     k.SozlesmeSeri = txtSozlesmeSeri->text();
     // The contract number box may carry more than the number itself.
@@ -170,9 +167,11 @@ bool frmFatura::kaydet()
     k.SozlesmeNo = m.hasMatch() ? QVariant(m.captured(1).toLongLong()) : QVariant();
     k.SozlesmeID = qlonglong(SozlesmeID);
     try {
-        SozlesmeFaturasiKaydet(db::Baglanti(), k);
+        const FaturaKayitSonucu sonuc = SozlesmeFaturasiKaydet(db::Baglanti(), k);
+        if (sonuc != FaturaKayitSonucu::Kaydedildi)
+            return kayitReddi(sonuc);
     } catch (const db::Error& e) {
-        return reddet(e.description());
+        return kayitReddi(e.description(), false);
     }
     FaturaKayitli = true;
     cmdYazdir->setEnabled(!ProgramAyarlari.SadeceGoster);

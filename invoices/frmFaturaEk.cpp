@@ -63,7 +63,9 @@ void frmFaturaEk::kur()
     ui::setValidator(txtTarih, [this] { return txtTarih_Validate(); });
     sayiKutusu(txtTutar);   // typed here; the contract window's amount is locked
     odakKaybi(txtTutar, [this] {
-        paraBicimi(txtTutar);
+        // An amount never typed stays empty (not 0,00), so that the save refuses it.
+        if (!txtTutar->text().trimmed().isEmpty())
+            paraBicimi(txtTutar);
         Hesapla();
     });
     connect(txtBMOran, &QLineEdit::textChanged, this, [this] { Hesapla(); });
@@ -103,34 +105,12 @@ void frmFaturaEk::Form_Load()
     txtFaturaNo->setFocus();
 }
 
-bool frmFaturaEk::txtTarih_Validate()
-{
-    if (txtTarih->text().isEmpty())
-        return true;
-    auto hatali = [this] {
-        ui::MsgBox(QStringLiteral("Hatalı Tarih"), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("Dikkat"));
-        txtTarih->setSelection(0, std::min<int>(15, int(txtTarih->text().size())));
-        return false;
-    };
-    const QDate d = TarihCevir(txtTarih->text());
-    if (!d.isValid())
-        return hatali();
-    txtTarih->setText(KisaTarih(d));
-    if (txtTarih->text().mid(6, 4).toInt() < 2000)
-        return hatali();
-    return true;
-}
+bool frmFaturaEk::txtTarih_Validate() { return TarihKontrol2000(txtTarih); }
 
 std::optional<qint64> frmFaturaEk::numaraBul() { return SerbestFaturaNoBul(db::Baglanti(), FirmaFaturaSeri); }
 
 bool frmFaturaEk::kaydet()
 {
-    const QString basarisiz = QStringLiteral("Kayıt Eklenemedi! Lütfen Bilgileri Kontol Edin!");
-    auto reddet = [&](const QString& ek) {
-        ui::MsgBox(ek.isEmpty() ? basarisiz : basarisiz + u'\n' + ek, ui::Buttons::Ok, ui::Icon::Critical,
-                   QStringLiteral("Çift Fatura Numarası"));
-        return false;
-    };
     if (txtFaturaNo->text().isEmpty()) {
         ui::MsgBox(QStringLiteral("Fatura Numarası Girmelisiniz!"), ui::Buttons::Ok, ui::Icon::Critical,
                    QStringLiteral("Hata"));
@@ -139,30 +119,28 @@ bool frmFaturaEk::kaydet()
     }
     seriDoldur();
     // An invoice naming nobody could never be printed.
-    const std::optional<qint64> musteri = TamSayi(txtMusteriNo->text());
-    bool var = false;
-    try {
-        var = musteri && MusteriVar(db::Baglanti(), *musteri);
-    } catch (const db::Error& e) {
-        hataGoster(e.description());
-        return false;
-    }
-    if (!var) {
+    auto musteriYok = [] {
         ui::MsgBox(QStringLiteral("Müşteri Bulunamadı! Fatura Kaydedilemez."), ui::Buttons::Ok, ui::Icon::Critical,
                    QStringLiteral("Hata"));
         return false;
-    }
+    };
+    const std::optional<qint64> musteri = TamSayi(txtMusteriNo->text());
+    if (!musteri)
+        return musteriYok();
     FaturaKaydi k;
     QString hata;
-    if (!kutuDegerleri(k, hata))
-        return reddet(QString());
+    if (!kutuDegerleri(k, hata, true))
+        return kayitReddi(hata, false);
     k.MusteriNo = *musteri;
     k.Aciklama = txtAciklama->text();
     try {
-        if (SerbestFaturaKaydet(db::Baglanti(), k) == SerbestKayit::BaskaMusteri)
-            return reddet(QStringLiteral("Bu seri ve numarada başka bir müşterinin faturası var."));
-    } catch (const db::Error&) {
-        return reddet(QString());
+        const FaturaKayitSonucu sonuc = SerbestFaturaKaydet(db::Baglanti(), k);
+        if (sonuc == FaturaKayitSonucu::MusteriYok)
+            return musteriYok();
+        if (sonuc != FaturaKayitSonucu::Kaydedildi)
+            return kayitReddi(sonuc);
+    } catch (const db::Error& e) {
+        return kayitReddi(e.description(), false);
     }
     cmdYazdir->setEnabled(true);
     return true;

@@ -5,13 +5,23 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
+#include <QValidator>
+#include <algorithm>
 #include <vector>
 
 namespace ui {
@@ -240,6 +250,56 @@ void installKeyFilter(QWidget* w, KeyFilter f)
         w->installEventFilter(new KeyFilterObject(w, std::move(f)));
 }
 
+// A text box never takes a control character (NUL, ESC, ...), typed or pasted: a stored one
+// would reach the printer as a command. The box keeps the rest of what was put in.
+class KontrolKarakteriYok : public QValidator {
+public:
+    explicit KontrolKarakteriYok(QObject* parent) : QValidator(parent) {}
+    State validate(QString& s, int& pos) const override
+    {
+        qsizetype j = 0;
+        int yeniPos = pos;
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            if (s.at(i).category() == QChar::Other_Control) {
+                if (i < pos)
+                    --yeniPos;
+                continue;
+            }
+            s[j++] = s.at(i);
+        }
+        s.truncate(j);
+        pos = yeniPos;
+        return Acceptable;
+    }
+};
+
+// Boxes made by a window without ui::named (a list's editor, a grid's cell editor) get the
+// same filter when they are first shown.
+class KutuIzleyici : public QObject {
+public:
+    static void kur()
+    {
+        static KutuIzleyici* k = [] {
+            auto* i = new KutuIzleyici(qApp);
+            qApp->installEventFilter(i);
+            return i;
+        }();
+        (void)k;
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Polish)
+            if (auto* box = qobject_cast<QLineEdit*>(o))
+                dropControlCharacters(box);
+        return false;
+    }
+
+private:
+    explicit KutuIzleyici(QObject* parent) : QObject(parent) {}
+};
+
 // Discards a typed character that would make the text longer than the limit.
 class TypingLimit : public QObject {
 public:
@@ -342,6 +402,22 @@ void setKeyFilter(QComboBox* box, KeyFilter filter)
     installKeyFilter(box, std::move(filter));
 }
 
+void dropControlCharacters(QLineEdit* box)
+{
+    // A box with a validator of its own (a spin box's editor) keeps it.
+    if (!box->validator())
+        box->setValidator(new KontrolKarakteriYok(box));
+}
+
+namespace detail {
+void yeniKontrol(QWidget* w)
+{
+    KutuIzleyici::kur();
+    if (auto* box = qobject_cast<QLineEdit*>(w))
+        dropControlCharacters(box);
+}
+}
+
 QLineEdit* textBox(QWidget* parent, const char* name, int maxLength)
 {
     auto* box = named<QLineEdit>(parent, name);
@@ -425,9 +501,327 @@ bool setListText(QComboBox* list, const QString& text)
 
 void applyFormFont()
 {
-    QFont f = QApplication::font();
+    // Liberation Sans has the widths of the Windows sans font the layouts were drawn in.
+    QFont f(QStringLiteral("Liberation Sans"));
     f.setPointSizeF(8.25);
+    f.setStyleHint(QFont::SansSerif);
     QApplication::setFont(f);
+}
+
+// ---- Room for what the controls show ----
+
+namespace {
+
+const char* const kTypical = "doruvalTypicalText";
+
+// The widths of a control's frame and padding around its text, at its present size.
+int lineEditInset(const QLineEdit* e)
+{
+    QStyleOptionFrame o;
+    o.initFrom(e);
+    o.rect = e->rect();
+    o.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, e) : 0;
+    o.midLineWidth = 0;
+    o.state |= QStyle::State_Sunken;
+    const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e);
+    const QMargins tm = e->textMargins(), cm = e->contentsMargins();
+    // The box keeps two pixels on each side of its text.
+    return e->width() - r.width() + tm.left() + tm.right() + cm.left() + cm.right() + 2 * 2;
+}
+
+int comboInset(const QComboBox* c)
+{
+    QStyleOptionComboBox o;
+    o.initFrom(c);
+    o.rect = c->rect();
+    o.editable = c->isEditable();
+    o.frame = c->hasFrame();
+    const QRect r = c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, c);
+    // The label is drawn a pixel inside the field on each side; an editable list's box
+    // keeps two more.
+    return c->width() - r.width() + 2 + (c->isEditable() ? 2 * 2 : 0);
+}
+
+int buttonInset(const QPushButton* b)
+{
+    QStyleOptionButton o;
+    o.initFrom(b);
+    o.rect = b->rect();
+    if (b->autoDefault() || b->isDefault())
+        o.features |= QStyleOptionButton::AutoDefaultButton;
+    const QRect r = b->style()->subElementRect(QStyle::SE_PushButtonContents, &o, b);
+    return b->width() - r.width() + 2 * 2;
+}
+
+QString shown(QString text)
+{
+    // A mnemonic's ampersand takes no room; a doubled one is shown once.
+    text.replace(QLatin1String("&&"), QString(QChar(1)));
+    text.remove(u'&');
+    text.replace(QChar(1), u'&');
+    return text;
+}
+
+// The longest entries measured in a list; a list longer than this (every customer's
+// name) is given its room by its window.
+constexpr int kMeasuredEntries = 200;
+
+// Whether the layout (or one nested in it) holds w.
+bool holds(const QLayout* l, const QWidget* w)
+{
+    for (int i = 0; i < l->count(); ++i) {
+        QLayoutItem* it = l->itemAt(i);
+        if (it->widget() == w)
+            return true;
+        if (it->layout() && holds(it->layout(), w))
+            return true;
+    }
+    return false;
+}
+
+bool inLayout(const QWidget* w)
+{
+    const QWidget* p = w->parentWidget();
+    return p && p->layout() && holds(p->layout(), w);
+}
+
+// Frames and plain panels hold controls of their own; the rest are controls.
+bool isContainer(const QWidget* w)
+{
+    return qobject_cast<const QGroupBox*>(w) || w->metaObject() == &QWidget::staticMetaObject
+           || w->metaObject() == &QFrame::staticMetaObject;
+}
+
+std::vector<QWidget*> childWidgets(const QWidget* c)
+{
+    std::vector<QWidget*> v;
+    for (QObject* o : c->children())
+        if (o->isWidgetType() && !static_cast<QWidget*>(o)->isWindow())
+            v.push_back(static_cast<QWidget*>(o));
+    return v;
+}
+
+bool sameRow(const QRect& a, const QRect& b) { return a.top() <= b.bottom() && b.top() <= a.bottom(); }
+
+// A placed control grows by delta to the right; what stood to its right on its row moves
+// along.
+void widenPlaced(QWidget* w, int delta)
+{
+    const QRect old = w->geometry();
+    const int right = old.x() + old.width();
+    for (QWidget* s : childWidgets(w->parentWidget())) {
+        if (s == w || inLayout(s))
+            continue;
+        const QRect g = s->geometry();
+        if (g.x() >= right - 1 && sameRow(g, old))
+            s->move(g.x() + delta, g.y());
+    }
+    w->resize(old.width() + delta, old.height());
+}
+
+// The room the shown placed children of c take, from c's corner.
+QSize placedExtent(const QWidget* c)
+{
+    QSize s;
+    for (QWidget* ch : childWidgets(c)) {
+        if (inLayout(ch) || ch->isHidden())
+            continue;
+        const QRect g = ch->geometry();
+        s = s.expandedTo(QSize(g.x() + g.width(), g.y() + g.height()));
+    }
+    return s;
+}
+
+// The margins a container of placed controls keeps at its right and bottom edges, as it
+// was drawn.
+QSize keptMargins(QWidget* c)
+{
+    const char* const key = "doruvalKeptMargins";
+    QVariant v = c->property(key);
+    if (!v.isValid()) {
+        const QSize e = placedExtent(c);
+        v = QSize(std::max(0, c->width() - e.width()), std::max(0, c->height() - e.height()));
+        c->setProperty(key, v);
+    }
+    return v.toSize();
+}
+
+// Fits the controls of c, its frames first.
+void fitChildren(QWidget* c)
+{
+    keptMargins(c);
+    std::vector<QWidget*> kids = childWidgets(c);
+    for (QWidget* ch : kids)
+        if (isContainer(ch))
+            fitChildren(ch);
+    // Left to right, so that a control moved along is measured where it ends up.
+    std::stable_sort(kids.begin(), kids.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+    for (QWidget* ch : kids) {
+        int need = neededWidth(ch);
+        if (isContainer(ch))
+            need = std::max(need, ch->layout() ? ch->minimumSizeHint().width()
+                                               : placedExtent(ch).width() + keptMargins(ch).width());
+        if (need <= 0)
+            continue;
+        if (inLayout(ch)) {
+            if (ch->minimumWidth() < need) {
+                if (ch->maximumWidth() < need)
+                    ch->setMaximumWidth(need);
+                ch->setMinimumWidth(need);
+            }
+        } else if (ch->width() < need) {
+            widenPlaced(ch, need - ch->width());
+        }
+    }
+}
+
+// Keeps a window fitted: again when a text changes what a control needs, and at each showing.
+class Fitter : public QObject {
+public:
+    explicit Fitter(QWidget* window) : QObject(window), window_(window) {}
+    void watch(QWidget* w)
+    {
+        if (!watched_.contains(w)) {
+            watched_.push_back(w);
+            w->installEventFilter(this);
+        }
+    }
+    void fitLater()
+    {
+        if (pending_)
+            return;
+        pending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            pending_ = false;
+            fitToContents(window_);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        // A window shown on its own (a dialog) has loaded its lists by then.
+        if (e->type() == QEvent::ShowToParent && o == window_)
+            fitToContents(window_);
+        else if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Show)
+            fitLater();
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    QList<QPointer<QWidget>> watched_;
+    bool pending_ = false;
+};
+
+void watchContainers(Fitter* f, QWidget* c)
+{
+    f->watch(c);
+    for (QWidget* ch : childWidgets(c))
+        if (isContainer(ch))
+            watchContainers(f, ch);
+}
+
+// The outer widget that sizes the window: its frame in the main window, or the window itself.
+QWidget* outerOf(QWidget* w)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+        return sub;
+    return w;
+}
+
+} // namespace
+
+QString typicalDate() { return QStringLiteral("00.00.0000"); }
+QString typicalAmount() { return QStringLiteral("999.999.999,99"); }
+QString typicalDigits(int n) { return QString(std::max(0, n), u'0'); }
+
+void setTypicalText(QWidget* box, const QString& text) { box->setProperty(kTypical, text); }
+
+void setTypicalText(std::initializer_list<QWidget*> boxes, const QString& text)
+{
+    for (QWidget* b : boxes)
+        setTypicalText(b, text);
+}
+
+void setTypicalDigits(std::initializer_list<QLineEdit*> boxes)
+{
+    for (QLineEdit* b : boxes) {
+        const auto* limit = helperOf<TypingLimit>(b);
+        setTypicalText(b, typicalDigits(limit ? limit->limit : b->maxLength()));
+    }
+}
+
+QString typicalText(const QWidget* box) { return box->property(kTypical).toString(); }
+
+int neededWidth(const QWidget* control)
+{
+    const QString typical = typicalText(control);
+    if (auto* e = qobject_cast<const QLineEdit*>(control)) {
+        if (typical.isEmpty())
+            return 0;
+        return e->fontMetrics().horizontalAdvance(typical) + lineEditInset(e) + 1;  // and the cursor
+    }
+    if (auto* c = qobject_cast<const QComboBox*>(control)) {
+        int text = c->fontMetrics().horizontalAdvance(typical);
+        if (typical.isEmpty()) {
+            if (c->count() > kMeasuredEntries)
+                return 0;
+            for (int i = 0; i < c->count(); ++i)
+                text = std::max(text, c->fontMetrics().horizontalAdvance(c->itemText(i)));
+        }
+        return text > 0 ? text + comboInset(c) : 0;
+    }
+    if (auto* l = qobject_cast<const QLabel*>(control)) {
+        if (l->wordWrap() || l->text().isEmpty() || l->text().contains(u'\n'))
+            return 0;
+        return l->sizeHint().width();
+    }
+    if (auto* b = qobject_cast<const QPushButton*>(control)) {
+        if (b->text().isEmpty())
+            return 0;
+        return b->fontMetrics().horizontalAdvance(shown(b->text())) + buttonInset(b);
+    }
+    if (qobject_cast<const QCheckBox*>(control) || qobject_cast<const QRadioButton*>(control))
+        return static_cast<const QAbstractButton*>(control)->text().isEmpty() ? 0 : control->sizeHint().width();
+    return 0;
+}
+
+void fitToContents(QWidget* window)
+{
+    auto* f = helperOf<Fitter>(window);
+    if (!f)
+        f = new Fitter(window);
+    watchContainers(f, window);
+    fitChildren(window);
+
+    QSize need;
+    if (window->layout()) {
+        window->layout()->activate();
+        need = window->minimumSizeHint();
+    } else {
+        const QSize placed = placedExtent(window);
+        if (placed.isValid())
+            need = placed + keptMargins(window);
+    }
+    if (!need.isValid())
+        return;
+    // A window of fixed size gives way too.
+    if (window->maximumWidth() < need.width())
+        window->setMaximumWidth(need.width());
+    if (window->maximumHeight() < need.height())
+        window->setMaximumHeight(need.height());
+    QWidget* outer = outerOf(window);
+    if (outer->isMaximized() || outer->isMinimized())
+        return;
+    // The outer size grows by what the window lacks (a placed window lays itself out on
+    // resizing, so its controls' extent is no minimum).
+    const QSize lack = (need - window->size()).expandedTo(QSize(0, 0));
+    QSize size = outer->size() + lack;
+    if (outer != window)
+        size = size.expandedTo(outer->minimumSizeHint());
+    if (size != outer->size())
+        outer->resize(size);
 }
 
 } // namespace ui

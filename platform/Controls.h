@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <utility>
 
 class QAbstractButton;
@@ -13,15 +14,24 @@ class QWidget;
 
 namespace ui {
 
+namespace detail {
+void yeniKontrol(QWidget* w);
+}
+
 // A control of kind T with its objectName, by which tests and other windows find it;
-// args are T's constructor arguments before the parent.
+// args are T's constructor arguments before the parent. A text box drops control characters.
 template <class T, class... Args>
 T* named(QWidget* parent, const char* name, Args&&... args)
 {
     auto* w = new T(std::forward<Args>(args)..., parent);
     w->setObjectName(QString::fromLatin1(name));
+    detail::yeniKontrol(w);
     return w;
 }
+
+// The box drops every control character (NUL, ESC, ...) typed or pasted into it. Every box
+// made through named, and every other box once it is first shown, has it.
+void dropControlCharacters(QLineEdit* box);
 
 // A named text box that holds at most maxLength characters.
 QLineEdit* textBox(QWidget* parent, const char* name, int maxLength);
@@ -76,8 +86,34 @@ void setListIndex(QComboBox* list, int index);
 // Selects the entry with that exact text through setListIndex; false when there is none.
 bool setListText(QComboBox* list, const QString& text);
 
-// The windows were laid out in twips for 8.25-point text: the application's font takes
-// that size, in the default sans family. Call once after the QApplication is made.
+// The windows were laid out in twips for the Windows sans font at 8.25 points: the
+// application's font is one of its widths at that size. Call once after the QApplication is made.
 void applyFormFont();
+
+// ---- Room for what the controls show ----
+
+// Typical contents a box must show whole: a date, an amount, n digits.
+QString typicalDate();          // dd.mm.yyyy
+QString typicalAmount();        // 999.999.999,99
+QString typicalDigits(int n);
+
+// The text a box (a text box or a list) must show whole, whatever room its layout gives it.
+void setTypicalText(QWidget* box, const QString& text);
+void setTypicalText(std::initializer_list<QWidget*> boxes, const QString& text);
+// Each box shows as many digits as it holds (its typing limit or MaxLength).
+void setTypicalDigits(std::initializer_list<QLineEdit*> boxes);
+QString typicalText(const QWidget* box);   // "" when none was set
+
+// The width the control needs to show what it holds whole: a box its typical text, a list
+// its longest entry (its typical text when set), a label, a button or a check box its own
+// text. 0 when there is nothing to measure (an empty or wrapping label, a long name list).
+int neededWidth(const QWidget* control);
+
+// Gives every control of the window the room neededWidth asks for: a control in a layout
+// takes it as its minimum width; a placed control grows to the right and the controls to
+// its right on its row move along; a frame grows around its controls and the window (its
+// frame in the main window) around them all. It stays so: the window is fitted again when
+// a text changes what a control needs and each time it is shown.
+void fitToContents(QWidget* window);
 
 } // namespace ui

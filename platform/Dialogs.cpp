@@ -1,5 +1,8 @@
 #include "platform/Dialogs.h"
 
+#include "platform/Windows.h"
+#include "platform/Controls.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -7,6 +10,8 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -19,6 +24,43 @@
 namespace ui {
 namespace {
 Seam* g_seam = nullptr;
+
+// The child window a widget sits in, or its top-level window.
+QWidget* pencereOf(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (qobject_cast<QMdiSubWindow*>(p))
+            return p;
+    return w ? w->window() : nullptr;
+}
+
+// A box or a modal window gives the focus back to the window it was opened from, whatever
+// the window system activated when it closed (the frame, another child window).
+class OdakGeriVer {
+public:
+    OdakGeriVer() : odak_(QApplication::focusWidget())
+    {
+        if (odak_)
+            alt_ = qobject_cast<QMdiSubWindow*>(pencereOf(odak_));
+    }
+    ~OdakGeriVer()
+    {
+        if (alt_ && alt_->isVisible() && mdiArea() && mdiArea()->activeSubWindow() != alt_)
+            mdiArea()->setActiveSubWindow(alt_);
+        if (!odak_ || !odak_->isVisible() || !odak_->isEnabled())
+            return;
+        if (!odak_->window()->isActiveWindow())
+            odak_->window()->activateWindow();
+        if (pencereOf(QApplication::focusWidget()) != pencereOf(odak_))
+            odak_->setFocus(Qt::OtherFocusReason);
+    }
+    OdakGeriVer(const OdakGeriVer&) = delete;
+    OdakGeriVer& operator=(const OdakGeriVer&) = delete;
+
+private:
+    QPointer<QWidget> odak_;
+    QPointer<QMdiSubWindow> alt_;
+};
 
 QMessageBox::Icon qtIcon(Icon icon)
 {
@@ -94,20 +136,19 @@ QString applicationTitle() { return QStringLiteral("Doruval"); }
 
 void setSeam(Seam* s) { g_seam = s; }
 
-void openFile(const QString& path)
+bool openFile(const QString& path)
 {
-    if (g_seam) {
-        g_seam->openFile(path);
-        return;
-    }
+    if (g_seam)
+        return g_seam->openFile(path);
     // The desktop starts the application on its own; nothing here waits for it.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 Seam* seam() { return g_seam; }
 
 Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title)
 {
     const Shown box{text, title.isEmpty() ? applicationTitle() : title, icon, buttons};
+    const OdakGeriVer geriVer;
     if (g_seam)
         return g_seam->message(box);
 
@@ -171,9 +212,11 @@ Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& ti
 int showModal(QDialog* dialog)
 {
     QPointer<QDialog> guard(dialog);
+    const OdakGeriVer geriVer;
     int result = QDialog::Rejected;
     // A dialog that deletes itself on close still reports how it was closed.
     auto conn = QObject::connect(dialog, &QDialog::finished, [&result](int r) { result = r; });
+    fitToContents(dialog);
     if (g_seam) {
         dialog->setResult(QDialog::Rejected);
         g_seam->modal(dialog);

@@ -38,13 +38,14 @@ public:
     virtual ~Seam() = default;
     virtual Answer message(const Shown& box) = 0;
     virtual void modal(QDialog* dialog) = 0;
-    // A file handed to the desktop's application for it; by default nothing is started.
-    virtual void openFile(const QString& path) { (void)path; }
+    // A file handed to the desktop's application for it; by default nothing is started and
+    // the answer is that an application was.
+    virtual bool openFile(const QString& path) { (void)path; return true; }
 };
 
 // Opens the file in the desktop's default application for it (Notepad's stand-in) and
-// returns at once; whether the application started is not reported.
-void openFile(const QString& path);
+// returns at once: false when no application could be started for it.
+bool openFile(const QString& path);
 
 void setSeam(Seam* seam);   // nullptr restores the real boxes
 Seam* seam();

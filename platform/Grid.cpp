@@ -8,6 +8,7 @@
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QProxyStyle>
+#include <QRegularExpression>
 #include <QStyleOptionHeader>
 
 namespace ui {
@@ -36,7 +37,34 @@ public:
     }
 };
 
+// A column's width in pixels: as laid out, and never narrower than its format's typical text.
+int columnPixels(const QTableView* g, const GridColumn& c)
+{
+    const int laid = ui::twipsToPixels(c.widthTwips);
+    const QString typical = c.typical.isEmpty() ? typicalCellText(c.format) : c.typical;
+    if (typical.isEmpty())
+        return laid;
+    // The text keeps the focus margin and a pixel on each side, and the grid line takes one.
+    const int margin = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
+    return std::max(laid, g->fontMetrics().horizontalAdvance(typical) + 2 * margin + 1 + 1);
+}
+
 } // namespace
+
+QString typicalCellText(const QString& format)
+{
+    const QString f = format.trimmed();
+    if (f.isEmpty())
+        return QString();
+    const bool digits = f.contains(u'0') || f.contains(u'#');
+    if (!digits) {
+        QString d = formatPattern(QDate(2000, 12, 28), f);
+        return d == f ? QString() : d.replace(QRegularExpression(QStringLiteral("[1-9]")), QStringLiteral("0"));
+    }
+    if (f.contains(u'.') || f.contains(u','))
+        return formatPattern(999999999.99, f);
+    return QString();
+}
 
 // ---- model ----
 
@@ -273,13 +301,16 @@ void DataGrid::setColumnCaption(int col, const QString& caption)
 
 void DataGrid::setColumnWidthTwips(int col, int twips)
 {
-    model_->columns().at(size_t(col)).widthTwips = twips;
-    setColumnWidth(col, ui::twipsToPixels(twips));
+    auto& c = model_->columns().at(size_t(col));
+    c.widthTwips = twips;
+    setColumnWidth(col, columnPixels(this, c));
 }
 
 void DataGrid::setColumnFormat(int col, const QString& format)
 {
-    model_->columns().at(size_t(col)).format = format;
+    auto& c = model_->columns().at(size_t(col));
+    c.format = format;
+    if (c.widthTwips >= 0) setColumnWidth(col, columnPixels(this, c));
     viewport()->update();
 }
 
@@ -313,7 +344,7 @@ void DataGrid::applyLayout()
     const auto& cols = model_->columns();
     for (int i = 0; i < int(cols.size()); ++i) {
         setColumnHidden(i, !cols[i].visible);
-        if (cols[i].widthTwips >= 0) setColumnWidth(i, ui::twipsToPixels(cols[i].widthTwips));
+        if (cols[i].widthTwips >= 0) setColumnWidth(i, columnPixels(this, cols[i]));
     }
 }
 

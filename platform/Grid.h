@@ -23,7 +23,12 @@ struct GridColumn {
     QString format;         // "" general display; else a pattern for ui::formatValue (Format.h)
     GridAlign alignment = GridAlign::General;
     bool visible = true;
+    QString typical{};      // what the column must show whole; "" the format's (typicalCellText)
 };
+
+// What a column of that display format must show whole: a date for a date pattern, the
+// amount 999.999.999,99 for a number pattern with decimals or digit grouping; "" otherwise.
+QString typicalCellText(const QString& format);
 
 class DataGridModel;
 

@@ -3,8 +3,6 @@
 #include <QCoreApplication>
 #include <QFile>
 
-#include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 #include <QDir>
 
@@ -39,22 +37,6 @@ bool ayniDosya(const QString& a, const QString& b)
     if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
         return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-QString sistemHatasi(int e)
-{
-    switch (e) {
-    case ENOENT: return QStringLiteral("Dosya ya da klasör bulunamadı");
-    case EACCES:
-    case EPERM: return QStringLiteral("Yazma izni yok");
-    case ENOSPC:
-    case EDQUOT: return QStringLiteral("Diskte yer kalmadı");
-    case EROFS: return QStringLiteral("Salt okunur dosya sistemi");
-    case EIO: return QStringLiteral("Giriş/çıkış hatası");
-    case EISDIR: return QStringLiteral("Bir klasör");
-    case EXDEV: return QStringLiteral("Dosyalar ayrı disklerde");
-    default: return QString::fromLocal8Bit(std::strerror(e));
-    }
 }
 
 QString homeDir()

@@ -11,8 +11,6 @@ void setProgramDir(const QString& dir);
 // The same file as far as the file system can tell (links followed; false when either is missing).
 bool ayniDosya(const QString& a, const QString& b);
 
-// A system error number as a short Turkish text (the system's own text for the rare ones).
-QString sistemHatasi(int hataNo);
 // The folder that stands in for the root of drive C: the user's home ($HOME).
 QString homeDir();
 // Tests point it at a folder of their own; an empty text restores $HOME.

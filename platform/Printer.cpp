@@ -1,8 +1,9 @@
 #include "platform/Printer.h"
 
 #include "platform/Codepage.h"
-#include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/Dosya.h"
+#include "platform/Hata.h"
 #include "platform/Paths.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,8 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
+
+#include <cups/cups.h>
 
 #include <cerrno>
 #include <cstring>
@@ -22,9 +25,17 @@ namespace prn {
 
 Cikti& Cikti::metin(const QString& s) { return ham(cp::toWindows1254(s)); }
 
+QByteArray veri(QByteArray b)
+{
+    for (char& c : b)
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = ' ';
+    return b;
+}
+
 Cikti& Cikti::ham(const QByteArray& b)
 {
-    parcalar_.last().append(b);
+    parcalar_.last().append(veri(b));
     return *this;
 }
 
@@ -89,12 +100,6 @@ QByteArray Cikti::tumu() const
 
 namespace {
 
-QStringList& korunan()
-{
-    static QStringList yollar;
-    return yollar;
-}
-
 std::function<void()>& bekleme()
 {
     static std::function<void()> f = [] {
@@ -106,72 +111,76 @@ std::function<void()>& bekleme()
     return f;
 }
 
-// Where a path leads once every link on the way is followed, also when the last one
-// points at a file that does not exist yet (a settings file not yet written).
-QString cozulmus(const QString& yol)
+bool kuyrukVar(const QString& ad)
 {
-    QString p = QDir::cleanPath(QFileInfo(yol).absoluteFilePath());
-    for (int i = 0; i < 40; ++i) {
-        const QFileInfo fi(p);
-        if (fi.exists())
-            return fi.canonicalFilePath();
-        if (!fi.isSymLink())
-            break;
-        p = QDir::cleanPath(fi.absoluteDir().absoluteFilePath(fi.symLinkTarget()));
-    }
-    const QFileInfo fi(p);
-    const QString klasor = QFileInfo(fi.absolutePath()).canonicalFilePath();
-    return klasor.isEmpty() ? p : klasor + QLatin1Char('/') + fi.fileName();
+    cups_dest_t* d = cupsGetNamedDest(CUPS_HTTP_DEFAULT, ad.toUtf8().constData(), nullptr);
+    if (!d)
+        return false;
+    cupsFreeDests(1, d);
+    return true;
 }
 
-QString sistemHatasi(int e)
+QString kuyrukHatasi()
 {
-    switch (e) {
-    case ENOENT: return QStringLiteral("Klasör bulunamadı");
-    case ENXIO:
-    case ENODEV: return QStringLiteral("Yazıcı aygıtı bağlı değil");
-    case EBUSY: return QStringLiteral("Yazıcı meşgul");
-    default: return ui::sistemHatasi(e);
-    }
+    return QStringLiteral("Yazdırma kuyruğu işi almadı (%1)").arg(QString::fromUtf8(cupsLastErrorString()));
 }
+
+bool aygitYolu(const QString& yol) { return yol.startsWith(QLatin1String("/dev/")); }
 
 } // namespace
 
-void setKorunanDosyalar(const QStringList& yollar) { korunan() = yollar; }
-QStringList korunanDosyalar() { return korunan(); }
 void setBekleme(std::function<void()> bekle) { bekleme() = std::move(bekle); }
 
 Hedef HedefCoz(const QString& ad)
 {
     Hedef h;
     const QString ad2 = ad.trimmed();
+    auto reddet = [&](const QString& neden) {
+        h.hata = QStringLiteral("\"%1\" %2; yazıcı olarak kullanılamaz").arg(ad2, neden);
+        return h;
+    };
     if (ad2.isEmpty()) {
         h.hata = QStringLiteral("Yazıcı adı boş");
         return h;
     }
+    h.tur = HedefTuru::Port;
     static const QString lpt[] = {QStringLiteral("LPT1"), QStringLiteral("LPT2"), QStringLiteral("LPT3")};
     for (int i = 0; i < 3; ++i)
         if (ad2.compare(lpt[i], Qt::CaseInsensitive) == 0) {
             h.yol = QStringLiteral("/dev/lp%1").arg(i);
             return h;
         }
-    h.yol = QDir::cleanPath(QDir(ui::programDir()).absoluteFilePath(ad2));
-
-    QStringList yasak = korunan();
-    if (db::Baglanti().isOpen())
-        yasak.prepend(db::Baglanti().path());
-    for (const QString& y : yasak)
-        if (ui::ayniDosya(h.yol, y) || cozulmus(h.yol) == cozulmus(y)) {
-            h.hata = QStringLiteral("\"%1\" programın kendi dosyası (%2); yazıcı olarak kullanılamaz").arg(ad2, y);
-            return h;
-        }
-    struct stat st;
-    if (::stat(QFile::encodeName(h.yol).constData(), &st) == 0) {
-        if (S_ISDIR(st.st_mode))
-            h.hata = QStringLiteral("\"%1\" bir klasör; yazıcı olarak kullanılamaz").arg(ad2);
-        else if (S_ISBLK(st.st_mode))
-            h.hata = QStringLiteral("\"%1\" bir disk aygıtı; yazıcı olarak kullanılamaz").arg(ad2);
+    if (!ad2.contains(u'/') && kuyrukVar(ad2)) {
+        h.tur = HedefTuru::Kuyruk;
+        h.yol = ad2;
+        return h;
     }
+    h.yol = QDir::cleanPath(QDir(ui::programDir()).absoluteFilePath(ad2));
+    if (const QString p = dosya::ProgramDosyasi(h.yol); !p.isEmpty())
+        return reddet(QStringLiteral("programın kendi dosyası (%1)").arg(p));
+    const QByteArray yol = QFile::encodeName(h.yol);
+    struct stat st, lst;
+    const bool bag = ::lstat(yol.constData(), &lst) == 0 && S_ISLNK(lst.st_mode);
+    if (::stat(yol.constData(), &st) == 0) {
+        if (S_ISCHR(st.st_mode))
+            return h;
+        if (S_ISDIR(st.st_mode))
+            return reddet(QStringLiteral("bir klasör"));
+        if (S_ISFIFO(st.st_mode))
+            return reddet(QStringLiteral("bir FIFO (adlandırılmış boru)"));
+        if (S_ISSOCK(st.st_mode))
+            return reddet(QStringLiteral("bir soket"));
+        if (S_ISBLK(st.st_mode))
+            return reddet(QStringLiteral("bir disk aygıtı"));
+    }
+    if (aygitYolu(h.yol)) {
+        if (::stat(yol.constData(), &st) == 0)
+            return reddet(QStringLiteral("bir aygıt değil"));
+        return h;   // a device that is not there now: the printout says so
+    }
+    if (bag)
+        return reddet(QStringLiteral("bir sembolik bağlantı; bağlantı üzerinden dosyaya yazılmaz"));
+    h.tur = HedefTuru::Dosya;
     return h;
 }
 
@@ -185,37 +194,88 @@ bool Yazdir(const QString& ad, const Cikti& cikti, const std::function<void()>& 
     const Hedef h = HedefCoz(ad);
     if (!h.gecerli())
         return hata(h.hata);
+    const QList<QByteArray>& parcalar = cikti.parcalar();
+    // Every part in its turn, with the wait before each one after the first.
+    auto gonder = [&](const std::function<QString(const QByteArray&)>& yaz) {
+        for (qsizetype i = 0; i < parcalar.size(); ++i) {
+            if (i > 0)
+                (bekle ? bekle : bekleme())();
+            if (parcalar[i].isEmpty())
+                continue;
+            if (QString neden = yaz(parcalar[i]); !neden.isEmpty())
+                return neden;
+        }
+        return QString();
+    };
 
-    const int fd = ::open(QFile::encodeName(h.yol).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return hata(sistemHatasi(errno));
+    switch (h.tur) {
+    case HedefTuru::Dosya: {
+        QByteArray tum;
+        gonder([&](const QByteArray& p) {
+            tum.append(p);
+            return QString();
+        });
+        QString neden;
+        return dosya::Yaz(h.yol, tum, &neden) || hata(neden);
+    }
+    case HedefTuru::Kuyruk: {
+        const QByteArray kuyruk = h.yol.toUtf8();
+        const int is = cupsCreateJob(CUPS_HTTP_DEFAULT, kuyruk.constData(), "Doruval", 0, nullptr);
+        if (is == 0)
+            return hata(kuyrukHatasi());
+        if (cupsStartDocument(CUPS_HTTP_DEFAULT, kuyruk.constData(), is, "Doruval", CUPS_FORMAT_RAW, 1) !=
+            HTTP_STATUS_CONTINUE) {
+            const QString neden = kuyrukHatasi();
+            cupsCancelJob2(CUPS_HTTP_DEFAULT, kuyruk.constData(), is, 0);
+            return hata(neden);
+        }
+        const QString neden = gonder([&](const QByteArray& p) {
+            if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, p.constData(), size_t(p.size())) != HTTP_STATUS_CONTINUE)
+                return kuyrukHatasi();
+            return QString();
+        });
+        if (!neden.isEmpty()) {
+            cupsFinishDocument(CUPS_HTTP_DEFAULT, kuyruk.constData());
+            cupsCancelJob2(CUPS_HTTP_DEFAULT, kuyruk.constData(), is, 0);
+            return hata(neden);
+        }
+        if (cupsFinishDocument(CUPS_HTTP_DEFAULT, kuyruk.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE)
+            return hata(kuyrukHatasi());
+        return true;
+    }
+    case HedefTuru::Port:
+        break;
+    }
+
+    // Never created, and opened without waiting for a reader or a ready printer.
+    const int fd = ::open(QFile::encodeName(h.yol).constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        if (e == ENOENT)
+            return hata(QStringLiteral("%1 aygıtı yok").arg(h.yol));
+        return hata(QStringLiteral("%1: %2").arg(h.yol, ui::sistemHatasi(e)));
+    }
     // Checked again on the opened file: the name may have changed under us.
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || S_ISBLK(st.st_mode)) {
+    const int bayrak = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode) || bayrak < 0 || ::fcntl(fd, F_SETFL, bayrak & ~O_NONBLOCK) != 0) {
         ::close(fd);
-        return hata(QStringLiteral("yazıcı olarak kullanılamaz"));
+        return hata(QStringLiteral("%1 bir yazıcı aygıtı değil").arg(h.yol));
     }
-    const QList<QByteArray>& parcalar = cikti.parcalar();
-    for (qsizetype i = 0; i < parcalar.size(); ++i) {
-        if (i > 0)
-            (bekle ? bekle : bekleme())();
-        const QByteArray& p = parcalar[i];
-        qsizetype yazilan = 0;
-        while (yazilan < p.size()) {
+    QString neden = gonder([&](const QByteArray& p) {
+        for (qsizetype yazilan = 0; yazilan < p.size();) {
             const ssize_t n = ::write(fd, p.constData() + yazilan, size_t(p.size() - yazilan));
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                const int e = errno;
-                ::close(fd);
-                return hata(sistemHatasi(e));
-            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return QStringLiteral("%1: %2").arg(h.yol, ui::sistemHatasi(n < 0 ? errno : EIO));
             yazilan += n;
         }
-    }
-    if (::close(fd) != 0)
-        return hata(sistemHatasi(errno));
-    return true;
+        return QString();
+    });
+    if (::close(fd) != 0 && neden.isEmpty())
+        neden = QStringLiteral("%1: %2").arg(h.yol, ui::sistemHatasi(errno));
+    return neden.isEmpty() || hata(neden);
 }
 
 } // namespace prn

@@ -13,13 +13,18 @@ struct CiktiHatasi {
     QString aciklama;
 };
 
+// Bytes of printed data with every control byte (below 0x20) a blank, as Cikti sends data.
+QByteArray veri(QByteArray b);
+
 // Lines of single bytes ending CR LF. Text goes in as Windows-1254 (metin) or as bytes
 // already converted (ham, for YaziciKarakter's code page 857 letters). Columns count
 // bytes of the current line, which are its characters.
 class Cikti {
 public:
+    // Data never carries a control byte: each one below 0x20 goes out as a blank, so the
+    // columns stay; control bytes go only through bayt.
     Cikti& metin(const QString& s);          // Windows-1254; a character it lacks becomes '?'
-    Cikti& ham(const QByteArray& b);         // bytes as they stand
+    Cikti& ham(const QByteArray& b);         // bytes already converted
     Cikti& bayt(char b);                     // one control byte (15, 18, 12, ESC ...)
     Cikti& bosluk(int n);                    // n blanks; n < 0 throws CiktiHatasi
     Cikti& sutunaKadar(int n);               // blanks up to column n; past it throws
@@ -39,27 +44,28 @@ private:
     int satirlar_ = 0;
 };
 
-// Where a port name leads. LPT1..LPT3 (any letter case) are /dev/lp0../dev/lp2; any other
-// name is a file path, relative to the program's folder when not absolute. A name that
-// resolves (links followed) to the open database, to a protected file, to a folder or to a
-// block device is refused: hata names why, and nothing may be opened.
+// Where a printer name leads. "LPT1".."LPT3" (any letter case) are the ports /dev/lp0..
+// /dev/lp2; a path naming a character device, or any path under /dev, is a port too,
+// opened only when it is a character device and never created. A name without "/" that
+// names a printer queue of the system (CUPS) is that queue. Any other name is a plain file,
+// relative to the program's folder when not absolute, written whole. A name that leads to
+// one of the program's own files (see dosya::setKorunanDosyalar), to a folder, a FIFO, a
+// socket or a block device, or a file name that is a link, is refused: hata names why.
+enum class HedefTuru { Port, Kuyruk, Dosya };
 struct Hedef {
-    QString yol;
+    HedefTuru tur = HedefTuru::Dosya;
+    QString yol;    // the device or file path, or the queue's name
     QString hata;
     bool gecerli() const { return hata.isEmpty(); }
 };
 Hedef HedefCoz(const QString& ad);
 
-// Files a printout never writes besides the open database: the settings file. Set by the
-// start-up and by tests.
-void setKorunanDosyalar(const QStringList& yollar);
-QStringList korunanDosyalar();
-
 // The wait at each pause mark (Bekle 2 of the windows); tests make it return at once.
 void setBekleme(std::function<void()> bekle);
 
-// Opens the port (creating or emptying a file), writes every part with the wait between
-// them and closes it. A refused name, an open or a write failure shows
+// Sends every part with the wait between them: to a port, written as it goes; to a queue,
+// as one raw job of exactly these bytes; to a file, written whole at the end. Opening
+// never waits (a port that cannot take the printout now fails at once). A refused name, an open or a write failure shows
 // "Yazıcıya yazılamadı: " + name + line break + reason (critical, "HATA") and gives false.
 // bekle, when given, is the wait at the pauses instead of setBekleme's (a window's own timer).
 bool Yazdir(const QString& ad, const Cikti& cikti, const std::function<void()>& bekle = {});

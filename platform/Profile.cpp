@@ -3,6 +3,7 @@
 #include "platform/Codepage.h"
 #include "platform/Database.h"
 #include "platform/Dosya.h"
+#include "platform/Hata.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -147,13 +149,14 @@ Raw readRaw(const QString& file)
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) {
         r.state = State::Unreadable;
-        r.why = QStringLiteral("okunamadı (%1)").arg(f.errorString());
+        r.why = QStringLiteral("okunamadı (%1)").arg(ui::dosyaHatasi(f.error(), errno));
         return r;
     }
+    errno = 0;
     r.bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
         r.state = State::Unreadable;
-        r.why = QStringLiteral("okunamadı (%1)").arg(f.errorString());
+        r.why = QStringLiteral("okunamadı (%1)").arg(ui::dosyaHatasi(f.error(), errno));
         r.bytes.clear();
         return r;
     }
@@ -401,6 +404,9 @@ bool write(const QString& file, const QString& section, const QString& key, cons
     // Never the database, whatever name leads to it.
     if (db::Baglanti().isOpen() && ui::ayniDosya(file, db::Baglanti().path()))
         return refuse(QStringLiteral("%1 veri tabanı dosyasıdır; ayar yazılmaz").arg(file));
+    // Nor through a link, a FIFO or another of the program's files: refused before anything is read.
+    if (const QString engel = dosya::YazmaEngeli(file); !engel.isEmpty())
+        return refuse(QStringLiteral("%1 yazılamadı (%2)").arg(file, engel));
     Raw raw = readRaw(file);
     if (raw.state == State::NotSettings || raw.state == State::Unreadable)
         return refuse(QStringLiteral("%1 %2").arg(file, raw.why));

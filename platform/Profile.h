@@ -63,8 +63,9 @@ QString read(const QString& file, const QString& section, const QString& key, co
 // becomes UTF-8 only if every other line is ASCII (the same bytes), else nothing is written.
 // The new file is written beside the old one and renamed over it, so a failed write
 // leaves the old file as it was. Returns false when nothing was written, with the reason
-// in Turkish in why: the target is the open database or no settings file, the folder or
-// file is not writable, or a section or key name cannot stand in the file.
+// in Turkish in why: the target is the open database or no settings file, a link or
+// another of the program's files (dosya::Yaz), the folder or file is not writable, or a
+// section or key name cannot stand in the file.
 bool write(const QString& file, const QString& section, const QString& key, const QString& value,
            QString* why = nullptr);
 

@@ -1,9 +1,14 @@
 #include "platform/Report.h"
 
+#include "platform/Dosya.h"
+
+#include <QBuffer>
+
 #include "platform/Format.h"
 
 #include <QDate>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -248,7 +253,9 @@ bool Report::fitsPaper() const
     return reportWidth_ + mLeft_ + mRight_ <= w;
 }
 
-Layout Report::layout() const
+Layout Report::layout() const { return layout({}); }
+
+Layout Report::layout(const LayoutProgress& progress) const
 {
     Layout L;
     L.title = title_.isEmpty() ? name_ : title_;
@@ -283,10 +290,18 @@ Layout Report::layout() const
     struct Pending { size_t page, text; QString caption; };
     std::vector<Pending> pending;
 
+    // Each field's column, found once for the whole report.
+    std::vector<int> columns[5];
+    for (int i = 0; i < 5; ++i)
+        for (const Item& it : sections_[i].items)
+            columns[i].push_back(it.kind == ItemKind::Field && rs_ ? rs_->fieldIndex(it.field) : -1);
+
     auto place = [&](const Section& s, int top, long row) {
         if (!s.visible) return;
         Page& page = L.pages.back();
-        for (const Item& it : s.items) {
+        const std::vector<int>& cols = columns[&s - sections_];
+        for (size_t n = 0; n < s.items.size(); ++n) {
+            const Item& it = s.items[n];
             if (!it.visible) continue;
             const int x = L.marginLeft + it.left;
             const int y = top + it.top;
@@ -312,7 +327,7 @@ Layout Report::layout() const
                     pending.push_back({L.pages.size() - 1, page.texts.size(), it.caption});
                 break;
             case ItemKind::Field: {
-                const int col = rs_ ? rs_->fieldIndex(it.field) : -1;
+                const int col = cols[n];
                 if (col >= 0 && row >= 0 && row < rows)
                     t.text = ui::formatValue(rs_->valueAt(row, col), it.format);
                 break;
@@ -361,6 +376,7 @@ Layout Report::layout() const
         y += detailH;
         lastRow = r;
         pageHasDetail = true;
+        if (progress) progress(r + 1, int(L.pages.size()));
     }
     if (y + heightOf(reportFooter) > bodyBottom && (pageHasDetail || y > L.marginTop)) {
         finishPage();
@@ -385,9 +401,28 @@ QString fontFamily(const QString& designed)
     if (d.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0) return QStringLiteral("Liberation Sans");
     if (d.compare(QLatin1String("Courier New"), Qt::CaseInsensitive) == 0) return QStringLiteral("Liberation Mono");
     if (d.compare(QLatin1String("Times New Roman"), Qt::CaseInsensitive) == 0) return QStringLiteral("Liberation Serif");
+    // The Windows sans font has the widths of Liberation Sans.
     if (d.isEmpty() || d.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0)
-        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+        return QStringLiteral("Liberation Sans");
     return d;
+}
+
+QFont paintFont(const Font& font)
+{
+    QFont f(fontFamily(font.family));
+    f.setPixelSize(std::max(1, int(std::lround(font.pointSize * 20))));  // 20 twips a point
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
+    return f;
+}
+
+QString paintedText(const TextItem& t)
+{
+    if (!t.clip)
+        return t.text;
+    // What its box cannot hold is never cut without a mark.
+    return QFontMetricsF(paintFont(t.font)).elidedText(t.text, Qt::ElideRight, t.width);
 }
 
 void paintPage(QPainter& painter, const Page& page)
@@ -402,19 +437,14 @@ void paintPage(QPainter& painter, const Page& page)
     painter.setPen(Qt::black);
     for (const TextItem& t : page.texts) {
         if (t.text.isEmpty()) continue;
-        QFont f(fontFamily(t.font.family));
-        f.setPixelSize(std::max(1, int(std::lround(t.font.pointSize * 20))));  // 20 twips a point
-        f.setBold(t.font.bold);
-        f.setItalic(t.font.italic);
-        f.setUnderline(t.font.underline);
-        painter.setFont(f);
+        painter.setFont(paintFont(t.font));
         int flags = Qt::AlignTop | Qt::TextSingleLine;
         flags |= t.align == Align::Right ? Qt::AlignRight : t.align == Align::Center ? Qt::AlignHCenter : Qt::AlignLeft;
         const QRect r(t.x, t.y, t.width, t.height);
         if (t.clip) {
             painter.save();
             painter.setClipRect(r);
-            painter.drawText(r, flags, t.text);
+            painter.drawText(r, flags, paintedText(t));
             painter.restore();
         } else {
             painter.drawText(r, flags | Qt::TextDontClip, t.text);
@@ -446,9 +476,24 @@ void configurePrinter(const Layout& layout, QPrinter& printer)
     printer.setDocName(layout.title);
 }
 
-bool renderPdf(const Layout& layout, const QString& path)
+bool renderPdf(const Layout& layout, const QString& path, const PageProgress& progress, QString* reason)
 {
-    QPdfWriter writer(path);
+    // Built in memory and written whole, as every file of the program: a failed export
+    // keeps the previous file, and a link or a FIFO at the name is never written through.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!paintPdf(layout, buffer, progress)) {
+        if (reason)
+            *reason = QStringLiteral("PDF sayfaları çizilemedi");
+        return false;
+    }
+    buffer.close();
+    return dosya::Yaz(path, buffer.data(), reason);
+}
+
+bool paintPdf(const Layout& layout, QIODevice& device, const PageProgress& progress)
+{
+    QPdfWriter writer(&device);
     writer.setResolution(1440);  // one device unit is one twip
     writer.setTitle(layout.title);
     writer.setCreator(QStringLiteral("Doruval"));
@@ -458,11 +503,12 @@ bool renderPdf(const Layout& layout, const QString& path)
     for (size_t i = 0; i < layout.pages.size(); ++i) {
         if (i > 0) writer.newPage();
         paintPage(painter, layout.pages[i]);
+        if (progress) progress(int(i) + 1);
     }
     return painter.end();
 }
 
-bool printLayout(const Layout& layout, QPrinter& printer, int from, int to)
+bool printLayout(const Layout& layout, QPrinter& printer, int from, int to, const PageProgress& progress)
 {
     const int count = int(layout.pages.size());
     if (from < 1) from = 1;
@@ -476,6 +522,7 @@ bool printLayout(const Layout& layout, QPrinter& printer, int from, int to)
         painter.scale(scale, scale);
         paintPage(painter, layout.pages[size_t(p - 1)]);
         painter.restore();
+        if (progress) progress(p);
     }
     return painter.end();
 }

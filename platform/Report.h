@@ -11,11 +11,15 @@
 // %D (long date), %t (time) and %i (the report's title); %% is a percent sign.
 #include "platform/Database.h"
 
+#include <QFont>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QPainter;
 class QPrinter;
+
+class QIODevice;
 
 namespace rpt {
 
@@ -144,6 +148,11 @@ public:
     // Lays the report out into pages over the data source's rows as they stand now
     // (no cursor is moved). Fields whose column is missing print nothing.
     Layout layout() const;
+    // The same, telling progress the rows laid out so far and the pages begun, row by row.
+    using LayoutProgress = std::function<void(long rows, int pages)>;
+    Layout layout(const LayoutProgress& progress) const;
+    // Rows of the data source (what progress counts to).
+    long rowCount() const { return rs_ ? rs_->recordCount() : 0; }
 
 private:
     QString name_, title_;
@@ -160,17 +169,29 @@ private:
 // Courier New -> Liberation Mono, MS Sans Serif -> the default sans font.
 QString fontFamily(const QString& designed);
 
+// The font a text is painted in, its size in twips.
+QFont paintFont(const Font& font);
+// The text as painted: data wider than its box ends in "…" where the box cuts it.
+QString paintedText(const TextItem& t);
+
 // Paints one laid-out page on a painter whose unit is one twip (origin at the paper's corner).
 void paintPage(QPainter& painter, const Page& page);
 
-// Writes every page to a PDF file; false when the file cannot be written.
-bool renderPdf(const Layout& layout, const QString& path);
+// Called with the number of the page just painted (from 1).
+using PageProgress = std::function<void(int page)>;
+
+// Writes every page to a PDF file, whole (platform/Dosya's rule); false when the file
+// cannot be written, with the Turkish reason in reason when given.
+bool renderPdf(const Layout& layout, const QString& path, const PageProgress& progress = {},
+               QString* reason = nullptr);
+bool paintPdf(const Layout& layout, QIODevice& device, const PageProgress& progress = {});
 
 // Sets the printer's paper, orientation and full-page mode for the layout.
 void configurePrinter(const Layout& layout, QPrinter& printer);
 
 // Paints every page (or pages from..to, from 1) on a printer set up by configurePrinter;
 // false when the printer cannot be opened.
-bool printLayout(const Layout& layout, QPrinter& printer, int from = 0, int to = 0);
+bool printLayout(const Layout& layout, QPrinter& printer, int from = 0, int to = 0,
+                 const PageProgress& progress = {});
 
 } // namespace rpt

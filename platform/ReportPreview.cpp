@@ -1,10 +1,12 @@
 #include "platform/ReportPreview.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Progress.h"
 #include "platform/Windows.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,8 +18,47 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace rpt {
+
+namespace {
+
+// A progress window over work counted in rows or pages; its text names the page reached and
+// is renewed a few times a second (every page would slow the work for nothing).
+class SayfaIlerleme {
+public:
+    using Metin = std::function<QString(int sayfa)>;
+    SayfaIlerleme(Metin metin, long long toplam, int ilkSayfa = 1)
+        : metin_(std::move(metin)), ilerleme_(metin_(ilkSayfa), toplam), sayfa_(ilkSayfa)
+    {
+        saat_.start();
+    }
+    void operator()(long long tamam, int sayfa)
+    {
+        if (sayfa != sayfa_ && saat_.elapsed() >= 250) {
+            sayfa_ = sayfa;
+            saat_.restart();
+            ilerleme_.metin(metin_(sayfa));
+        }
+        ilerleme_.adim(tamam);
+    }
+
+private:
+    Metin metin_;
+    ui::Ilerleme ilerleme_;
+    int sayfa_;
+    QElapsedTimer saat_;
+};
+
+Layout sayfalariHazirla(const Report& report)
+{
+    SayfaIlerleme ilerleme([](int p) { return QStringLiteral("Rapor sayfaları hazırlanıyor: %1. sayfa").arg(p); },
+                           report.rowCount());
+    return report.layout([&](long satir, int sayfa) { ilerleme(satir, sayfa); });
+}
+
+} // namespace
 
 // Paints one page at the preview's zoom.
 class PageView : public QWidget {
@@ -122,8 +163,10 @@ ReportPreview::ReportPreview(Layout layout, QWidget* parent)
         dlg.setDefaultSuffix(QStringLiteral("pdf"));
         if (ui::showModal(&dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return;
         const QString path = dlg.selectedFiles().first();
-        if (!savePdf(path))
-            ui::MsgBox(QStringLiteral("Dosya yazılamadı: %1").arg(QDir::toNativeSeparators(path)),
+        QString neden;
+        if (!savePdf(path, &neden))
+            ui::MsgBox(QStringLiteral("Dosya yazılamadı: %1").arg(QDir::toNativeSeparators(path))
+                           + (neden.isEmpty() ? QString() : u'\n' + neden),
                        ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("HATA"));
     });
     connect(cmbZoom_, &QComboBox::currentIndexChanged, this,
@@ -169,7 +212,15 @@ bool ReportPreview::print()
         from = printer.fromPage();
         to = printer.toPage();
     }
-    if (!printLayout(layout_, printer, from, to)) {
+    const int ilk = std::max(from, 1), son = to < 1 || to > pageCount() ? pageCount() : to;
+    bool yazildi;
+    {
+        SayfaIlerleme ilerleme(
+            [son](int p) { return QStringLiteral("Rapor yazıcıya gönderiliyor: %1. sayfa / %2").arg(p).arg(son); },
+            son - ilk + 1, ilk);
+        yazildi = printLayout(layout_, printer, from, to, [&](int p) { ilerleme(p - ilk + 1, p); });
+    }
+    if (!yazildi) {
         ui::MsgBox(QStringLiteral("Yazıcıya yazdırılamadı."), ui::Buttons::Ok, ui::Icon::Critical,
                    QStringLiteral("HATA"));
         return false;
@@ -177,7 +228,13 @@ bool ReportPreview::print()
     return true;
 }
 
-bool ReportPreview::savePdf(const QString& path) { return renderPdf(layout_, path); }
+bool ReportPreview::savePdf(const QString& path, QString* reason)
+{
+    const int son = pageCount();
+    SayfaIlerleme ilerleme(
+        [son](int p) { return QStringLiteral("PDF dosyası yazılıyor: %1. sayfa / %2").arg(p).arg(son); }, son);
+    return renderPdf(layout_, path, [&](int p) { ilerleme(p, p); }, reason);
+}
 
 void ReportPreview::replacePages(Layout layout)
 {
@@ -205,7 +262,7 @@ void ReportPreview::keyPressEvent(QKeyEvent* event)
 ReportPreview* showPreview(const Report& report)
 {
     // Parented to the frame so it closes with the program, yet a window of its own.
-    auto* w = new ReportPreview(report.layout(), ui::frame());
+    auto* w = new ReportPreview(sayfalariHazirla(report), ui::frame());
     w->show();
     w->raise();
     w->activateWindow();
@@ -216,7 +273,7 @@ ReportPreview* showPreview(const Report& report, ReportPreview* preview)
 {
     if (!preview)
         return showPreview(report);
-    preview->replacePages(report.layout());
+    preview->replacePages(sayfalariHazirla(report));
     preview->show();
     preview->raise();
     preview->activateWindow();

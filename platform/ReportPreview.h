@@ -31,7 +31,7 @@ public:
     // Prints through the print dialog (ui::showModal); false when cancelled.
     bool print();
     // Saves every page as a PDF file; false when it cannot be written.
-    bool savePdf(const QString& path);
+    bool savePdf(const QString& path, QString* reason = nullptr);
     // Shows other pages in this window (a report laid out again), from the first page.
     void replacePages(Layout layout);
 

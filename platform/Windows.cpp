@@ -1,9 +1,13 @@
 #include "platform/Windows.h"
 
+#include "platform/Controls.h"
 #include "platform/HelperOf.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QToolButton>
 #include <QHash>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -115,6 +119,35 @@ void childActivated(QMdiSubWindow* s)
     }
 }
 
+// Enter on a focused button presses that button, in every window: child windows whose
+// buttons would pass the key on to the window, and dialogs that would press their default
+// button instead. Check boxes and option buttons keep Enter for the window.
+class EnterBasar : public QObject {
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || !o->isWidgetType())
+            return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
+            return false;
+        if (k->modifiers() & ~Qt::KeypadModifier)
+            return false;
+        auto* b = qobject_cast<QAbstractButton*>(o);
+        if (!b || (!qobject_cast<QPushButton*>(b) && !qobject_cast<QToolButton*>(b)))
+            return false;
+        if (b != QApplication::focusWidget() || !b->isEnabled() || !b->isVisible())
+            return false;
+        b->click();
+        return true;
+    }
+};
+
+void enterBasarKur()
+{
+    qApp->installEventFilter(new EnterBasar);
+}
+
 double dpi()
 {
     QScreen* s = QGuiApplication::primaryScreen();
@@ -123,6 +156,9 @@ double dpi()
 }
 
 } // namespace
+
+// Every program and test of the system gets it as soon as its application object exists.
+Q_COREAPP_STARTUP_FUNCTION(enterBasarKur)
 
 void setFrame(QMainWindow* frame, QMdiArea* area)
 {
@@ -134,7 +170,7 @@ void setFrame(QMainWindow* frame, QMdiArea* area)
     reg().open.clear();
     if (area) {
         // A closed window hands the focus back to the one used before it, as the
-        // operator expects, never to the background window made first.
+        // operator expects, not to the first one made.
         area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
         reg().activation = QObject::connect(area, &QMdiArea::subWindowActivated, area, &childActivated);
     }
@@ -184,6 +220,7 @@ QWidget* showChild(const QString& name)
     reg().area->addSubWindow(f, hints ? (hints | Qt::SubWindow) : Qt::WindowFlags());
     reg().open.insert(name, f);
     f->show();
+    fitToContents(w);
     // A window that keeps a minimum size gets at least that much room in its frame.
     f->resize(f->size().expandedTo(f->minimumSizeHint()));
     reg().area->setActiveSubWindow(f);
@@ -196,6 +233,22 @@ void closeAllChildren()
         return;
     for (QMdiSubWindow* s : reg().area->subWindowList())
         s->close();
+}
+
+void setAreaBackground(QWidget* background)
+{
+    QMdiArea* area = reg().area;
+    if (!background || !area)
+        return;
+    QWidget* vp = area->viewport();
+    if (background->parentWidget() != vp) {
+        background->setParent(vp);
+        background->setAttribute(Qt::WA_TransparentForMouseEvents);
+        background->setFocusPolicy(Qt::NoFocus);
+    }
+    background->setGeometry(vp->rect());
+    background->show();
+    background->lower();
 }
 
 void onActivated(QWidget* window, std::function<void()> handler)

@@ -24,6 +24,12 @@ QWidget* openWindow(const QString& name);      // the open instance or nullptr
 QWidget* showChild(const QString& name);       // shows (or brings forward) the one instance
 void closeAllChildren();                       // each through its own close
 
+// A widget painted as the area's background: it fills the client area beneath every child
+// window, follows its size, and takes neither the focus nor a click (a click on the empty
+// part of the frame reaches no window and changes which one is in front). No child window
+// frame is made for it, so nothing can bring it forward.
+void setAreaBackground(QWidget* background);
+
 // A registered window does its load (FormOrtala, filling lists) in its first showEvent:
 // by then it sits in its frame. Its own close() closes the frame too (its closeEvent
 // runs once and may refuse), and the window is then forgotten at once.

@@ -9,7 +9,9 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -25,6 +27,87 @@ enum Kolon {
 struct Kur {
     double kur, capraz;
 };
+
+// The rates by day and currency: the first row of a day and currency is its rate, missing
+// when its Kur is empty. The period's days are read at once, any other day when it is asked for.
+class Kurlar {
+public:
+    explicit Kurlar(db::Connection& c) : c_(c) {}
+
+    void donem(const QString& bas, const QString& son)
+    {
+        bas_ = bas;
+        son_ = son;
+        oku(c_.query(QStringLiteral("SELECT substr(Tarih, 1, 10), Doviz, Kur, CaprazKur FROM Kur"
+                                    " WHERE Tarih >= ?1 AND Tarih < ?2 || '~' ORDER BY rowid"),
+                     {bas, son}));
+    }
+
+    // The rate of a day ("YYYY-MM-DD") and currency, or nullptr when it is missing.
+    const Kur* bul(const QString& gun, const QString& doviz)
+    {
+        if ((gun < bas_ || gun > son_) && !okunanGunler_.contains(gun)) {
+            okunanGunler_.insert(gun);
+            oku(c_.query(QStringLiteral("SELECT substr(Tarih, 1, 10), Doviz, Kur, CaprazKur FROM Kur"
+                                        " WHERE Tarih >= ?1 AND Tarih < ?1 || '~' ORDER BY rowid"),
+                         {gun}));
+        }
+        const int yer = sira_.value(gun + QLatin1Char('|') + doviz, -1);
+        return yer < 0 ? nullptr : &kurlar_[size_t(yer)];
+    }
+
+private:
+    void oku(const db::RecordsetPtr& k)
+    {
+        for (long i = 0; i < k->recordCount(); ++i) {
+            const QString anahtar = k->valueAt(i, 0).toString() + QLatin1Char('|') + k->valueAt(i, 1).toString();
+            if (sira_.contains(anahtar))
+                continue;
+            const QVariant oran = k->valueAt(i, 2);
+            int yer = -1;
+            if (!oran.isNull()) {
+                yer = int(kurlar_.size());
+                kurlar_.push_back({oran.toDouble(), k->valueAt(i, 3).toDouble()});
+            }
+            sira_.insert(anahtar, yer);
+        }
+    }
+
+    db::Connection& c_;
+    QString bas_, son_;
+    QSet<QString> okunanGunler_;
+    QHash<QString, int> sira_;   // day + "|" + currency -> index in kurlar_, -1 when missing
+    std::vector<Kur> kurlar_;
+};
+
+// What the amount elements of a row hold.
+struct Tutarlar {
+    enum Durum : uint8_t { Yaz, KurYok, Sigmaz };
+    Durum durum = Yaz;
+    bool lira = true;   // the dollar elements are the text "0"
+    double tl = 0, abd = 0, faizTl = 0, faizAbd = 0;
+};
+
+bool sigar(double x, int ondalik, int azami)
+{
+    // Far enough below the longest it fits without being written out (room for a sign).
+    static constexpr double kOnlar[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+                                        1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
+    const int tamHane = azami - 1 - (ondalik > 0 ? ondalik + 1 : 0);
+    if (tamHane >= 0 && tamHane < int(std::size(kOnlar)) && std::fabs(x) < 0.9 * kOnlar[tamHane])
+        return true;
+    char buf[kMaliyeTutarTamponu];
+    const int n = MaliyeTutarKarakterleri(buf, x, ondalik);
+    return n >= 0 && n <= azami;
+}
+
+// A collection row's key: its customer, currency, collection date and amount, which with its
+// type make up every column of the row.
+QString tahsilatAnahtari(const QVariant& musteriNo, const QVariant& doviz, const QVariant& tarih, const QVariant& tutar)
+{
+    return QString::number(musteriNo.toLongLong()) + QLatin1Char('|') + doviz.toString() + QLatin1Char('|')
+           + tarih.toString() + QLatin1Char('|') + QString::number(tutar.toDouble(), 'g', 17);
+}
 
 // "<tag>content</tag>" and CR LF for a content of plain bytes, in one stretch of out.
 void eleman(QByteArray& out, const char* etiket, const char* icerik, qsizetype n)
@@ -46,31 +129,30 @@ void eleman(QByteArray& out, const char* etiket, const char* icerik, qsizetype n
     std::memcpy(p, ">\r\n", 3);
 }
 
-// The element of a stored date as YYYYMMDD.
-void tarihYaz(QByteArray& out, const char* etiket, const QVariant& v)
+// The element of a stored date as YYYYMMDD; empty, and false, for a date that breaks the rule.
+bool tarihYaz(QByteArray& out, const char* etiket, const QVariant& v)
 {
-    const QString t = v.toString();
     char g[8];
-    if (t.size() >= 10 && t[4] == u'-' && t[7] == u'-') {
-        const QChar* c = t.constData();
-        for (int i = 0; i < 4; ++i)
-            g[i] = char(c[i].unicode());
-        g[4] = char(c[5].unicode());
-        g[5] = char(c[6].unicode());
-        g[6] = char(c[8].unicode());
-        g[7] = char(c[9].unicode());
-        eleman(out, etiket, g, 8);
-    } else {
-        const QByteArray d = ui::isoDate(v).toString(QStringLiteral("yyyyMMdd")).toLatin1();
-        eleman(out, etiket, d.constData(), d.size());
-    }
+    const bool iyi = MaliyeTarihi(v, g);
+    eleman(out, etiket, g, iyi ? 8 : 0);
+    return iyi;
 }
 
-// An amount element: the amount text, cut to its longest.
-void tutarYaz(QByteArray& out, const char* etiket, double x, int ondalik, int azami)
+// An amount element with every digit (whether it fits is settled before).
+void tutarYaz(QByteArray& out, const char* etiket, double x, int ondalik)
 {
-    char buf[64];
-    eleman(out, etiket, buf, std::min(MaliyeTutarKarakterleri(buf, x, ondalik), azami));
+    char buf[kMaliyeTutarTamponu];
+    eleman(out, etiket, buf, std::max(MaliyeTutarKarakterleri(buf, x, ondalik), 0));
+}
+
+// A lira amount and its dollar amount; a lira row's dollars are the text "0".
+void ciftYaz(QByteArray& out, const char* tlEtiket, const char* abdEtiket, double tl, double abd, bool lira, int ondalik)
+{
+    tutarYaz(out, tlEtiket, tl, ondalik);
+    if (lira)
+        eleman(out, abdEtiket, "0", 1);
+    else
+        tutarYaz(out, abdEtiket, abd, ondalik);
 }
 
 bool lira(const QString& doviz) { return doviz.isEmpty() || doviz == u"TRL"; }
@@ -183,47 +265,84 @@ MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, c
             f.il = il->value(0).toString();
     }
 
-    // The rates of the period's days, read once: the first row of a day and currency is its
-    // rate (missing when its Kur is empty). The totals are the sums of the amounts as the rows
-    // show them, so the header agrees with the records it heads.
-    QHash<QString, int> kurSirasi;   // day + "|" + currency -> index in kurlar, -1 when missing
-    std::vector<Kur> kurlar;
-    std::vector<int> satirKuru(size_t(n), -1);
+    // A foreign amount goes into lira at the rate of its contract's day: a loan's own date, a
+    // collection's contract date, read here for the period's foreign collections. Rows equal in
+    // every column take their contracts' dates in one fixed order.
+    const QString donemBasi = MaliyeDonemBasi(istek).toString(Qt::ISODate);
+    const QString donemSonu = MaliyeDonemSonu(istek).toString(Qt::ISODate);
+    Kurlar kurlar(c);
+    QHash<QString, QVariantList> sozlesmeGunu;
     if (n > 0) {
-        const QDate son = MaliyeDonemSonu(istek);
-        auto k = c.query(QStringLiteral("SELECT substr(Tarih, 1, 10), Doviz, Kur, CaprazKur FROM Kur"
-                                        " WHERE Tarih >= ?1 AND Tarih < ?2 || '~' ORDER BY rowid"),
-                         {MaliyeDonemBasi(istek).toString(Qt::ISODate), son.toString(Qt::ISODate)});
-        for (long i = 0; i < k->recordCount(); ++i) {
-            const QString anahtar = k->valueAt(i, 0).toString() + QLatin1Char('|') + k->valueAt(i, 1).toString();
-            if (kurSirasi.contains(anahtar))
-                continue;
-            const QVariant oran = k->valueAt(i, 2);
-            int yer = -1;
-            if (!oran.isNull()) {
-                yer = int(kurlar.size());
-                kurlar.push_back({oran.toDouble(), k->valueAt(i, 3).toDouble()});
-            }
-            kurSirasi.insert(anahtar, yer);
+        kurlar.donem(donemBasi, donemSonu);
+        bool yabanciTahsilat = false;
+        for (long r = 0; r < n && !yabanciTahsilat; ++r)
+            yabanciTahsilat = rs.valueAt(r, kTip).toInt() != 1 && !lira(rs.valueAt(r, kDoviz).toString());
+        if (yabanciTahsilat) {
+            auto t = c.query(QStringLiteral("SELECT S.MusteriNo, SD.Doviz, SD.Odenmesi, SD.Meblag * ?3, S.Tarih"
+                                            " FROM Sozlesme S INNER JOIN SozlesmeDetay SD ON S.SozlesmeID = SD.SozlesmeID"
+                                            " WHERE SD.Odenmesi BETWEEN ?1 AND ?2 AND SD.Meblag >= ?4"
+                                            " AND SD.Doviz <> 'TRL' AND SD.Doviz <> '' ORDER BY S.Tarih, SD.GirisNo"),
+                             {donemBasi, donemSonu, birim.carpan, istek.limit});
+            for (long i = 0; i < t->recordCount(); ++i)
+                sozlesmeGunu[tahsilatAnahtari(t->valueAt(i, 0), t->valueAt(i, 1), t->valueAt(i, 2), t->valueAt(i, 3))]
+                    << t->valueAt(i, 4);
         }
     }
-    for (long r = 0; r < n; ++r) {
+    const int ondalik = birim.ondalik;
+    const double carpan = birim.carpan;
+    // The dollar amounts are of the stored amount: the old-lira factor is for lira only.
+    auto tutarlariBul = [&](long r) {
+        Tutarlar t;
+        const bool odunc = rs.valueAt(r, kTip).toInt() == 1;
         const double tutar = rs.valueAt(r, kTutar).toDouble();
-        if (rs.valueAt(r, kTip).toInt() != 1) {
-            s.tahsilToplam += MaliyeYuvarla(tutar, birim.ondalik);
-            continue;
-        }
-        // A loan without a currency is written as lira, and counted so.
+        const double faiz = odunc ? rs.valueAt(r, kFaizTutar).toDouble() : 0;
         const QString doviz = rs.valueAt(r, kDoviz).toString();
         if (lira(doviz)) {
-            s.oduncToplam += MaliyeYuvarla(tutar, birim.ondalik);
-            continue;
+            t.tl = tutar;
+            t.faizTl = faiz;
+        } else {
+            QVariant tarih;
+            if (odunc) {
+                tarih = rs.valueAt(r, kTarih);
+            } else {
+                QVariantList& gunler = sozlesmeGunu[tahsilatAnahtari(rs.valueAt(r, kMusteriNo), rs.valueAt(r, kDoviz),
+                                                                     rs.valueAt(r, kTarih), rs.valueAt(r, kTutar))];
+                if (!gunler.isEmpty())
+                    tarih = gunler.takeFirst();
+            }
+            char gun[8];
+            const Kur* k = MaliyeTarihi(tarih, gun) ? kurlar.bul(tarih.toString().left(10), doviz) : nullptr;
+            if (!k) {
+                t.durum = Tutarlar::KurYok;
+                return t;
+            }
+            t.lira = false;
+            t.tl = tutar * k->kur;
+            t.abd = tutar / carpan * k->capraz;
+            t.faizTl = faiz * k->kur;
+            t.faizAbd = faiz / carpan * k->capraz;
         }
-        const int yer = kurSirasi.value(rs.valueAt(r, kTarih).toString().left(10) + QLatin1Char('|') + doviz, -1);
-        satirKuru[size_t(r)] = yer;
-        if (yer >= 0)
-            s.oduncToplam += MaliyeYuvarla(kurlar[size_t(yer)].kur * tutar, birim.ondalik);
+        const bool sigiyor = sigar(t.tl, ondalik, kMaliyeTlAzami) && (!odunc || sigar(t.faizTl, ondalik, kMaliyeTlAzami))
+                             && (t.lira || (sigar(t.abd, ondalik, kMaliyeAbdAzami)
+                                            && (!odunc || sigar(t.faizAbd, ondalik, kMaliyeAbdAzami))));
+        if (!sigiyor)
+            t.durum = Tutarlar::Sigmaz;
+        return t;
+    };
+    // The totals are the sums of the amounts as the rows show them, so the header agrees with
+    // the records it heads; a row without its amounts counts nothing.
+    std::vector<Tutarlar> tutarlar(static_cast<size_t>(n));
+    for (long r = 0; r < n; ++r) {
+        const Tutarlar& t = tutarlar[size_t(r)] = tutarlariBul(r);
+        if (t.durum != Tutarlar::Yaz)
+            continue;
+        (rs.valueAt(r, kTip).toInt() == 1 ? s.oduncToplam : s.tahsilToplam) += MaliyeYuvarla(t.tl, ondalik);
     }
+    QStringList toplamHatalari;
+    if (!sigar(s.oduncToplam, ondalik, kMaliyeToplamAzami))
+        toplamHatalari << QString::fromUtf8("Dönemin ödünç toplamı dosyaya sığmıyor.");
+    if (!sigar(s.tahsilToplam, ondalik, kMaliyeToplamAzami))
+        toplamHatalari << QString::fromUtf8("Dönemin tahsilat toplamı dosyaya sığmıyor.");
 
     b.sema = birim.sema;
     b.ilkYil = istek.ilkYil;
@@ -250,7 +369,6 @@ MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, c
         satir(out, "<kayit>");
     }
 
-    const int ondalik = birim.ondalik;
     QElapsedTimer saat;
     saat.start();
     qlonglong onceki = 0;
@@ -305,38 +423,51 @@ MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, c
         }
 
         satir(out, "<islem>");
-        const double tutar = rs.valueAt(r, kTutar).toDouble();
-        if (rs.valueAt(r, kTip).toInt() == 1) {
-            satir(out, "<odver>");
-            tarihYaz(out, "soztar", rs.valueAt(r, kTarih));
-            bool uzun = false;
-            XmlAlanYaz(out, MaliyeSozNo(rs.valueAt(r, kSozlesmeSeri).toString(), rs.valueAt(r, kSozlesmeNo).toString(), &uzun),
-                       "sozno", 10, true);
-            if (uzun)
-                s.hatalar << MaliyeHataMetni(musteriNo, soyadi, adi, kSozNoUzunluk);
-            const double faiz = rs.valueAt(r, kFaizTutar).toDouble();
-            if (lira(rs.valueAt(r, kDoviz).toString())) {
-                tutarYaz(out, "otutartl", tutar, ondalik, 18);
-                eleman(out, "otutarabd", "0", 1);
-                tutarYaz(out, "ftutartl", faiz, ondalik, 18);
-                eleman(out, "ftutarabd", "0", 1);
-            } else if (const int k = satirKuru[size_t(r)]; k >= 0) {
-                const Kur& kur = kurlar[size_t(k)];
-                tutarYaz(out, "otutartl", tutar * kur.kur, ondalik, 18);
-                tutarYaz(out, "otutarabd", tutar * kur.capraz, ondalik, 14);
-                tutarYaz(out, "ftutartl", faiz * kur.kur, ondalik, 18);
-                tutarYaz(out, "ftutarabd", faiz * kur.capraz, ondalik, 14);
-            } else {
+        const Tutarlar& t = tutarlar[size_t(r)];
+        const QVariant tarih = rs.valueAt(r, kTarih);
+        auto hata = [&](const QString& sonu) { s.hatalar << MaliyeHataMetni(musteriNo, soyadi, adi, sonu); };
+        // The amounts, or what keeps them out: a missing rate, or an amount too long for its element
+        // (neyin names the row in the error text).
+        auto tutarlariYaz = [&](auto neyin, auto yaz) {
+            if (t.durum == Tutarlar::Yaz) {
+                yaz();
+            } else if (t.durum == Tutarlar::KurYok) {
                 ++s.eksikKur;
                 if (kurEksik)
                     kurEksik();
+            } else {
+                hata(QString::fromUtf8(" Müşterisinin ") + neyin() + QString::fromUtf8(" tutarı dosyaya sığmıyor."));
             }
+        };
+        if (rs.valueAt(r, kTip).toInt() == 1) {
+            satir(out, "<odver>");
+            const bool tarihIyi = tarihYaz(out, "soztar", tarih);
+            bool uzun = false;
+            const QString sozNo =
+                MaliyeSozNo(rs.valueAt(r, kSozlesmeSeri).toString(), rs.valueAt(r, kSozlesmeNo).toString(), &uzun);
+            XmlAlanYaz(out, sozNo, "sozno", 10, true);
+            auto sozlesmesi = [&] { return sozNo + QString::fromUtf8(" numaralı sözleşmesinin"); };
+            if (!tarihIyi)
+                hata(QString::fromUtf8(" Müşterisinin ") + sozlesmesi() + QString::fromUtf8(" tarihi hatalı: ") + tarih.toString());
+            if (uzun)
+                s.hatalar << MaliyeHataMetni(musteriNo, soyadi, adi, kSozNoUzunluk);
+            tutarlariYaz(sozlesmesi, [&] {
+                ciftYaz(out, "otutartl", "otutarabd", t.tl, t.abd, t.lira, ondalik);
+                ciftYaz(out, "ftutartl", "ftutarabd", t.faizTl, t.faizAbd, t.lira, ondalik);
+            });
             satir(out, "</odver>");
         } else {
             satir(out, "<odtah>");
-            tarihYaz(out, "odtar", rs.valueAt(r, kTarih));
-            tutarYaz(out, "tahtutartl", tutar, ondalik, 18);
-            eleman(out, "tahtutarabd", "0", 1);
+            const bool tarihIyi = tarihYaz(out, "odtar", tarih);
+            if (!tarihIyi)
+                hata(QString::fromUtf8(" Müşterisinin ") + SayiBicim(rs.valueAt(r, kTutar).toDouble(), ondalik)
+                     + QString::fromUtf8(" tutarlı tahsilatının tarihi hatalı: ") + tarih.toString());
+            tutarlariYaz(
+                [&] {
+                    return (tarihIyi ? ui::shortDate(ui::isoDate(tarih)) : tarih.toString())
+                           + QString::fromUtf8(" tarihli tahsilatının");
+                },
+                [&] { ciftYaz(out, "tahtutartl", "tahtutarabd", t.tl, t.abd, t.lira, ondalik); });
             satir(out, "</odtah>");
         }
         satir(out, "</islem>");
@@ -353,6 +484,7 @@ MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, c
     }
     if (ilerleme)
         ilerleme(n);
+    s.hatalar << toplamHatalari;
     s.xml = std::move(out);
 
     s.mesaj = QStringLiteral("Ödünç Tutar : ") + SayiBicim(s.oduncToplam, ondalik) + QStringLiteral("\r\n")

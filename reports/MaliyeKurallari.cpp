@@ -2,6 +2,7 @@
 
 #include "core/Genel.h"
 #include "core/Yuvarlama.h"
+#include "platform/Format.h"
 #include "platform/Locale.h"
 
 #include <QStringList>
@@ -46,8 +47,11 @@ namespace {
 
 QString tutarMetni(double x, int ondalik, QChar ayirac)
 {
-    char buf[64];
-    QString s = QString::fromLatin1(buf, MaliyeTutarKarakterleri(buf, x, ondalik));
+    char buf[kMaliyeTutarTamponu];
+    const int n = MaliyeTutarKarakterleri(buf, x, ondalik);
+    if (n < 0)
+        return QString();
+    QString s = QString::fromLatin1(buf, n);
     if (ayirac != QLatin1Char('.'))
         s.replace(QLatin1Char('.'), ayirac);
     return s;
@@ -175,28 +179,75 @@ double MaliyeYuvarla(double x, int ondalik)
     return YuvarlaYukari(x, ondalik);
 }
 
+namespace {
+// The shortest digits that read back as x, written out without an exponent, into buf.
+char* tamMetin(char* buf, double x)
+{
+    char bilim[40];
+    const auto b = std::to_chars(bilim, bilim + sizeof bilim, x, std::chars_format::scientific);
+    const char* p = bilim;
+    char* o = buf;
+    if (*p == '-')
+        *o++ = *p++;
+    char rakam[24];
+    int k = 0;
+    for (; p < b.ptr && *p != 'e'; ++p)
+        if (*p != '.')
+            rakam[k++] = *p;
+    int us = 0;
+    if (p < b.ptr)
+        std::from_chars(p + 1 + (p[1] == '+'), b.ptr, us);
+    const int tam = us + 1;   // digits before the point
+    if (tam <= 0) {
+        *o++ = '0';
+        *o++ = '.';
+        o = std::fill_n(o, -tam, '0');
+        o = std::copy_n(rakam, k, o);
+    } else if (tam >= k) {
+        o = std::copy_n(rakam, k, o);
+        o = std::fill_n(o, tam - k, '0');
+    } else {
+        o = std::copy_n(rakam, tam, o);
+        *o++ = '.';
+        o = std::copy_n(rakam + tam, k - tam, o);
+    }
+    return o;
+}
+}
+
 int MaliyeTutarKarakterleri(char* buf, double x, int ondalik)
 {
-    if (x == 0 || !std::isfinite(x))
+    if (!std::isfinite(x))
+        return -1;
+    ondalik = std::clamp(ondalik, 0, 2);
+    if (x == 0)
         x = 0;   // no "-0"
-    // A value with no more decimals than wanted: its shortest text, padded.
+    // A value with no more decimals than wanted stays as it is; the others are rounded.
     int boy = 0;
-    const int hane = kisaMetin(buf, x, boy);
-    if (hane >= 0 && hane <= ondalik) {
-        char* p = buf + boy;
-        if (ondalik > 0 && hane == 0)
-            *p++ = '.';
-        for (int i = hane; i < ondalik; ++i)
-            *p++ = '0';
-        return int(p - buf);
+    int hane = kisaMetin(buf, x, boy);
+    if (hane < 0 || hane > ondalik) {
+        x = YuvarlaYukari(x, ondalik);
+        if (x == 0)
+            x = 0;
+        hane = kisaMetin(buf, x, boy);
     }
-    double r = YuvarlaYukari(x, ondalik);
-    if (r == 0)
-        r = 0;
-    auto f = std::to_chars(buf, buf + 60, r, std::chars_format::fixed, ondalik);
-    if (f.ec != std::errc())
-        return int(std::to_chars(buf, buf + 60, r).ptr - buf);   // beyond any amount: its shortest text
-    return int(f.ptr - buf);
+    char* p = buf + boy;
+    if (hane < 0) {
+        // Beyond the plain form: the same shortest digits written out, never an exponent.
+        p = tamMetin(buf, x);
+        const char* nokta = std::find(static_cast<const char*>(buf), static_cast<const char*>(p), '.');
+        hane = nokta == p ? 0 : int(p - nokta - 1);
+    }
+    if (hane > ondalik) {
+        p = std::to_chars(buf, buf + kMaliyeTutarTamponu, x, std::chars_format::fixed, ondalik).ptr;
+        hane = ondalik;
+    }
+    if (hane < ondalik) {
+        if (hane == 0)
+            *p++ = '.';
+        p = std::fill_n(p, ondalik - hane, '0');
+    }
+    return int(p - buf);
 }
 
 QString MaliyeTutarMetni(double x, int ondalik)
@@ -207,14 +258,16 @@ QString MaliyeTutarMetni(double x, int ondalik)
 void XmlAlanYaz(QByteArray& out, QStringView deger, const char* etiket, int azami, bool zorla)
 {
     const size_t t = std::strlen(etiket);
-    char* p = yer(out, qsizetype(2 * t + 7) + enCok(deger, azami));
+    char* p = yer(out, qsizetype(2 * t + 7) + enCok(deger, -1));
     char* const bas = p;
     *p++ = '<';
     std::memcpy(p, etiket, t);
     p += t;
     *p++ = '>';
     int n = 0;
-    p = icerikYaz(p, deger, azami, tutarEtiketi(etiket), n);
+    // An amount is never shortened: whether it fits is settled before it comes here.
+    const bool tutar = tutarEtiketi(etiket);
+    p = icerikYaz(p, deger, tutar ? -1 : azami, tutar, n);
     if (n == 0 && !zorla) {
         bitir(out, bas);
         return;
@@ -338,9 +391,42 @@ QString VelivasiSatiri(qlonglong vekilDurum)
     return QStringLiteral("<velivasi hukukidurum=\"") + QString::number(vekilDurum) + QStringLiteral("\">");
 }
 
+QString MaliyeHataMetni(const QString& musteriNo, const QString& soyadi, const QString& adi, const QString& sonu)
+{
+    return musteriNo + QStringLiteral(" Numaralı ") + soyadi + QLatin1Char(' ') + adi + sonu;
+}
+
 QString MaliyeHataMetni(const QString& musteriNo, const QString& soyadi, const QString& adi, const char* sonu)
 {
-    return musteriNo + QStringLiteral(" Numaralı ") + soyadi + QLatin1Char(' ') + adi + QString::fromUtf8(sonu);
+    return MaliyeHataMetni(musteriNo, soyadi, adi, QString::fromUtf8(sonu));
+}
+
+bool MaliyeTarihi(const QVariant& v, char* gun)
+{
+    if (v.typeId() != QMetaType::QString)
+        return false;
+    const QString t = v.toString();
+    if (t.size() < 10 || t[4] != u'-' || t[7] != u'-')
+        return false;
+    const QChar* c = t.constData();
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (c[i] < u'0' || c[i] > u'9')
+            return false;
+    auto sayi = [c](int bas, int boy) {
+        int n = 0;
+        for (int i = bas; i < bas + boy; ++i)
+            n = n * 10 + (c[i].unicode() - u'0');
+        return n;
+    };
+    if (!QDate::isValid(sayi(0, 4), sayi(5, 2), sayi(8, 2)))
+        return false;
+    // A time of day may follow; nothing else may.
+    if (t.size() > 10 && !ui::isoDate(v).isValid())
+        return false;
+    for (int i = 0, j = 0; i < 10; ++i)
+        if (i != 4 && i != 7)
+            gun[j++] = char(c[i].unicode());
+    return true;
 }
 
 void MaliyeBaslikYaz(QByteArray& out, const MaliyeBaslikBilgi& b)
@@ -372,8 +458,8 @@ void MaliyeBaslikYaz(QByteArray& out, const MaliyeBaslikBilgi& b)
                    + QStringLiteral("</gonkayitsayisi>"));
     satir(out, u"</genel>");
     satir(out, u"<ozel>");
-    XmlAlanYaz(out, MaliyeTutarMetni(b.oduncToplam, b.ondalik), "odvertoplamtutar", 18, true);
-    XmlAlanYaz(out, MaliyeTutarMetni(b.tahsilToplam, b.ondalik), "odtahtoplamtutar", 18, true);
+    XmlAlanYaz(out, MaliyeTutarMetni(b.oduncToplam, b.ondalik), "odvertoplamtutar", kMaliyeToplamAzami, true);
+    XmlAlanYaz(out, MaliyeTutarMetni(b.tahsilToplam, b.ondalik), "odtahtoplamtutar", kMaliyeToplamAzami, true);
     satir(out, u"</ozel>");
     satir(out, u"</protokol>");
 }

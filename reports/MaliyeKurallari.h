@@ -34,13 +34,20 @@ QString MaliyeLimitMetni(double v);
 QString MaliyeTutarMetni(double x, int ondalik);
 // x rounded as the amount text rounds it.
 double MaliyeYuvarla(double x, int ondalik);
-// The same text with a point, into buf (at least 64 characters); returns its length.
+// Room for the amount text of any finite double with up to 2 decimals.
+inline constexpr int kMaliyeTutarTamponu = 330;
+// The same text with a point, into buf (kMaliyeTutarTamponu characters), every digit and never
+// an exponent; returns its length, or -1 for a value that is not finite (no amount at all).
 int MaliyeTutarKarakterleri(char* buf, double x, int ondalik);
+// The longest contents of the amount elements: the two totals and the lira ones, and the dollar ones.
+inline constexpr int kMaliyeToplamAzami = 18;
+inline constexpr int kMaliyeTlAzami = 18;
+inline constexpr int kMaliyeAbdAzami = 14;
 
 // Appends the element line "<tag>content</tag>" and CR LF, in UTF-8. An empty value is left out unless
 // forced. Tab, CR and LF become a blank and other characters XML forbids are dropped, then the
 // value is cut to azami characters and & < > are escaped; in the eight amount elements every
-// "," becomes ".".
+// "," becomes "." and nothing is cut.
 void XmlAlanYaz(QByteArray& out, QStringView deger, const char* etiket, int azami, bool zorla = false);
 // The content as the element writer writes it (cut when azami >= 0, escaped, not amount-converted).
 QString XmlIcerik(QStringView deger, int azami = -1);
@@ -67,6 +74,12 @@ QString VelivasiSatiri(qlonglong vekilDurum);
 // The error texts of a customer: its number, " Numaralı ", surname, a blank, first name and the ending.
 QString MaliyeHataMetni(const QString& musteriNo, const QString& soyadi, const QString& adi,
                         const char* sonu);
+QString MaliyeHataMetni(const QString& musteriNo, const QString& soyadi, const QString& adi,
+                        const QString& sonu);
+
+// Whether a stored date keeps the column's rule: "YYYY-MM-DD" of a real day, a time of day at
+// most after it. When it does, gun gets its 8 characters YYYYMMDD.
+bool MaliyeTarihi(const QVariant& v, char* gun);
 inline constexpr char kVergiUzunluk[] = " Müşterisinin Vergi numarasının uzunluğu hatalı.";
 inline constexpr char kVergiDeger[] = " Müşterisinin Vergi numarası Hatalı";
 inline constexpr char kVekilUzunluk[] = " Müşterisinin Vekil Vergi numarasının uzunluğu hatalı.";

@@ -47,7 +47,11 @@ public:
     }
 
 private:
-    [[noreturn]] void hata() { throw db::Error(QString::fromUtf8(sqlite3_errmsg(h_)), sqlite3_extended_errcode(h_)); }
+    [[noreturn]] void hata()
+    {
+        const int kod = sqlite3_extended_errcode(h_);
+        throw db::Error(db::engineDescription(kod, QString::fromUtf8(sqlite3_errmsg(h_))), kod);
+    }
     sqlite3* h_;
     sqlite3_stmt* st_ = nullptr;
 };

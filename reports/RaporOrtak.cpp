@@ -16,22 +16,11 @@
 
 #include "platform/Windows.h"
 
-QDate RaporTarihi(const QString& metin)
-{
-    const QDate d = TarihCevir(metin);
-    if (d.isValid())
-        return d;
-    // A day and a month alone take the current year.
-    return TarihCevir(metin.trimmed() + QLatin1Char('/') + QString::number(Bugun().year()));
-}
-
 bool RaporTarihKontrol(QLineEdit* kutu)
 {
-    if (kutu->text().isEmpty() || RaporTarihi(kutu->text()).isValid())
-        return true;
-    ui::MsgBox(QStringLiteral("Lütfen Geçerli Bir Tarih Girin"), ui::Buttons::Ok, ui::Icon::Critical,
-               QStringLiteral("UYARI"));
-    return false;
+    // The report windows leave the box as typed.
+    return TarihKontrol(kutu, {QStringLiteral("Lütfen Geçerli Bir Tarih Girin"), QStringLiteral("UYARI"),
+                               ui::Icon::Critical, 0, false});
 }
 
 void RaporTarihKutusu(QLineEdit* kutu)
@@ -43,8 +32,8 @@ void TarihAraligiEkle(const QString& kolon, const QLineEdit* bas, const QLineEdi
                       QVariantList& degerler)
 {
     // A box holding no date (one typed while its check was bypassed) sets no bound.
-    const QDate b = RaporTarihi(bas->text());
-    const QDate s = RaporTarihi(son->text());
+    const QDate b = KutuTarihi(bas->text());
+    const QDate s = KutuTarihi(son->text());
     if (!bas->text().isEmpty() && b.isValid()) {
         kosul += QStringLiteral(" AND %1 >= ?").arg(kolon);
         degerler << b;
@@ -113,6 +102,7 @@ QLineEdit* ToplamKutusu(QWidget* ebeveyn, const char* ad)
     auto* e = ui::named<QLineEdit>(ebeveyn, ad);
     e->setReadOnly(true);
     e->setAlignment(Qt::AlignRight);
+    ui::setTypicalText(e, ui::typicalAmount());
     return e;
 }
 
@@ -124,6 +114,7 @@ void TarihKutulari(QWidget* ebeveyn, QLabel* etiketler[2], QLineEdit*& bas, QLin
     son = ui::textBox(ebeveyn, "txtSonTar", 10);
     RaporTarihKutusu(bas);
     RaporTarihKutusu(son);
+    ui::setTypicalText({bas, son}, ui::typicalDate());
 }
 
 QHBoxLayout* TarihSatiri(QLabel* etiketler[2], QLineEdit* bas, QLineEdit* son)

@@ -17,12 +17,9 @@ class QLineEdit;
 class QWidget;
 namespace db { class Error; }
 
-// A date box's text as a date: a whole date, or a day and a month in the current year, as
-// the program's box check reads them. Invalid for anything else (the empty text included).
-QDate RaporTarihi(const QString& metin);
-
 // The check on leaving a date box: empty or a date is accepted; anything else shows
-// "Lütfen Geçerli Bir Tarih Girin" and keeps the focus. The box is never rewritten.
+// "Lütfen Geçerli Bir Tarih Girin" and keeps the focus with the text selected. The box is
+// never rewritten.
 bool RaporTarihKontrol(QLineEdit* kutu);
 // Installs that check on the box (a box of at most 10 characters).
 void RaporTarihKutusu(QLineEdit* kutu);

@@ -157,6 +157,8 @@ void frmKesideciBilgi::showEvent(QShowEvent* event)
         return;
     yuklendi_ = true;
     FormOrtala(this, 7170, 10200);
+    // A button fills with its button colour unless told to take the window's.
+    chkBas->setBackgroundRole(QPalette::Window);
     chkBas->setAutoFillBackground(true);
     chkBas->setPalette(palette());
     txtAranacak->setFocus();

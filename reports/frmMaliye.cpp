@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShowEvent>
+#include <optional>
 
 #include "core/Genel.h"
 #include "core/Yuvarlama.h"
@@ -17,6 +18,7 @@
 #include "platform/Dosya.h"
 #include "platform/Grid.h"
 #include "platform/Paths.h"
+#include "platform/Progress.h"
 #include "platform/Windows.h"
 #include "reports/MaliyeAktarim.h"
 #include "reports/MaliyeKurallari.h"
@@ -24,6 +26,7 @@
 namespace {
 
 const char kKurEksik[] = "Tanımsız Döviz var, lütfen tanımladıktan sonra çalıştırın.";
+const char kYazilmadi[] = "Dosya yazılamadı; hiçbir kayıt aktarılmadı.";
 
 void hata(const QString& metin)
 {
@@ -80,6 +83,7 @@ void frmMaliye::kur()
     cmbYear[1] = ui::named<QComboBox>(this, "cmbYear1");
     cmbAy[1] = ui::named<QComboBox>(this, "cmbAy1");
     txtLimit = ui::named<QLineEdit>(this, "txtLimit");
+    ui::setTypicalText(txtLimit, ui::typicalAmount());
     cmdHazirla = ui::named<QPushButton>(this, "cmdHazirla", QStringLiteral("Dosya Hazırla"));
     lblAdres = ui::named<QLabel>(this, "lblAdres");
     QFont kalin = lblAdres->font();
@@ -87,6 +91,7 @@ void frmMaliye::kur()
     lblAdres->setFont(kalin);
     lblMesaj = ui::named<QLabel>(this, "lblMesaj");
     lblMesaj->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblMesaj->setWordWrap(true);   // a message wider than the label goes on below, not cut
     lblAdres->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     DataGrid1 = ui::named<ui::DataGrid>(this, "DataGrid1");
     cmdCSV = ui::named<QPushButton>(this, "cmdCSV", QStringLiteral("Raporu CSV olarak Kaydet"));
@@ -101,7 +106,7 @@ void frmMaliye::kur()
     yer(cmbAy[1], 4920, 120, 1035);
     yer(lblEtiket[2], 6240, 180);
     yer(txtLimit, 7800, 120, 1155);
-    yer(cmdHazirla, 180, 600, 9015);
+    yer(cmdHazirla, 180, 600, 9015, 285);
     yer(lblAdres, 180, 960, 5535, 675);
     yer(lblMesaj, 5820, 900, 3375, 795);
     yer(DataGrid1, 180, 1740, 9315, 2835);
@@ -233,26 +238,47 @@ void frmMaliye::cmdHazirla_Click()
         ~Ac() { w->kilitle(false); }
     } ac{this};
 
+    // The progress window stands until the transfer file is on disk; the closing messages come after it.
+    std::optional<ui::Ilerleme> ilerleme;
+    ilerleme.emplace(QString::fromUtf8("Maliye dosyası hazırlanıyor: dönemin kayıtları seçiliyor"));
     MaliyeSonuc s;
+    QString neden;
+    bool oldu = false;
     try {
-        s = MaliyeAktar(
-            db::Baglanti(), istek,
-            [this](long yazilan) {
+        const db::RecordsetPtr secim = MaliyeSecim(db::Baglanti(), istek);
+        const long n = secim->recordCount();
+        ilerleme->metin(QString::fromUtf8("Maliye dosyası hazırlanıyor: %1 kayıt yazılıyor").arg(SayiBicim(double(n), 0)));
+        ilerleme->toplam(n);
+        s = MaliyeDosyasiYaz(
+            db::Baglanti(), secim, istek,
+            [&](long yazilan) {
                 lblMesaj->setText(QStringLiteral("Aktarılan Kayıt: ") + SayiBicim(double(yazilan), 0));
-                QApplication::processEvents();
+                ilerleme->adim(yazilan);
             },
             kurEksikUyar);
+        oldu = true;
     } catch (const db::Error& e) {
-        hata(e.description());
-        return;
+        neden = e.description();
     } catch (const MaliyeHatasi& e) {
-        hata(e.neden);
+        neden = e.neden;
+    }
+    if (!oldu) {
+        ilerleme.reset();
+        lblMesaj->setText(QString::fromUtf8(kYazilmadi));
+        hata(neden);
         return;
     }
 
     // The transfer file first: when it cannot be written the last good one stays and nothing else changes.
-    if (!yaz(ui::kMaliyeDosyasi, s.xml))
+    ilerleme->metin(QString::fromUtf8("Maliye dosyası kaydediliyor"));
+    const QString dosya = ui::homeFile(ui::kMaliyeDosyasi);
+    const bool yazildi = dosya::Yaz(dosya, s.xml, &neden);
+    ilerleme.reset();
+    if (!yazildi) {
+        lblMesaj->setText(QString::fromUtf8(kYazilmadi));
+        hata(dosya + QStringLiteral(" yazılamadı: ") + neden);
         return;
+    }
     if (!s.hatalar.isEmpty()) {
         QString metin;
         for (const QString& h : s.hatalar)
@@ -275,15 +301,19 @@ void frmMaliye::cmdHazirla_Click()
     }
     lblMesaj->setText(s.mesaj);
 
-    ui::openFile(ui::homeFile(ui::kMaliyeDosyasi));
+    // The closing message says where the file is, and whether anything could open it.
+    QString yer = QStringLiteral("\r\nDosya: ") + dosya;
+    if (!ui::openFile(dosya))
+        yer += QString::fromUtf8("\r\nDosyayı açacak bir uygulama başlatılamadı.");
     // A run with a missing rate is not ready to send.
     if (s.eksikKur > 0) {
-        kurEksikUyar();
+        ui::MsgBox(QString::fromUtf8(kKurEksik) + yer, ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("UYARI"));
         return;
     }
     ui::MsgBox(QStringLiteral("Arka Planda Açılmış Olan Notepad Uygulmasında XML Dosyası Bulunmaktadır.\r\n"
                               "Dosyayı Farklı Kaydet (Save As) yapın ve Kodlama (Encoding) olarak UTF-8 i seçin.\r\n"
-                              "Bu işlemden sonra Dosya CD ye yazılarak Maliye ye gönderilmeye hazır olacaktır"),
+                              "Bu işlemden sonra Dosya CD ye yazılarak Maliye ye gönderilmeye hazır olacaktır")
+                   + yer,
                ui::Buttons::Ok, ui::Icon::Information, QStringLiteral("DİKKAT"));
 }
 
@@ -319,6 +349,9 @@ void frmMaliye::cmdCSV_Click()
     db::RecordsetPtr rs = DataGrid1->dataSource();
     if (!rs)
         return;
-    yaz(ui::kMaliyeKontrolDosyasi, MaliyeKontrolDosyasi(*rs));
+    const bool yazildi = yaz(ui::kMaliyeKontrolDosyasi, MaliyeKontrolDosyasi(*rs));
     rs->moveFirst();
+    if (yazildi)
+        ui::MsgBox(QString::fromUtf8("Kontrol dosyası kaydedildi: ") + ui::homeFile(ui::kMaliyeKontrolDosyasi),
+                   ui::Buttons::Ok, ui::Icon::Information);
 }

@@ -247,11 +247,13 @@ void frmMusteriBilgi::Goster(int mod)
     // Plans: one customer's documents are reached through his contracts (never through
     // the collection-date index, which would walk every unbacked document); for everyone, a
     // collection-date condition picks its few documents by that index and sorts them, while
-    // the whole book is read in due-date order.
+    // the whole book is read in due-date order; each contract's date and extra days come
+    // from their narrow index, which the planner would pass over for the wide rows.
     const bool secici = mod != 0 || kosul.contains(QLatin1String("Odenmesi"));
     const QString kaynak = musteri != 0
                                ? QStringLiteral("Sozlesme s CROSS JOIN SozlesmeDetay d ON d.SozlesmeID = s.SozlesmeID")
-                               : QStringLiteral("SozlesmeDetay d JOIN Sozlesme s ON s.SozlesmeID = d.SozlesmeID");
+                               : QStringLiteral("SozlesmeDetay d JOIN Sozlesme s INDEXED BY Sozlesme_Gun"
+                                                " ON s.SozlesmeID = d.SozlesmeID");
     const QString sira = musteri == 0 && secici ? QStringLiteral("+d.Vadesi") : QStringLiteral("d.Vadesi");
     // A stored day count of 0 is computed from the dates and the extra days, with nothing
     // added for a weekend.

@@ -22,7 +22,7 @@ std::vector<ui::GridColumn> kolonlar()
     using ui::GridAlign;
     const char* adet = "#.##0";
     const char* para = "#.##0,00";
-    return {
+    std::vector<ui::GridColumn> k = {
         Kolon("MusteriNo", "MusteriNo", 915, "", GridAlign::Left, false),
         Kolon("Musteri", "Müşteri", 2505, "", GridAlign::Left),
         Kolon("ToplamBelge", "Belge", 615, adet, GridAlign::Right),
@@ -36,6 +36,12 @@ std::vector<ui::GridColumn> kolonlar()
         Kolon("OrtalamaMeblag", "Ort. Tutar", 1395, para, GridAlign::Right),
         Kolon("OrtalamaGun", "Ort. Gün", 615, para, GridAlign::Right),
     };
+    // Counts and an average term in days, not amounts.
+    for (ui::GridColumn& c : k)
+        if (c.format == QLatin1String(adet))
+            c.typical = QStringLiteral("99.999");
+    k.back().typical = QStringLiteral("999,99");
+    return k;
 }
 
 } // namespace

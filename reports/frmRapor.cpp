@@ -76,13 +76,16 @@ void frmRapor::kur()
         const char* metin;
         int kutu;
         int ust;
+        int etiketUst;
     };
-    const Toplam toplamlar[] = {
-        {1, "Toplam Tutar:", 0, 4140}, {2, "Faiz Geliri:", 1, 4500}, {4, "BM Vergisi:", 3, 4860}, {3, "Ödenen:", 2, 5220}};
+    const Toplam toplamlar[] = {{1, "Toplam Tutar:", 0, 4140, 4170},
+                                {2, "Faiz Geliri:", 1, 4500, 4530},
+                                {4, "BM Vergisi:", 3, 4860, 4920},
+                                {3, "Ödenen:", 2, 5220, 5250}};
     for (const Toplam& t : toplamlar) {
         Label3[t.etiket] = ui::named<QLabel>(this, qPrintable(QStringLiteral("Label3_%1").arg(t.etiket)),
                                              QString::fromUtf8(t.metin));
-        etiketYerlestir(Label3[t.etiket], 3480, t.ust + 30, 1035, 255, 4620);
+        etiketYerlestir(Label3[t.etiket], 3480, t.etiketUst, 1035, 255, 4620);
         txtToplam[t.kutu] = ui::named<QLineEdit>(this, qPrintable(QStringLiteral("txtToplam_%1").arg(t.kutu)));
         yerlestir(txtToplam[t.kutu], 4620, t.ust, 1635, 285);
     }
@@ -90,6 +93,8 @@ void frmRapor::kur()
     etiketYerlestir(Label3[0], 600, 4620, 1035, 255, 1740);
     txtAdet = ui::named<QLineEdit>(this, "txtAdet");
     yerlestir(txtAdet, 1740, 4620, 975, 285);
+    ui::setTypicalText({txtToplam[0], txtToplam[1], txtToplam[2], txtToplam[3]}, ui::typicalAmount());
+    ui::setTypicalText(txtAdet, QStringLiteral("999.999"));
     for (QLineEdit* e : {txtToplam[0], txtToplam[1], txtToplam[2], txtToplam[3], txtAdet}) {
         e->setReadOnly(true);
         e->setAlignment(Qt::AlignRight);

@@ -46,11 +46,11 @@ rpt::Report rptSozlesmeler()
     };
     const Baslik basliklar[] = {
         {"lblSozNo", "Söz.No", 105, 735, 255, Align::Left, true},
-        {"lblTarih", "Tarih", 945, 810, 225, Align::Left, true},
-        {"lblAdSoyad", "Ad Soyad", 1935, 1020, 240, Align::Left, true},
-        {"lblBMVergi", "BM Vergi", 5910, 990, 255, Align::Right, false},
-        {"lblFaizTutar", "Faiz Tutar", 7000, 990, 210, Align::Right, true},
-        {"lblOdenen", "Ödenen", 8050, 990, 255, Align::Right, true},
+        {"lblTarih", "Tarih", 1125, 810, 225, Align::Left, true},
+        {"lblAdSoyad", "Ad Soyad", 2010, 1020, 240, Align::Left, true},
+        {"lblBMVergi", "BM Vergi", 5550, 990, 255, Align::Right, false},
+        {"lblFaizTutar", "Faiz Tutar", 6765, 990, 210, Align::Right, true},
+        {"lblOdenen", "Ödenen", 7980, 990, 255, Align::Right, true},
         {"lblTutar", "Tutar", 9150, 1035, 240, Align::Right, true},
     };
     for (const Baslik& b : basliklar)
@@ -62,10 +62,12 @@ rpt::Report rptSozlesmeler()
         int sol, gen;
         bool para;
     };
+    // The columns as drawn gave way to a contract number of seven digits and amounts to
+    // 999.999.999,99 (the name gave up the room); the amounts keep the right edge.
     const Alan alanlar[] = {
-        {"SozlesmeSeri", 135, 240, false}, {"SozlesmeNo", 420, 375, false}, {"Tarih", 930, 840, false},
-        {"AdSoyad", 1950, 3870, false},    {"BMVergisi", 5910, 990, true}, {"FaizTutar", 7000, 990, true},
-        {"Odenecek2", 8050, 990, true},    {"Tutar", 9165, 1020, true},
+        {"SozlesmeSeri", 135, 240, false}, {"SozlesmeNo", 420, 660, false}, {"Tarih", 1125, 840, false},
+        {"AdSoyad", 2010, 3315, false},    {"BMVergisi", 5370, 1170, true}, {"FaizTutar", 6585, 1170, true},
+        {"Odenecek2", 7800, 1170, true},   {"Tutar", 9015, 1170, true},
     };
     for (const Alan& a : alanlar)
         r.addField(de, QString::fromLatin1(a.alan), QString::fromLatin1(a.alan), a.sol, 75, a.gen, 255,
@@ -76,14 +78,14 @@ rpt::Report rptSozlesmeler()
     r.addLabel(pf, QStringLiteral("lblBolu"), QStringLiteral("/"), 9780, 165, 120, 225);
     r.addLabel(pf, QStringLiteral("lblSayfaSayisi"), QStringLiteral("%P"), 9945, 165, 240, 240);
 
-    r.addLine(rf, 6060, 90, 6060 + 4140, 90);
-    r.addFunction(rf, QStringLiteral("fncAdet"), rpt::Func::Count, QStringLiteral("SozlesmeNo"), 3330, 195, 1080, 255);
-    r.addLabel(rf, QStringLiteral("lblToplam"), QStringLiteral("Adet         Toplam: "), 4455, 195, 1380, 255);
+    r.addLine(rf, 5370, 90, 5370 + 4830, 90);
+    r.addFunction(rf, QStringLiteral("fncAdet"), rpt::Func::Count, QStringLiteral("SozlesmeNo"), 3330, 195, 555, 255);
+    r.addLabel(rf, QStringLiteral("lblToplam"), QStringLiteral("Adet         Toplam: "), 3930, 195, 1380, 255);
     for (const Alan& a : alanlar)
         if (a.para)
             r.addFunction(rf, QStringLiteral("fnc") + QString::fromLatin1(a.alan), rpt::Func::Sum,
                           QString::fromLatin1(a.alan), a.sol, 195, a.gen, 255, Align::Right, kPara);
-    r.addLine(rf, 6045, 600, 6045 + 4140, 600);
-    r.addLine(rf, 6060, 660, 6060 + 4140, 660);
+    r.addLine(rf, 5355, 600, 5355 + 4830, 600);
+    r.addLine(rf, 5370, 660, 5370 + 4830, 660);
     return r;
 }

@@ -1,6 +1,7 @@
 // The document statements laid out on small books: labels, rows, sums, count and largest values.
 #include "contracts/Bordro.h"
 #include "contracts/Pencereler.h"
+#include "contracts/frmHesap.h"
 #include "contracts/frmSozles.h"
 
 #include "core/Ayarlar.h"
@@ -8,6 +9,7 @@
 #include "platform/ReportPreview.h"
 #include "sozlesme_fikstur.h"
 #include "platform/Windows.h"
+#include "support/Events.h"
 #include "support/Fixture.h"
 #include "support/Frame.h"
 #include "support/Seam.h"
@@ -191,23 +193,14 @@ TEST_F(Bordro, ContractWindowButtonLaysOutItsOnePreviewAgain)
     MusteriModu = mod;
 }
 
-// A stand-in for the worksheet: its named boxes and its last computation's tax and expense.
-struct Calisma : QWidget {
-    Calisma()
-    {
-        auto* ad = new QComboBox(this);
-        ad->setObjectName(QStringLiteral("cmbAd"));
-        ad->setEditable(true);
-        ad->setEditText(QStringLiteral("Ali Kaya"));
-        for (auto [n, t] : {std::pair{"txtFaizOran", "4"}, std::pair{"txtTarih", "01.03.2005"},
-                            std::pair{"txtOdenecek", "9.648,50"}}) {
-            auto* k = new QLineEdit(QString::fromLatin1(t), this);
-            k->setObjectName(QString::fromLatin1(n));
-        }
-        setProperty("VergiTutari", 10.04);
-        setProperty("MasrafToplami", 15.0);
-    }
-};
+// The worksheet itself, opened on the stored calculation (which it computes as it shows it).
+std::unique_ptr<frmHesap> calisma()
+{
+    auto w = std::make_unique<frmHesap>();
+    test::activate(w.get());
+    QApplication::processEvents();
+    return w;
+}
 
 void hesapYaz(qlonglong musteriNo)
 {
@@ -245,15 +238,25 @@ TEST_F(Bordro, WorksheetStatementByDueDateWithCountAndLargest)
 
 TEST_F(Bordro, WorksheetStatementOpensANewPreviewEachTime)
 {
+    ProgramAyarlari.HaftaSonu = false;
     hesapYaz(1);
-    Calisma w;
-    HesapBordrosuGoster(&w);
-    HesapBordrosuGoster(&w);
+    db::Baglanti().exec("UPDATE Hesap SET Masraf = 5");
+    const auto w = calisma();
+    HesapBordrosuGoster(w.get());
+    HesapBordrosuGoster(w.get());
     const auto v = onizlemeler();
     ASSERT_EQ(v.size(), 2u);
-    EXPECT_EQ(v[0]->layout().pages[0].text("lblMusteri"), "Müşteri:   Ali Kaya");
-    EXPECT_EQ(v[0]->layout().pages[0].text("fnVergi"), "10,04");
-    EXPECT_TRUE(seam.shown().empty());
+    EXPECT_TRUE(seam.shown().empty()) << seam.last().text.toStdString();
+    // From the worksheet's boxes and its computation: interest 40,00, tax 5 % of it, the
+    // expense 5,00 for each of three documents, net 600 - 40 - 2 - 15, on average 50 days.
+    const std::pair<const char*, const char*> etiketler[] = {
+        {"lblMusteri", "Müşteri:   Ali Kaya"}, {"lblFaizOran", "Faiz Oranı:   4"}, {"lblTarih", "Tarih: 01.03.2005"},
+        {"fnFaiz", "40,00"},     {"fnVergi", "2,00"},   {"fnMasraf", "15,00"},   {"Label20", "543,00"},
+        {"lblOrtGun", "50,00"},
+    };
+    for (const rpt::ReportPreview* p : v)
+        for (const auto& [ad, metin] : etiketler)
+            EXPECT_EQ(p->layout().pages[0].text(QString::fromLatin1(ad)), QString::fromUtf8(metin)) << ad;
 }
 
 struct BosVaka {
@@ -268,8 +271,9 @@ TEST_P(BordroBos, NoRowsGiveTheMessageAndNoPreview)
 {
     if (GetParam().hesap)
         hesapYaz(GetParam().musteri);
-    Calisma w;
-    HesapBordrosuGoster(&w);
+    const auto w = calisma();
+    seam.clear();   // a calculation of a missing customer is announced as it opens
+    HesapBordrosuGoster(w.get());
     EXPECT_TRUE(onizlemeler().empty());
     ASSERT_EQ(seam.shown().size(), 1u);
     EXPECT_EQ(seam.last().text, "Bordro Dökebilmek için Fatura Bilgilerini Girmeniz Gerekmektedir");

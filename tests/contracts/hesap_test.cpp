@@ -262,8 +262,35 @@ TEST_F(Hesap, StatementOfTheSavedCalculation)
         EXPECT_TRUE(seam.shown().empty()) << seam.last().text.toStdString();
         EXPECT_EQ(onizlemeler().size(), size_t(i));   // each press a preview of its own
     }
+    // The worked example as the statement prints it: interest 330,00, tax 16,50, expense
+    // 5,00, net 9.648,50 over 33 days.
+    EXPECT_DOUBLE_EQ(w->property("VergiTutari").toDouble(), 16.5);
+    EXPECT_DOUBLE_EQ(w->property("MasrafToplami").toDouble(), 5);
+    const rpt::Page& p = onizlemeler().back()->layout().pages[0];
+    const std::pair<const char*, const char*> etiketler[] = {
+        {"lblMusteri", "Müşteri:   AHMET KAYA"}, {"lblFaizOran", "Faiz Oranı:   3"},
+        {"lblSozlesmeNo", "Sözleşme No: Hesaplama"}, {"lblTarih", "Tarih: 01.03.2006"},
+        {"txtGunu", "33"}, {"fnMeblag", "10.000,00"}, {"fnFaiz", "330,00"}, {"fnVergi", "16,50"},
+        {"fnMasraf", "5,00"}, {"Label20", "9.648,50"}, {"lblOrtGun", "33,00"}, {"fnAdet", "1"},
+    };
+    for (const auto& [ad, metin] : etiketler)
+        EXPECT_EQ(p.text(QString::fromLatin1(ad)), QString::fromUtf8(metin)) << ad;
     for (rpt::ReportPreview* p : onizlemeler())
         delete p;
+}
+
+// A rate typed with a point is a decimal for the save and the computation alike.
+TEST_F(Hesap, RateTypedWithAPointIsADecimal)
+{
+    ac();
+    baslik();
+    w->txtFaizOran->setText("1.5");   // not left: the save reads it as it stands
+    belge("31.03.2006", "10000");
+    EXPECT_TRUE(seam.shown().empty()) << seam.last().text.toStdString();
+    EXPECT_DOUBLE_EQ(hesap("FaizOran").toDouble(), 1.5);
+    // 10.000 × 33 × 1,5 × 12 / 36000 = 165,00; tax 8,25 and the expense 5,00.
+    kutular("10.000,00", "165,00", "13,25", "9.821,75", "33 Gün");
+    EXPECT_EQ(w->txtFaizOran->text(), QStringLiteral("1,5"));
 }
 
 TEST_F(Hesap, CorrectionRewritesTheDocumentAndItsCollectionDate)
@@ -581,7 +608,8 @@ TEST_F(Hesap, BoxRules)
     struct {
         const char* oran;
         const char* beklenen;
-    } oranlar[] = {{"0,5", "0,5"}, {"-3", "0"}, {"abc", "0"}, {"2,50", "2,5"}};
+    } oranlar[] = {{"0,5", "0,5"}, {"-3", "0"}, {"abc", "0"}, {"2,50", "2,5"}, {"1.5", "1,5"}, {"0.75", "0,75"},
+                   {"1.500", "1500"}};
     for (const auto& v : oranlar) {
         yaz(w->txtFaizOran, v.oran);
         birak();
@@ -606,13 +634,33 @@ TEST_F(Hesap, BoxRules)
     EXPECT_TRUE(w->txtTarih->text().isEmpty());
     w->txtTarih->setText("01.03.2006");
 
-    // Pasted text in the expense box.
-    seam.clear();
-    w->txtMasraf->setFocus();
-    w->txtMasraf->setText(QStringLiteral("abc"));
+    // Pasted text in the expense box, and amounts beyond 999.999.999.999,99 (typed old lira
+    // counts as the box would show it), are refused in the boxes that take amounts.
+    struct {
+        QLineEdit* kutu;
+        const char* metin;
+    } redler[] = {{w->txtMasraf, "abc"},
+                  {w->txtMasraf, "1000000000000000000"},
+                  {w->txtMeblag, "1000000000000000000"},
+                  {w->txtMeblag, "1e400"}};
+    for (const auto& r : redler) {
+        SCOPED_TRACE(std::string(r.kutu->objectName().toUtf8()) + " " + r.metin);
+        seam.clear();
+        r.kutu->setFocus();
+        isle();
+        r.kutu->setText(QString::fromUtf8(r.metin));   // pasted: past the key filter
+        birak();
+        ASSERT_EQ(seam.shown().size(), 1u);
+        EXPECT_EQ(seam.last().text, QStringLiteral("Bir Miktar Girmelisiniz"));
+        EXPECT_EQ(seam.last().title, QStringLiteral("UYARI"));
+        EXPECT_EQ(QApplication::focusWidget(), r.kutu);
+        r.kutu->setText(QStringLiteral("0"));
+        birak();
+    }
+    // The largest amount is taken.
+    yaz(w->txtMeblag, "999999999999990000");
     birak();
-    EXPECT_EQ(seam.last().text, QStringLiteral("Bir Miktar Girmelisiniz"));
-    EXPECT_EQ(QApplication::focusWidget(), w->txtMasraf);
+    EXPECT_EQ(w->txtMeblag->text(), QStringLiteral("999.999.999.999,99"));
 }
 
 TEST_F(Hesap, CancelAndViewOnly)
@@ -660,13 +708,9 @@ TEST_F(Hesap, OpensOnceFromTheFrameAndTheStatementFollowsASave)
     seam.clear();
     h->cmdBordro->click();
     isle();
-    // The save passed; a statement without documents may say so once, and nothing else shows.
-    EXPECT_LE(seam.texts().size(), 1u);
-    for (const QString& t : seam.texts())
-        EXPECT_EQ(t, QStringLiteral("Bordro Dökebilmek için Fatura Bilgilerini Girmeniz Gerekmektedir"));
+    // The save passed; the statement without documents says so, once, and nothing else shows.
+    EXPECT_EQ(seam.texts(), std::vector<QString>{"Bordro Dökebilmek için Fatura Bilgilerini Girmeniz Gerekmektedir"});
     EXPECT_EQ(sayim("Hesap"), 1);   // saved before the statement reads it
-    EXPECT_DOUBLE_EQ(h->property("VergiTutari").toDouble(), h->VergiTutari);
-    EXPECT_DOUBLE_EQ(h->property("MasrafToplami").toDouble(), h->MasrafToplami);
 }
 
 TEST_F(Hesap, NameListHoldsEveryCustomer)

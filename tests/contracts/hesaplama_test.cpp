@@ -157,6 +157,9 @@ const HesapVakasi hesapVakalari[] = {
      "Muhtelif Gün", "Muhtelif", 3320.5, 3, 179500.0 / 3500},
     {"one document at 5", {belge(1000, QDate(2005, 3, 31))}, "5", true, false, false, "1.000,00", "51,67",
      "948,33", "31 Gün", "31", 948.33, 1, 31},
+    // 1000 × 31 × 1,5 × 12 / 36000 = 15,50; read as 15 it would be 155,00.
+    {"a rate typed with a point", {belge(1000, QDate(2005, 3, 31))}, "1.5", true, false, false, "1.000,00",
+     "15,50", "984,50", "31 Gün", "31", 984.5, 1, 31},
     {"computed and fixed alike", {belge(1000, QDate(2005, 3, 31)), belge(1000, QDate(2005, 6, 1), 31)}, "3",
      true, false, false, "2.000,00", "62,00", "1.938,00", "31 Gün", "31", 1938, 2, 31},
     {"no documents", {}, "3", true, false, false, "0", "0", "0", "", "", 0, 0, std::nullopt},
@@ -373,6 +376,17 @@ TEST_F(TurkceBicim, AmountRule)
         {"   ", false, nullptr},
         {"abc", true, nullptr},
         {"12a", true, nullptr},
+        // No amount beyond 999.999.999.999,99, whichever sign, typed or passed through.
+        {"999.999.999.999,99", false, "999.999.999.999,99"},
+        {"-999.999.999.999,99", false, "-999.999.999.999,99"},
+        {"1.000.000.000.000", false, nullptr},
+        {"-1.000.000.000.000", true, nullptr},
+        {"999.999.999.999,995", false, nullptr},   // shown it would be 1.000.000.000.000,00
+        // Typed old lira: the limit holds for what the box then shows.
+        {"999999999999990000", true, "999.999.999.999,99"},
+        {"1000000000000000000", true, nullptr},
+        {"1e300", true, nullptr},
+        {"1e400", false, nullptr},
     };
     for (const auto& v : vakalar) {
         const std::optional<QString> r = TutarKurali(QString::fromUtf8(v.metin), v.yazildi);
@@ -391,6 +405,9 @@ TEST_F(TurkceBicim, RateRuleAndValueDate)
     } oranlar[] = {
         {"0", "0"}, {"-2", "0"}, {"abc", "0"}, {"", "0"}, {"0,5", "0,5"}, {"2,50", "2,5"},
         {"3", "3"}, {" 3,25", "3,25"}, {"5a", "5a"}, {"1.000", "1000"}, {",5", "0,5"},
+        // A point that groups no thousands is the decimal mark of a rate.
+        {"1.5", "1,5"}, {"2.25", "2,25"}, {"0.5", "0,5"}, {"1.500", "1500"}, {"1.2345", "1,2345"},
+        {"1.5a", "1.5a"},
     };
     for (const auto& v : oranlar)
         EXPECT_EQ(FaizOranKurali(QString::fromUtf8(v.metin)), QString::fromUtf8(v.beklenen)) << v.metin;
@@ -398,7 +415,12 @@ TEST_F(TurkceBicim, RateRuleAndValueDate)
     struct {
         const char* metin;
         std::optional<int> beklenen;
-    } valorlar[] = {{"2", 3}, {"0", 1}, {"-1", 0}, {"", std::nullopt}, {"2,5", 3}, {"3,5", 5}, {"abc", 1}};
+    } valorlar[] = {{"2", 3},           {"0", 1},           {"-1", 0},
+                    {"", std::nullopt}, {"2,5", 3},         {"3,5", 5},
+                    {"abc", 1},
+                    // Long inputs stay within the 16-bit extra days, without overflowing on the way.
+                    {"2147483647", 32767}, {"99999999999999999999", 32767}, {"-2147483648", -32768},
+                    {"32766", 32767},      {"32767", 32767},               {"-32769", -32768}};
     for (const auto& v : valorlar)
         EXPECT_EQ(ValorIlaveGun(QString::fromUtf8(v.metin)), v.beklenen) << v.metin;
 }

@@ -383,6 +383,66 @@ TEST_F(Belgeler, DocumentWriteFallsWithTheSaveAfterIt)
     EXPECT_FALSE(db::Baglanti().inTransaction());
 }
 
+// The save after the document write failing: the document goes back, and the boxes and
+// the entry mode keep what the operator typed, so that a second press stores it.
+TEST_F(Belgeler, FailedSaveKeepsTheTypedDocument)
+{
+    struct Vaka {
+        const char* ad;
+        bool duzeltme;
+    };
+    for (const Vaka& v : {Vaka{"adding", false}, Vaka{"correcting", true}}) {
+        SCOPED_TRACE(v.ad);
+        db::Baglanti().exec("DELETE FROM SozlesmeDetay");
+        db::Baglanti().exec("DELETE FROM Sozlesme");
+        kayitliSozlesme(1);
+        const qint32 girisNo = deger("SELECT GirisNo FROM SozlesmeDetay").toInt();
+        db::Baglanti().exec("CREATE TRIGGER bozuk BEFORE UPDATE OF Tutar ON Sozlesme WHEN NEW.Tutar > 1000"
+                            " BEGIN SELECT RAISE(ABORT, 'kilitli'); END");
+        if (v.duzeltme) {
+            w->dGridDetay->setCurrentIndex(w->dGridDetay->model()->index(0, 3));
+            w->dGridDetay_DblClick();
+            ASSERT_EQ(w->BelgeModu, 1);
+        } else {
+            ui::setListText(w->cmbTip, QStringLiteral("Çek"));
+            w->txtBanka->setText("Ziraat");
+            w->txtSube->setText("Merkez");
+            w->txtHesapNo->setText("123");
+            w->txtVade->setText("30.04.2005");
+        }
+        w->txtKesideci->setText("Veli");
+        w->txtCekNo->setText("C9");
+        w->txtMeblag->setText("5.000,00");
+        seam.clear();
+        w->cmdDetayEkle_Click();
+        isle();
+        EXPECT_EQ(seam.last().text, "Bir Hata Oldu, Lütfen Bilgileri Kontrol Edin\nkilitli");
+        EXPECT_EQ(belgeSayisi(), 1);
+        EXPECT_DOUBLE_EQ(deger("SELECT Meblag FROM SozlesmeDetay").toDouble(), 100);
+        for (auto [kutu, metin] : {std::pair{w->txtKesideci, "Veli"}, std::pair{w->txtCekNo, "C9"},
+                                   std::pair{w->txtMeblag, "5.000,00"},
+                                   std::pair{w->txtVade, v.duzeltme ? "31.03.2005" : "30.04.2005"}})
+            EXPECT_EQ(kutu->text(), QString::fromUtf8(metin)) << kutu->objectName().toStdString();
+        EXPECT_EQ(w->BelgeModu, v.duzeltme ? 1 : 3);
+        EXPECT_EQ(w->cmdDetayEkle->text(), v.duzeltme ? "Kaydet" : "Ekle");
+        EXPECT_EQ(w->DuzeltilenGirisNo, v.duzeltme ? girisNo : 0);
+
+        // Once the save can pass, the same document is stored: a new one, or the correction.
+        db::Baglanti().exec("DROP TRIGGER bozuk");
+        bas("cmdEdit");
+        seam.clear();
+        w->cmdDetayEkle_Click();
+        isle();
+        EXPECT_EQ(seam.shown().size(), 0u) << seam.last().text.toStdString();
+        EXPECT_EQ(belgeSayisi(), v.duzeltme ? 1 : 2);
+        EXPECT_EQ(deger("SELECT COUNT(*) FROM SozlesmeDetay WHERE Meblag = 5000 AND Kesideci = 'Veli'").toInt(), 1);
+        EXPECT_DOUBLE_EQ(deger("SELECT Tutar FROM Sozlesme").toDouble(), v.duzeltme ? 5000 : 5100);
+        EXPECT_EQ(w->txtMeblag->text(), "");
+        EXPECT_EQ(w->BelgeModu, 3);
+        w.reset();
+    }
+}
+
 TEST_F(Belgeler, HeaderRefusedStopsTheDocument)
 {
     kayitliSozlesme(0);

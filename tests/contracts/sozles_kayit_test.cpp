@@ -2,6 +2,7 @@
 // delete, and the input rules of the header boxes.
 #include "sozles_surucu.h"
 
+#include <QDialog>
 #include <functional>
 #include <vector>
 
@@ -275,6 +276,14 @@ TEST_F(Kayit, AmountRateAndValueDateBoxes)
         {"txtFaizOran", "", "0,5", "0,5"},
         {"txtGecikmeOran", "", "2,50", "2,5"},
         {"txtIskontoOran", "", "1.250,75", "1250,75"},
+        {"txtFaizOran", "", "1.5", "1,5"},
+        {"txtGecikmeOran", "", "0.75", "0,75"},
+        {"txtIskontoOran", "", "2.500", "2500"},
+        // Nothing beyond 999.999.999.999,99: typed old lira is looked at as the box would show it.
+        {"txtTutar", "", "999999999999990000", "999.999.999.999,99"},
+        {"txtTutar", "", "1000000000000000000", "1000000000000000000", 1},
+        {"txtFaizTutar", "1.000.000.000.000,00", nullptr, "1.000.000.000.000,00", 1},
+        {"txtMeblag", "", "1e400", "1e400", 1},
         {"txtTarih", "", "120505", "12.05.2005"},
         {"txtTarih", "", "1205", "12.05.2005"},
     };
@@ -444,6 +453,167 @@ TEST_F(Kayit, NewContractOfAnotherCustomerInCustomerModeIsShown)
     EXPECT_EQ(w->txtSozlesmeNo->text(), "8");
     EXPECT_EQ(w->lblToplam->text(), "Kayıt:  1 / 1");
     EXPECT_TRUE(w->cmdEdit->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// A name picked in customer mode while a contract is shown never moves that contract.
+TEST_F(Kayit, StoredContractStaysWithItsCustomer)
+{
+    musteriEkle(2, "Deniz", "Can");
+    // The invoice window takes the customer the contract window gives it.
+    QString faturaMusterisi;
+    FaturaPenceresiKaydet([&](frmSozles* s) {
+        faturaMusterisi = s->txtMusteriNo->text();
+        return new QDialog;
+    });
+    struct Yol {
+        const char* ad;
+        std::function<void(Kayit&)> kaydet;
+        bool kayit = true;   // a save, after which the contract is shown again
+    };
+    const std::vector<Yol> yollar = {
+        {"Değiştir, then Kaydet",
+         [](Kayit& t) {
+             t.bas("cmdEdit");
+             t.bas("cmdSave");
+         }},
+        {"> and DÜZELT, then the document's Kaydet",
+         [](Kayit& t) {
+             t.bas("cmdNext");
+             t.bas("cmdCekDuzelt");
+             ASSERT_EQ(t.w->BelgeModu, 1);
+             t.w->txtMeblag->setText("2.000,00");
+             t.bas("cmdDetayEkle");
+         }},
+        {"Fatura",
+         [&](Kayit& t) {
+             faturaMusterisi.clear();
+             t.bas("cmdFatura");
+             EXPECT_EQ(faturaMusterisi, "1");
+         },
+         false},
+    };
+    for (const Yol& y : yollar) {
+        SCOPED_TRACE(y.ad);
+        ac(true);
+        w->cmbAd->setFocus();
+        adSec("Kaya Ali");
+        bas("cmdBilgiGoster");
+        ASSERT_EQ(w->AktifSozlesmeID, 1);
+        w->cmbAd->setFocus();
+        adSec("Deniz Can");
+        w->cmdMusDetay->setFocus();   // leaving the list takes the name
+        isle();
+        ASSERT_EQ(w->txtMusteriNo->text(), "2");
+        seam.clear();
+        y.kaydet(*this);
+        EXPECT_EQ(seam.shown().size(), 0u) << seam.last().text.toStdString();
+        EXPECT_EQ(deger("SELECT MusteriNo FROM Sozlesme WHERE SozlesmeID = 1").toInt(), 1);
+        EXPECT_EQ(deger("SELECT COUNT(*) FROM SozlesmeDetay WHERE SozlesmeID = 1").toInt(), 1);
+        // The window goes on showing the contract with its customer.
+        EXPECT_EQ(w->AktifSozlesmeID, 1);
+        EXPECT_EQ(w->lblToplam->text(), "Kayıt:  1 / 1");
+        EXPECT_EQ(w->txtMusteriNo->text(), "1");
+        EXPECT_EQ(w->cmbAd->currentText(), "Kaya Ali");
+        if (y.kayit)
+            EXPECT_TRUE(w->txtTarih->isVisible());
+    }
+    FaturaPenceresiKaydet({});
+}
+
+// "&Yeni Sözleşme Gir" leaves the amount boxes as the compute setting wants them, whatever
+// the contract shown before.
+TEST_F(Kayit, NewContractAmountBoxesFollowTheComputeSetting)
+{
+    struct Vaka {
+        bool ayar;           // [Sozlesme] Hesapla
+        int gosterilen;      // Hesapla of the contract shown before
+    };
+    for (const Vaka& v : {Vaka{false, 1}, Vaka{true, 0}}) {
+        SCOPED_TRACE(testing::Message() << "setting " << v.ayar << ", shown " << v.gosterilen);
+        ProgramAyarlari.Hesapla = v.ayar;
+        db::Baglanti().exec("UPDATE Sozlesme SET Hesapla = ?", {v.gosterilen});
+        ac(false);
+        ASSERT_EQ(ui::isLocked(w->txtTutar), v.gosterilen == 1);
+        bas("cmdNew");
+        EXPECT_EQ(w->HesaplaBayragi, v.ayar);
+        EXPECT_EQ(w->chkHesapla->isChecked(), v.ayar);
+        EXPECT_EQ(ui::isLocked(w->txtTutar), v.ayar);
+        EXPECT_EQ(ui::isLocked(w->txtFaizTutar), v.ayar);
+        EXPECT_TRUE(ui::isLocked(w->txtOdenecek));
+        if (v.ayar)
+            continue;
+        // Typed amounts are stored as typed.
+        adSec("Kaya Ali");
+        yaz(w->txtTarih, "05.03.2005", w->txtSozlesmeNo);
+        yaz(w->txtSozlesmeNo, "50", w->txtTutar);
+        yaz(w->txtTutar, "1000", w->txtFaizTutar);
+        yaz(w->txtFaizTutar, "50", w->txtFaizOran);
+        for (QLineEdit* t : {w->txtFaizOran, w->txtGecikmeOran, w->txtIskontoOran})
+            t->setText("0");
+        seam.clear();
+        ASSERT_TRUE(w->SozlesmeKaydet()) << seam.last().text.toStdString();
+        EXPECT_EQ(deger("SELECT Tutar || '/' || FaizTutar || '/' || Hesapla FROM Sozlesme WHERE SozlesmeNo = 50")
+                      .toString(),
+                  "1000.0/50.0/0");
+    }
+}
+
+// The header's currency is the stored one: shown, kept by a save and given to new documents.
+TEST_F(Kayit, StoredCurrencyIsShownAndKept)
+{
+    sozlesmeEkle({2, 1, "2005-03-02", 43});
+    db::Baglanti().exec("UPDATE Sozlesme SET Doviz = 'USD' WHERE SozlesmeID = 1");
+    sozlesmeEkle({3, 1, "2005-03-03", 44});
+    db::Baglanti().exec("UPDATE Sozlesme SET Doviz = 'EUR' WHERE SozlesmeID = 2");
+    // A code the currency table no longer lists.
+    db::Baglanti().exec("UPDATE Sozlesme SET Doviz = 'XYZ' WHERE SozlesmeID = 3");
+    ac(false);
+    struct Vaka {
+        qint32 id;
+        const char* doviz;
+    };
+    for (const Vaka& v : {Vaka{1, "USD"}, Vaka{2, "EUR"}, Vaka{3, "XYZ"}, Vaka{1, "USD"}}) {
+        SCOPED_TRACE(v.doviz);
+        ASSERT_TRUE(w->SozlesmeIDBul(v.id));
+        w->Goster();
+        EXPECT_EQ(w->cmbDoviz->currentText(), v.doviz);
+    }
+    // Saved with nothing changed, then a document added in the same visit.
+    bas("cmdEdit");
+    ASSERT_TRUE(w->SozlesmeKaydet());
+    EXPECT_EQ(deger("SELECT Doviz FROM Sozlesme WHERE SozlesmeID = 1").toString(), "USD");
+    bas("cmdEdit");
+    belgeYaz("15.04.2005", "500");
+    EXPECT_EQ(seam.shown().size(), 0u) << seam.last().text.toStdString();
+    EXPECT_EQ(deger("SELECT Doviz FROM SozlesmeDetay WHERE Meblag = 500").toString(), "USD");
+    EXPECT_EQ(deger("SELECT Doviz FROM Sozlesme WHERE SozlesmeID = 1").toString(), "USD");
+    bas("cmdCancel");
+    ASSERT_TRUE(w->SozlesmeIDBul(3));
+    w->Goster();
+    bas("cmdEdit");
+    ASSERT_TRUE(w->SozlesmeKaydet()) << seam.last().text.toStdString();
+    EXPECT_EQ(deger("SELECT Doviz FROM Sozlesme WHERE SozlesmeID = 3").toString(), "XYZ");
+}
+
+// Rates typed with a point are read as decimals, whether or not their box was left.
+TEST_F(Kayit, RateTypedWithAPointIsADecimal)
+{
+    ac(false);
+    bas("cmdEdit");
+    w->txtFaizOran->setText("1.5");
+    w->txtGecikmeOran->setText("2.25");
+    w->txtIskontoOran->setText("1.500");   // three digits after the point: thousands
+    ASSERT_TRUE(w->SozlesmeKaydet()) << seam.last().text.toStdString();
+    EXPECT_EQ(deger("SELECT FaizOran || '/' || GecikmeOran || '/' || IskontoOran FROM Sozlesme").toString(),
+              "1.5/2.25/1500.0");
+    // 1000 × 31 days × 1,5 × 12 / 36000.
+    EXPECT_DOUBLE_EQ(deger("SELECT FaizTutar FROM Sozlesme").toDouble(), 15.5);
+    EXPECT_EQ(w->txtFaizTutar->text(), "15,50");
+    EXPECT_EQ(w->txtFaizOran->text(), "1,5");
 }
 
 } // namespace

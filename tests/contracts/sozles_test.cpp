@@ -107,6 +107,35 @@ TEST_F(Pencere, ShowsAContractWithPositionSeriesAndValueDate)
     }
 }
 
+// The all-contracts list: by date, then series in Turkish order, then number.
+TEST_F(Pencere, AllContractsListOrdersSeriesTheTurkishWay)
+{
+    musteriEkle(1, "Kaya", "Ali");
+    struct Sozlesme {
+        qint32 id;
+        const char* tarih;
+        const char* seri;
+        qint32 no;
+    };
+    const Sozlesme sozlesmeler[] = {
+        {1, "2005-03-01", "D", 1}, {2, "2005-03-01", "c", 1}, {3, "2005-03-01", "Ç", 1},
+        {4, "2005-03-01", "C", 2}, {5, "2005-03-01", "C", 1}, {6, "2005-02-28", "Z", 9},
+        {7, "2005-03-01", "İ", 1}, {8, "2005-03-01", "I", 1},
+    };
+    for (const Sozlesme& s : sozlesmeler)
+        db::Baglanti().exec("INSERT INTO Sozlesme (SozlesmeID, SozlesmeSeri, SozlesmeNo, MusteriNo, Tarih, Doviz,"
+                            " Hesapla) VALUES (?, ?, ?, 1, ?, 'TRL', 1)",
+                            {qlonglong(s.id), QString::fromUtf8(s.seri), qlonglong(s.no), QString::fromLatin1(s.tarih)});
+    ac(false);
+    std::vector<qint32> sira;
+    for (int i = 0; i < 8; ++i) {
+        sira.push_back(w->AktifSozlesmeID);
+        bas("cmdNext");
+    }
+    // A letter in either case before the next letter; of one letter the small one first.
+    EXPECT_EQ(sira, (std::vector<qint32>{6, 2, 5, 4, 3, 1, 8, 7}));
+}
+
 TEST_F(Pencere, DocumentGridColumnsDayCountAndCollectionState)
 {
     musteriEkle(1, "Kaya", "Ali");

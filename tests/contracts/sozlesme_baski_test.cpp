@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 #include "contracts/SozlesmeYazdir.h"
 #include "contracts/frmSozles.h"
 #include "core/Uygulama.h"
-#include "platform/Codepage.h"
 #include "platform/Windows.h"
 #include "support/Frame.h"
 #include "core/Ayarlar.h"
@@ -193,22 +193,45 @@ TEST_F(Baski, LayoutTablePrintoutReachesThePortWhole)
     EXPECT_EQ(beklemeler, 1);
 }
 
+// The words of 8.703,77 in the printer's letters.
+const QByteArray kNetYazi = "SEK\x98ZB\x98NYED\x98Y\x9AZ\x9A\x80 Yeni Lira YETM\x98\x9EYED\x98 Yeni Kuru\x9F";
+
 TEST_F(Baski, DeliveredLayoutAndFixedLayoutBothPrint)
 {
     baski::ucBelge();
-    for (bool sabit : {false, true}) {
-        SCOPED_TRACE(sabit);
+    // Net of 10.000,00 less the interest of 1.234,50 and the tax of 61,73, in figures and in
+    // words; the day text as just written back.
+    struct Satir {
+        int no;   // from 0
+        QByteArray metin;
+    };
+    const struct {
+        bool sabit;
+        std::vector<Satir> satirlar;
+        int satirSayisi;
+    } durumlar[] = {
+        {false,
+         {{28, "Toplam Tutar          :" + sp(9) + "10.000,00"},
+          {30, "Gun                   : Muhtelif"},
+          {32, "BSMV                  :" + sp(13) + "61,73"},
+          {33, "Odenecek Tutar        :" + sp(10) + "8.703,77"},
+          {38, "\x0FYalniz : " + kNetYazi + "\x12"}},
+         49},
+        {true, {{36, sp(45) + "(8.703,77)"}, {38, sp(25) + kNetYazi}, {49, sp(23) + "Muhtelif"}}, 60 + 21 + 56 + 65},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.sabit);
         beklemeler = 0;
-        EXPECT_TRUE(bas(sabit));
-        const SozlesmeBaskiVerisi v = SozlesmeBaskiOku(db::Baglanti(), baski::kSozlesme);
-        const prn::Cikti c = sabit ? SozlesmeSabitCiktisi(v) : SozlesmeCiktisi(v, {0, true});
-        EXPECT_EQ(oku(dosya()), c.tumu());
+        EXPECT_TRUE(bas(d.sabit));
         EXPECT_EQ(beklemeler, 1);
+        QList<QByteArray> satirlar = oku(dosya()).split('\n');
+        ASSERT_EQ(satirlar.takeLast(), "");   // every line ends with CR LF
+        EXPECT_EQ(satirlar.size(), d.satirSayisi);
+        for (const Satir& s : d.satirlar) {
+            ASSERT_LT(s.no, satirlar.size());
+            EXPECT_EQ(satirlar[s.no], s.metin + "\r") << s.no;
+        }
     }
-    // The fixed layout's words line and day line carry what was just written back.
-    const QList<QByteArray> satirlar = oku(dosya()).split('\n');
-    EXPECT_EQ(satirlar[38], sp(25) + YaziciKarakter(YaziylaTutar(8703.77)) + "\r");
-    EXPECT_EQ(satirlar[49], sp(23) + "Muhtelif\r");
 }
 
 TEST_F(Baski, PortFailureIsReportedNotSuccess)
@@ -225,8 +248,11 @@ TEST_F(Baski, ContractWindowPrintsEitherLayoutToTheFile)
     baski::ucBelge();
     baski::tanim({{1, 1, "T", "No:"}, {1, 2, "B", "SozlesmeNo"}, {1, 3, "S", {}, 1}, {1, 4, "B", "Gun"},
                   {2, 1, "D", "K10", 0, 0}});
-    const bool eskiMod = MusteriModu;
+    const bool eskiMod = MusteriModu, eskiYtl = YTLModu;
     MusteriModu = false;
+    YTLModu = true;   // as the settings loader leaves it
+    ProgramAyarlari.HaftaSonu = false;
+    ProgramAyarlari.OrtalamaGun = false;
     frmSozles::BekleAdimiAyarla(0);
     test::Frame frame;
     SozlesmePencereleriniKaydet();
@@ -235,23 +261,28 @@ TEST_F(Baski, ContractWindowPrintsEitherLayoutToTheFile)
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->AktifSozlesmeID, baski::kSozlesme);
     ASSERT_TRUE(w->cmdYazdir->isEnabled());
+    // The window computes from the documents: 37 days for 250,50 and 53 for 1.500,75 from
+    // 12.05.2005 with 3 extra days, at 4,5 a month: interest 133,21, net 1.618,04; less the
+    // tax of 61,73 the words are of 1.556,31.
+    EXPECT_EQ(w->txtOdenecek->text(), "1.618,04");
+    const QByteArray yazi = "B\x98NBE\x9EY\x9AZELL\x98" "ALTI Yeni Lira OTUZB\x98R Yeni Kuru\x9F";
 
     ProgramAyarlari.SabitDuzen = false;
     w->cmdYazdir->click();
     EXPECT_EQ(seam.last().title, "YAZICI SEÇİMİ");
     const QByteArray cizgi(18, char(0xC4)), ciftCizgi(18, char(0xCD));
-    EXPECT_EQ(oku(dosya()), "No:12 " + cp::toWindows1254(w->GunYazisi) + "\r\n\x0F\r\nAli Veli " + sp(13) +
+    EXPECT_EQ(oku(dosya()), "No:12 Muhtelif\r\n\x0F\r\nAli Veli " + sp(13) +
                                 "250,50\r\n\x9E" "ahin Ltd" + sp(11) + "1.500,00\r\n" + sp(25) + ",75\r\n" + sp(10) +
                                 cizgi + "\r\n" + sp(20) + "1.751,25\r\n" + sp(10) + ciftCizgi + "\r\n\x12\r\n");
-    EXPECT_EQ(deger("SELECT Yaziyla FROM Sozlesme WHERE SozlesmeID = 7"), YaziylaTutar(w->OdenecekTutar - 61.73));
-    EXPECT_EQ(deger("SELECT Gun FROM Sozlesme WHERE SozlesmeID = 7"), w->GunYazisi);
+    EXPECT_EQ(YaziciKarakter(deger("SELECT Yaziyla FROM Sozlesme WHERE SozlesmeID = 7")), yazi);
+    EXPECT_EQ(deger("SELECT Gun FROM Sozlesme WHERE SozlesmeID = 7"), "Muhtelif");
 
     ProgramAyarlari.SabitDuzen = true;
     w->cmdYazdir->click();
     const QList<QByteArray> satirlar = oku(dosya()).split('\n');
     ASSERT_EQ(satirlar.size(), 60 + 18 + 3 + 56 + 65 + 1);
     EXPECT_EQ(satirlar[0], "\x1B%9\x05\r");
-    EXPECT_EQ(satirlar[38], sp(25) + YaziciKarakter(YaziylaTutar(w->OdenecekTutar - 61.73)) + "\r");
+    EXPECT_EQ(satirlar[38], sp(25) + yazi + "\r");
     EXPECT_EQ(satirlar[60 + 14], "Ali Veli G\x8D" "da Pazarlama" + sp(5) + sp(14) + sp(14) + sp(19) + sp(15) + "15.06.2005  " +
                                      sp(12) + "250,50\r");
     EXPECT_TRUE(w->isEnabled());
@@ -260,6 +291,7 @@ TEST_F(Baski, ContractWindowPrintsEitherLayoutToTheFile)
     ui::unregisterWindow(QStringLiteral("frmSipYazTanim"));
     SozlesmeYaziciKaydet({});
     MusteriModu = eskiMod;
+    YTLModu = eskiYtl;
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 #include "contracts/Dialog.h"
 #include "contracts/Pencereler.h"
 #include "contracts/Tahsilat.h"
+#include "core/Genel.h"
 #include "core/Yukselt.h"
 #include "contracts/frmTahsilat.h"
 
+#include "platform/Controls.h"
 #include "platform/Grid.h"
 #include "platform/ReportPreview.h"
 #include "platform/Windows.h"
@@ -150,7 +152,7 @@ class TahsilatTarih : public Tahsilat, public ::testing::WithParamInterface<Tari
 TEST_P(TahsilatTarih, DateBoxRule)
 {
     QLineEdit kutu(QString::fromUtf8(GetParam().yazilan));
-    EXPECT_EQ(OdemeTarihiKontrol(&kutu), GetParam().kabul);
+    EXPECT_EQ(TarihKontrol2000(&kutu), GetParam().kabul);
     EXPECT_EQ(kutu.text(), QString::fromUtf8(GetParam().sonra));
     if (GetParam().kabul) {
         EXPECT_TRUE(seam.shown().empty());
@@ -167,8 +169,8 @@ INSTANTIATE_TEST_SUITE_P(Tablo, TahsilatTarih,
                                            TarihVakasi{"shortForm", "5.3.26", true, "05.03.2026"},
                                            TarihVakasi{"slashes", "05/03/2026", true, "05.03.2026"},
                                            TarihVakasi{"firstDayOf2000", "01/01/2000", true, "01.01.2000"},
-                                           TarihVakasi{"before2000", "31/12/1999", false, "31/12/1999"},
-                                           TarihVakasi{"twoDigit1999", "12/12/99", false, "12/12/99"},
+                                           TarihVakasi{"before2000", "31/12/1999", false, "31.12.1999"},
+                                           TarihVakasi{"twoDigit1999", "12/12/99", false, "12.12.1999"},
                                            TarihVakasi{"noLeapDay", "29/02/2025", false, "29/02/2025"},
                                            TarihVakasi{"noSuchDay", "30/02/2026", false, "30/02/2026"},
                                            TarihVakasi{"words", "yarın", false, "yarın"}),
@@ -199,9 +201,11 @@ class TahsilatPenceresi : public Tahsilat {
 protected:
     std::unique_ptr<test::Frame> cerceve;
     QPointer<frmTahsilat> w;
+    virtual void ekle() {}   // documents beyond the book's, before the window opens
     void SetUp() override
     {
         Tahsilat::SetUp();
+        ekle();
         cerceve = std::make_unique<test::Frame>(QSize(1024, 768));
         SozlesmePencereleriniKaydet();
         w = qobject_cast<frmTahsilat*>(ui::showChild(QStringLiteral("frmTahsilat")));
@@ -229,6 +233,55 @@ protected:
         ASSERT_TRUE(rs->find(QStringLiteral("GirisNo"), giris));
     }
 };
+
+// A bank typed in several letter cases is one bank: one entry in the list, under the spelling
+// most documents carry, and the filter finds every spelling (by Turkish rules: dotless I is
+// another letter).
+class TahsilatBankaYazilisi : public TahsilatPenceresi {
+protected:
+    void ekle() override
+    {
+        fikstur::belge({1, "A ", 7, "Çek", "B", "garanti", "2026-03-02", 0, 200, "2026-03-02", "7"});
+        fikstur::belge({1, "A ", 7, "Çek", "B", "GARANTİ", "2026-03-03", 0, 300, {}, "8"});
+        fikstur::belge({1, "A ", 7, "Çek", "B", "Garanti", "2026-03-04", 0, 400, {}, "9"});
+        fikstur::belge({1, "A ", 7, "Çek", "B", "İŞ BANKASI", "2026-03-06", 0, 50, {}, "10"});
+        fikstur::belge({1, "A ", 7, "Çek", "B", "IŞ BANKASI", "2026-03-07", 0, 60, {}, "11"});
+    }
+};
+
+TEST_F(TahsilatBankaYazilisi, OneEntryPerBankAndItsFilterMatchesEverySpelling)
+{
+    const QStringList bankalar{"Hepsi", "Akbank", "Çağ Bank", "Garanti", "IŞ BANKASI", "İş Bankası", "Ziraat"};
+    QStringList liste;
+    for (int i = 0; i < w->cmbBanka->count(); ++i)
+        liste << w->cmbBanka->itemText(i);
+    EXPECT_EQ(liste, bankalar);
+
+    const struct {
+        const char* banka;
+        std::vector<qlonglong> giris;
+    } vakalar[] = {
+        {"Garanti", {1, 7, 8, 9}}, {"garanti", {1, 7, 8, 9}}, {"GARANTİ", {1, 7, 8, 9}},
+        {"iş bankası", {3, 10}},   {"IŞ BANKASI", {11}},
+    };
+    for (const auto& v : vakalar) {
+        SCOPED_TRACE(v.banka);
+        const auto rs = TahsilatListesi(db::Baglanti(), TahsilatKosuluOlustur(filtre("", "", v.banka)));
+        EXPECT_EQ(girisler(*rs), v.giris);
+    }
+
+    // Through the window: the listing and its totals cover every spelling.
+    w->txtTarih[0]->clear();
+    w->txtTarih[1]->clear();
+    ASSERT_TRUE(ui::setListText(w->cmbBanka, QStringLiteral("Garanti")));
+    test::click(w->cmdListe);
+    isle();
+    EXPECT_EQ(girisler(*w->liste()), (std::vector<qlonglong>{1, 7, 8, 9}));
+    EXPECT_EQ(w->txtTopAdet->text(), "2");
+    EXPECT_EQ(w->txtTopTutar->text(), "1.200,00");
+    EXPECT_EQ(w->txtSizAdet->text(), "2");
+    EXPECT_EQ(w->txtSizTutar->text(), "700,00");
+}
 
 TEST_F(TahsilatPenceresi, OpensWithTheDefaultListing)
 {

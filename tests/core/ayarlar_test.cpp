@@ -1,6 +1,6 @@
 // The settings loader, the configuration folder and the thousands separator.
 #include "core/Ayarlar.h"
-#include "platform/Printer.h"
+#include "platform/Dosya.h"
 
 #include "platform/Locale.h"
 #include "support/Seam.h"
@@ -367,7 +367,7 @@ TEST_F(AyarlarTest, FileThatIsNoSettingsFileGivesTheDefaultsWithOneNotice)
         QFile::remove(IniDosya);
         if (!d.icerik.isEmpty())
             put(d.icerik);
-        prn::setKorunanDosyalar({});
+        dosya::setKorunanDosyalar({});
         AyarOku();
         EXPECT_EQ(ProgramAyarlari.BasBosluk, d.basBosluk);
         EXPECT_EQ(!AyarDosyasiNotu().isEmpty(), d.notVar);
@@ -375,8 +375,8 @@ TEST_F(AyarlarTest, FileThatIsNoSettingsFileGivesTheDefaultsWithOneNotice)
             EXPECT_TRUE(AyarDosyasiNotu().startsWith(IniDosya + " bir ayar dosyası değil")) << AyarDosyasiNotu().toStdString();
             EXPECT_FALSE(AyarDosyasiNotu().contains('\n'));
         }
-        // The printer ports refuse the settings file from every load on.
-        EXPECT_EQ(prn::korunanDosyalar(), QStringList{IniDosya});
+        // No printer name and no other writer may touch the settings file from every load on.
+        EXPECT_TRUE(dosya::korunanDosyalar().contains(IniDosya));
     }
 }
 

@@ -2,7 +2,9 @@
 #include "core/Ayarlar.h"
 #include "core/Bakim.h"
 #include "platform/Database.h"
+#include "platform/Progress.h"
 #include "platform/Windows.h"
+#include "support/DoluDisk.h"
 #include "support/Fixture.h"
 #include "support/Seam.h"
 
@@ -15,6 +17,8 @@
 #include <QMdiSubWindow>
 #include <gtest/gtest.h>
 #include <csignal>
+#include <functional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -235,6 +239,64 @@ TEST_F(AyarYedek, YazilamayanYedekBildirilir)
     }
 }
 
+TEST_F(AyarYedek, DuzenDosyasiBaglantiyaBoruyaYazilmazDoluDiskteEskisiKalir)
+{
+    const QString tanim = env.dir() + "/SozlesmeTanim.txt";
+    for (int i = 1; i <= 60; ++i)
+        satirEkle({i, i, 1, "T", QString(40, QChar('x')), 40, 0, "TURKCE"});
+    const QByteArray vtOnce = oku(env.dbPath());
+    struct Durum {
+        const char* ad;
+        std::function<void()> hazirla;
+        const char* neden;            // in the message, in Turkish
+        std::function<void()> sonra;  // what must hold afterwards
+    } durumlar[] = {
+        {"a link to the database",
+         [&] { ASSERT_EQ(::symlink(QFile::encodeName(env.dbPath()).constData(), QFile::encodeName(tanim).constData()), 0); },
+         "sembolik bağlantı",
+         [&] {
+             EXPECT_TRUE(QFileInfo(tanim).isSymLink());
+             EXPECT_EQ(oku(env.dbPath()), vtOnce);
+         }},
+        {"a FIFO without a reader", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(tanim).constData(), 0644), 0); }, "FIFO",
+         [&] { EXPECT_FALSE(QFileInfo(tanim).isFile()); }},
+        {"a full disk",
+         [&] {
+             QFile f(tanim);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("önceki dışa aktarım\r\n");
+         },
+         "Dosya çok büyük", [&] { EXPECT_EQ(oku(tanim), QByteArray("önceki dışa aktarım\r\n")); }},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        QFile::remove(tanim);
+        d.hazirla();
+        seam.clear();
+        {
+            test::DoluDisk dolu;   // the settings backup fits, the export does not
+            AyarYedekAl();
+        }
+
+        ASSERT_EQ(seam.shown().size(), 1u);
+        EXPECT_TRUE(seam.last().text.startsWith("Bir Hata Oluştu\n")) << seam.last().text.toStdString();
+        EXPECT_TRUE(seam.last().text.contains("SozlesmeTanim.txt")) << seam.last().text.toStdString();
+        EXPECT_TRUE(seam.last().text.contains(QString::fromUtf8(d.neden))) << seam.last().text.toStdString();
+        d.sonra();
+        EXPECT_EQ(QDir(env.dir()).entryList({".doruval-*"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+}
+
+TEST_F(AyarYedek, IlerlemePenceresiNeYazildiginiSoyler)
+{
+    ui::ilerlemeKaydiniSil();
+    AyarYedekAl();
+    EXPECT_EQ(ui::ilerlemeKaydi(), (QStringList{"Ayarların yedeği alınıyor: Yedek_Doruval.ini",
+                                                "Sözleşme alanları yazılıyor: SozlesmeTanim.txt"}));
+    EXPECT_EQ(ui::Ilerleme::acik(), nullptr);
+    EXPECT_EQ(seam.last().text, "Ayarların Yedeği Alındı");
+}
+
 // ---------------------------------------------------------------- compaction
 
 TEST(Bakim, DosyaAdlari)
@@ -275,6 +337,25 @@ protected:
     test::Env env;
     test::ScriptedSeam seam;
 };
+
+TEST_F(Sikistirma, IlerlemePenceresiHerAdimiSayar)
+{
+    ui::ilerlemeKaydiniSil();
+    std::vector<std::pair<long long, long long>> sayimlar;   // (done, total) at each step
+    VeriTabaniBakimi(gun, [&](BakimAdimi) {
+        ASSERT_NE(ui::Ilerleme::acik(), nullptr);
+        sayimlar.emplace_back(ui::Ilerleme::acik()->tamam(), ui::Ilerleme::acik()->toplam());
+    });
+    EXPECT_EQ(ui::Ilerleme::acik(), nullptr);   // closed before the closing message
+    EXPECT_EQ(seam.last().text, "Veri Tabanı Bakımı Yapıldı");
+    const std::vector<std::pair<long long, long long>> beklenen = {{0, 7}, {1, 7}, {2, 7}, {3, 7},
+                                                                   {4, 7}, {5, 7}, {6, 7}};
+    EXPECT_EQ(sayimlar, beklenen);
+    const QStringList kayit = ui::ilerlemeKaydi();
+    EXPECT_TRUE(kayit.contains("Veri tabanı bakımı: veri tabanı sıkıştırılıyor")) << kayit.join('|').toStdString();
+    EXPECT_TRUE(kayit.contains("Veri tabanı bakımı: günün yedeği alınıyor")) << kayit.join('|').toStdString();
+    EXPECT_EQ(musteriler(vt()), QStringList{"Birinci"});
+}
 
 TEST_F(Sikistirma, OncekiDosyaTarihliAdlaKalir)
 {

@@ -9,6 +9,7 @@
 #include "customers/frmFirma.h"
 #include "platform/Database.h"
 #include "platform/Windows.h"
+#include "support/Events.h"
 #include "support/Fixture.h"
 #include "support/Seam.h"
 
@@ -16,6 +17,8 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFrame>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -374,12 +377,13 @@ TEST_F(Baslangic, CompanyRecordEnteredAfterAFirmaFailure)
     ASSERT_EQ(ana->durum(), BaslangicDurumu::Hazir);
     EXPECT_EQ(ana->windowTitle(), baslik);
 
+    // A new name shows in the title at once; the background keeps the name it was made with.
     firmaKaydet("Yeni Ad", "CD", "FB");
-    EXPECT_EQ(ana->windowTitle(), baslik);
-    EXPECT_EQ(FirmaAdi, "Güven Finans");
+    EXPECT_EQ(ana->windowTitle(), "Yeni Ad - YTL Doruval Bilgi İşlem Sistemi. V.2.3");
+    EXPECT_EQ(FirmaAdi, "Yeni Ad");
     EXPECT_EQ(FirmaSozlesmeSeri, "CD");
     EXPECT_EQ(FirmaFaturaSeri, "FB");
-    auto* arka = qobject_cast<frmbackground*>(ui::openWindow("frmbackground"));
+    frmbackground* arka = ana->ArkaPlanPenceresi();
     ASSERT_NE(arka, nullptr);
     EXPECT_EQ(arka->Label1->text(), "Güven Finans\n YTL Bilgi Sistemi");
 }
@@ -458,20 +462,46 @@ TEST_F(Baslangic, ContractItemsSetTheCustomerMode)
     EXPECT_EQ(ana->mdiArea->activeSubWindow()->widget(), ui::openWindow("frmSozles"));
 }
 
-TEST_F(Baslangic, BackgroundFillsTheClientAreaAndComesForwardOnResize)
+// A window made by a later part of the program, with a box that holds the focus.
+struct Calisan : QWidget {
+    QLineEdit* kutu = new QLineEdit(this);
+    Calisan() { resize(300, 200); }
+};
+
+// The working window whose frame is shown at a point of the client area (nullptr: none).
+QWidget* gorunen(QMdiArea* alan, QPoint p)
+{
+    QWidget* w = alan->viewport()->childAt(p);
+    for (; w; w = w->parentWidget())
+        if (auto* s = qobject_cast<QMdiSubWindow*>(w))
+            return s->widget();
+    return nullptr;
+}
+
+// A press and release where the operator clicks: on whatever the window system finds there.
+void tikla(QMdiArea* alan, QPoint p)
+{
+    QWidget* vp = alan->viewport();
+    QWidget* hedef = vp->childAt(p);
+    if (!hedef)
+        hedef = vp;
+    test::clickAt(hedef, hedef->mapFrom(vp, p));
+    QApplication::processEvents();
+}
+
+TEST_F(Baslangic, BackgroundFillsTheClientAreaBeneathTheWorkingWindows)
 {
     test::Env env(true, true);
     db::Baglanti().exec("UPDATE Firma SET Soyadi = 'Güven Finans'");
     baslat();
-    ui::registerWindow("frmHesap", [] { return new Sahte(nullptr); });
+    ui::registerWindow("frmHesap", [] { return new Calisan; });
     ana->resize(1100, 800);
     QApplication::processEvents();
 
-    auto* arka = qobject_cast<frmbackground*>(ui::openWindow("frmbackground"));
+    frmbackground* arka = ana->ArkaPlanPenceresi();
     ASSERT_NE(arka, nullptr);
-    QWidget* cerceve = arka->parentWidget();
-    EXPECT_EQ(cerceve->pos(), QPoint(0, 0));
-    EXPECT_EQ(cerceve->size(), ana->mdiArea->viewport()->size());
+    QWidget* vp = ana->mdiArea->viewport();
+    EXPECT_EQ(arka->geometry(), vp->rect());
     EXPECT_EQ(arka->Label1->text(), "Güven Finans\n YTL Bilgi Sistemi");
     EXPECT_EQ(arka->Label1->x(), (arka->width() - arka->Label1->width()) / 2);
     EXPECT_EQ(arka->Label1->width(), ui::twipsToPixels(10155));
@@ -482,40 +512,79 @@ TEST_F(Baslangic, BackgroundFillsTheClientAreaAndComesForwardOnResize)
         EXPECT_EQ(cizgiler[i]->width(), arka->Label1->width());
         EXPECT_EQ(cizgiler[i]->y(), ui::twipsToPixels(4620 + 60 * i));
     }
+    // No child window of its own: nothing can bring it forward or hand it the focus.
+    EXPECT_TRUE(ana->mdiArea->subWindowList().isEmpty());
 
-    ui::showChild("frmHesap");
-    EXPECT_NE(ana->mdiArea->activeSubWindow(), cerceve);
+    auto* calisan = static_cast<Calisan*>(ui::showChild("frmHesap"));
+    ASSERT_NE(calisan, nullptr);
+    QMdiSubWindow* cerceve = ana->mdiArea->activeSubWindow();
+    ASSERT_EQ(cerceve->widget(), calisan);
+    cerceve->move(20, 20);
+    calisan->kutu->setFocus();
+    QApplication::processEvents();
+    const QPoint icinde = cerceve->geometry().center();
+    const QPoint bos = QPoint(vp->width() - 5, vp->height() - 5);
+    ASSERT_FALSE(cerceve->geometry().contains(bos));
+
+    auto onde = [&](const char* ne) {
+        SCOPED_TRACE(ne);
+        EXPECT_EQ(gorunen(ana->mdiArea, icinde), calisan);
+        EXPECT_EQ(ana->mdiArea->activeSubWindow(), cerceve);
+        EXPECT_TRUE(calisan->isVisible());
+        EXPECT_EQ(arka->geometry(), vp->rect());
+    };
+    onde("shown");
+    tikla(ana->mdiArea, bos);
+    onde("click on the empty part");
     ana->resize(1000, 700);
     QApplication::processEvents();
-    EXPECT_EQ(ana->mdiArea->activeSubWindow(), cerceve);
-    EXPECT_EQ(cerceve->size(), ana->mdiArea->viewport()->size());
+    onde("frame resized");
+
     // The text was set once and is not refreshed.
     FirmaAdi = "Yeni Ad";
     ana->resize(1050, 750);
+    QApplication::processEvents();
     EXPECT_EQ(arka->Label1->text(), "Güven Finans\n YTL Bilgi Sistemi");
 }
 
-TEST_F(Baslangic, SettingsWindowOfAFailedStartStaysInFrontOfTheBackground)
+TEST_F(Baslangic, SettingsWindowOfAFailedStartStaysInFront)
 {
     test::Env env(false, false);
     baslat();
     QWidget* ayar = ui::openWindow("frmIni");
     ASSERT_NE(ayar, nullptr);
-    auto ustteki = [&] { return ana->mdiArea->subWindowList(QMdiArea::StackingOrder).last()->widget(); };
-    EXPECT_EQ(ustteki(), ayar);
     EXPECT_EQ(ana->mdiArea->activeSubWindow()->widget(), ayar);
     // Placed on the frame as shown, not on the frame still being made.
     EXPECT_GE(ayar->parentWidget()->y(), 0);
     EXPECT_GE(ayar->parentWidget()->x(), 0);
     ana->resize(900, 650);  // the window manager's later resizes
     QApplication::processEvents();
-    EXPECT_EQ(ustteki(), ayar);
-    // Once closed, the background comes forward as on every resize.
-    ayar->close();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ana->resize(1000, 700);
-    QApplication::processEvents();
-    EXPECT_EQ(ustteki(), ui::openWindow("frmbackground"));
+    EXPECT_EQ(gorunen(ana->mdiArea, ayar->parentWidget()->geometry().center()), ayar);
+    EXPECT_EQ(ana->mdiArea->activeSubWindow()->widget(), ayar);
+}
+
+// The program's icon on its windows (not the toolkit's), and the toolkit's own texts in Turkish.
+TEST_F(Baslangic, StartUpGivesTheProgramsIconAndTheToolkitsTurkishTexts)
+{
+    UygulamaHazirla();
+    const QImage simge = ProgramSimgesi().pixmap(32, 32).toImage();
+    ASSERT_FALSE(simge.isNull());
+    test::Env env(true, true);
+    baslat();
+    ui::registerWindow("frmHesap", [] { return new Calisan; });
+    QWidget* w = ui::showChild("frmHesap");
+    ASSERT_NE(w, nullptr);
+    for (QWidget* pencere : {static_cast<QWidget*>(ana.get()), w->parentWidget()}) {
+        SCOPED_TRACE(pencere->metaObject()->className());
+        EXPECT_EQ(pencere->windowIcon().pixmap(32, 32).toImage(), simge);
+    }
+    const std::pair<const char*, const char*> metinler[] = {
+        {"QLineEdit", "&Copy"}, {"QLineEdit", "&Paste"}, {"QPlatformTheme", "Cancel"},
+        {"QPlatformTheme", "Save"}, {"QPrintDialog", "Print"}, {"QFileDialog", "&Open"},
+    };
+    for (auto [baglam, metin] : metinler)
+        EXPECT_NE(QCoreApplication::translate(baglam, metin), QString::fromLatin1(metin)) << baglam << " " << metin;
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "İptal");
 }
 
 TEST_F(Baslangic, ClosingTheFrameClosesEachChildThroughItsOwnClose)

@@ -90,15 +90,31 @@ protected:
     QMdiArea* alan = cerceve.area;
 };
 
-TEST_F(Ayarlar, NoFileShowsTheWindowsOwnDefaultsAndSavesThem)
+// Every value of the record, to compare two loads.
+QStringList kayit(const ProgramAyarlariT& a)
+{
+    QStringList s;
+    for (int v : {a.BasBosluk, a.SonBosluk, a.IlaveGun, a.IsimBas, a.TarihAtla, a.VergiAtla, a.TarihBas, a.VergiBas,
+                  a.TutarSatirAtla, a.TutarBas, a.DetaySatirAtla, a.YeniSayfaAtla, a.DetayBasBosluk, a.DetayLimit})
+        s << QString::number(v);
+    for (bool b : {a.HaftaSonu, a.Sayfabasi, a.MasrafGoster, a.SadeceGoster, a.PulBedeli, a.Hesapla, a.OrtalamaGun,
+                   a.DetayToplamYaz, a.SabitDuzen})
+        s << (b ? "on" : "off");
+    return s << a.SozlesmeYazici << a.FaturaYazici;
+}
+
+// A fresh installation: the window shows the values the program computes with, and saving
+// it unchanged changes nothing.
+TEST_F(Ayarlar, NoFileShowsTheValuesInEffectAndSavingChangesNothing)
 {
     yukle();
     EXPECT_EQ(ProgramAyarlari.BasBosluk, 11);
     EXPECT_EQ(ProgramAyarlari.IlaveGun, 3);
+    const QStringList once = kayit(ProgramAyarlari);
     frmIni* f = ac();
-    EXPECT_EQ(f->txtBasBosluk->text(), "15");
+    EXPECT_EQ(f->txtBasBosluk->text(), "11");
     EXPECT_EQ(f->txtSonBosluk->text(), "10");
-    EXPECT_EQ(f->txtIlave->text(), "1");
+    EXPECT_EQ(f->txtIlave->text(), "3");
     EXPECT_EQ(f->cmbFatura->currentText(), "LPT2");
     EXPECT_EQ(f->txtFatura->text(), "LPT2");
     EXPECT_TRUE(f->txtFatura->isHidden());
@@ -119,10 +135,16 @@ TEST_F(Ayarlar, NoFileShowsTheWindowsOwnDefaultsAndSavesThem)
     f->cmdKaydet->click();
     EXPECT_TRUE(seam.shown().empty());
     EXPECT_EQ(ui::openWindow("frmIni"), nullptr);
-    EXPECT_EQ(IniOku(IniDosya, "Fatura", "BasBosluk", "?"), "15");
-    EXPECT_EQ(IniOku(IniDosya, "Hesap", "IlaveGun", "?"), "1");
-    EXPECT_EQ(ProgramAyarlari.BasBosluk, 15);
-    EXPECT_EQ(ProgramAyarlari.IlaveGun, 1);
+    EXPECT_EQ(IniOku(IniDosya, "Fatura", "BasBosluk", "?"), "11");
+    EXPECT_EQ(IniOku(IniDosya, "Hesap", "IlaveGun", "?"), "3");
+    EXPECT_EQ(kayit(ProgramAyarlari), once);
+    // The same with a record that failed to load: the window falls back on the same values.
+    AyarlarYuklendi = false;
+    QFile::remove(IniDosya);
+    f = ac();
+    f->cmdKaydet->click();
+    ASSERT_TRUE(seam.shown().empty());
+    EXPECT_EQ(kayit(ProgramAyarlari), once);
 
     // Every key, each section's keys in the order they are written.
     const auto sira = anahtarSirasi(IniDosya);
@@ -230,20 +252,64 @@ TEST_F(Ayarlar, DocumentLimitBelowTwoShownAsReadButRecordTakesTwo)
     }
 }
 
-TEST_F(Ayarlar, ActivationReloadsUnsavedChanges)
+// What was typed stays over a visit to the layout editor or another window, until "Kaydet"
+// writes it or "Vazgeç" drops it.
+TEST_F(Ayarlar, TypedValuesStayUntilSavedOrCancelled)
+{
+    yukle();
+    ui::registerWindow("frmSipYazTanim", [] { return new QWidget; });
+    auto yazilanlar = [](frmIni* f) {
+        f->txtIsimBas->setText("9");
+        f->txtBasBosluk->setText("77");
+        f->txtIlave->setText("5");
+        f->chkHaftaSonu->setChecked(true);
+        ui::setListText(f->cmbFatura, "Diğer");
+        f->txtFatura->setText("kuyruk");
+        ui::setListText(f->cmbSozlesme, "LPT3");
+    };
+    auto gosterilen = [](frmIni* f) {
+        return QStringList{f->txtIsimBas->text(), f->txtBasBosluk->text(), f->txtIlave->text(),
+                           f->chkHaftaSonu->isChecked() ? "on" : "off", f->cmbFatura->currentText(),
+                           f->txtFatura->text(), f->cmbSozlesme->currentText(), f->txtSozlesme->text()};
+    };
+    const QStringList beklenen{"9", "77", "5", "on", "Diğer", "kuyruk", "LPT3", "LPT3"};
+    for (bool kaydet : {false, true}) {
+        SCOPED_TRACE(kaydet ? "Kaydet" : "Vazgeç");
+        frmIni* f = ac();
+        yazilanlar(f);
+        f->cmdSipTanim->click();
+        ASSERT_NE(ui::openWindow("frmSipYazTanim"), nullptr);
+        ui::showChild("frmIni");
+        EXPECT_EQ(gosterilen(f), beklenen);
+        ui::showChild("frmBaska");
+        ui::showChild("frmIni");
+        EXPECT_EQ(gosterilen(f), beklenen);
+        (kaydet ? f->cmdKaydet : f->cmdVazgec)->click();
+        ASSERT_TRUE(seam.shown().empty());
+        EXPECT_EQ(ui::openWindow("frmIni"), nullptr);
+        EXPECT_EQ(QFile::exists(IniDosya), kaydet);
+    }
+    EXPECT_EQ(IniOku(IniDosya, "Fatura", "Printer", "?"), "kuyruk");
+    EXPECT_EQ(IniOku(IniDosya, "Sozlesme", "Printer", "?"), "LPT3");
+    EXPECT_EQ(ProgramAyarlari.IsimBas, 9);
+    EXPECT_EQ(ProgramAyarlari.IlaveGun, 5);
+    // Opened again, it shows the file.
+    frmIni* f = ac();
+    EXPECT_EQ(gosterilen(f), beklenen);
+}
+
+// Enter on a focused button of this child window presses it.
+TEST_F(Ayarlar, EnterOnTheFocusedButtonPressesIt)
 {
     yukle();
     frmIni* f = ac();
-    f->txtIsimBas->setText("99");
-    f->txtBasBosluk->setText("77");
-    ui::showChild("frmBaska");
-    ui::showChild("frmIni");
-    EXPECT_EQ(f->txtIsimBas->text(), "24");
-    EXPECT_EQ(f->txtBasBosluk->text(), "15");
-    // "Vazgeç" writes nothing.
-    f->cmdVazgec->click();
+    f->txtBasBosluk->setText("12");
+    f->cmdKaydet->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), f->cmdKaydet);
+    test::enter(f->cmdKaydet);
     EXPECT_EQ(ui::openWindow("frmIni"), nullptr);
-    EXPECT_FALSE(QFile::exists(IniDosya));
+    EXPECT_EQ(IniOku(IniDosya, "Fatura", "BasBosluk", "?"), "12");
 }
 
 // The record of a failed load holds zeros; the window shows the file instead, so that

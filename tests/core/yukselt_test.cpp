@@ -2,7 +2,9 @@
 #include "core/Bakim.h"
 #include "core/Sema.h"
 #include "core/Yukselt.h"
+#include "core/frmMain.h"
 #include "platform/Database.h"
+#include "platform/Progress.h"
 #include "platform/Windows.h"
 #include "support/Fixture.h"
 #include "support/Seam.h"
@@ -104,6 +106,44 @@ protected:
     QMdiArea* alan = new QMdiArea;
     QStringList basliklar;
 };
+
+// ---------------------------------------------------------------- start-up
+
+TEST_F(Yukselt, BaslangictaEksikDizinlerBirKezYapilir)
+{
+    const QString sema = semaMetni();
+    const QStringList adlar{"Sozlesme_Gelir", "Fatura_Vergi", "Sozlesme_Gun", "SozlesmeDetay_Banka",
+                            "SozlesmeDetay_Liste"};
+    for (const QString& ad : adlar)
+        exec("DROP INDEX " + ad);
+    ui::ilerlemeKaydiniSil();
+    BaslangicYukselt();
+    // Each made as a new file has it, under a window that names what is being made.
+    EXPECT_EQ(semaMetni(), sema);
+    const QString kayit = ui::ilerlemeKaydi().join(QLatin1Char('\n'));
+    EXPECT_TRUE(kayit.contains("dizinleri oluşturuluyor")) << kayit.toStdString();
+    for (const QString& ad : adlar)
+        EXPECT_TRUE(kayit.contains(ad)) << ad.toStdString();
+    EXPECT_TRUE(seam.shown().empty());
+    EXPECT_EQ(frame.windowTitle(), kBaslik);
+
+    ui::ilerlemeKaydiniSil();
+    BaslangicYukselt();
+    EXPECT_TRUE(ui::ilerlemeKaydi().isEmpty());
+    EXPECT_EQ(semaMetni(), sema);
+}
+
+// The program's own start-up runs it on the file it opens.
+TEST(BaslangicYukseltmesi, EskiDosyaAcilistaDizinleriniAlir)
+{
+    test::Env env;
+    test::ScriptedSeam seam;
+    exec("DROP INDEX Sozlesme_Gelir");
+    db::Baglanti().close();
+    frmMain ana;
+    ASSERT_TRUE(db::Baglanti().isOpen());
+    EXPECT_EQ(deger("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'Sozlesme_Gelir'").toInt(), 1);
+}
 
 // ---------------------------------------------------------------- version upgrade
 

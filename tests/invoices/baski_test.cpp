@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -265,6 +266,7 @@ struct HataDurumu {
     bool serbest;
     std::function<void(FaturaBaskisi&, FaturaDuzeni&)> degistir;
     int satir;   // the line named in the description
+    bool sabit = false;
 };
 
 class BaskiHata : public Baski, public ::testing::WithParamInterface<HataDurumu> {};
@@ -273,7 +275,7 @@ TEST_P(BaskiHata, LineThatCannotBeBuiltIsNamed)
 {
     const HataDurumu& d = GetParam();
     FaturaBaskisi f = satir(d.serbest);
-    FaturaDuzeni dz = duzen(d.serbest, false);
+    FaturaDuzeni dz = duzen(d.serbest, d.sabit);
     d.degistir(f, dz);
     try {
         FaturaCiktisi(f, dz);
@@ -297,16 +299,38 @@ INSTANTIATE_TEST_SUITE_P(
         HataDurumu{"AdresYok", false, [](FaturaBaskisi& f, FaturaDuzeni&) { f.Adres = QVariant(); }, 15},
         HataDurumu{"YaziYok", false, [](FaturaBaskisi& f, FaturaDuzeni&) { f.Yaziyla = QVariant(); }, 58},
         HataDurumu{"EksiBosluk", false, [](FaturaBaskisi&, FaturaDuzeni& d) { d.IsimBas = -1; }, 13},
-        HataDurumu{"TutarSigmaz", false, [](FaturaBaskisi& f, FaturaDuzeni&) { f.Tutar = 1e15; }, 28}),
+        HataDurumu{"TutarSigmaz", false, [](FaturaBaskisi& f, FaturaDuzeni&) { f.Tutar = 1e15; }, 28},
+        // a stored rate that no box would take
+        HataDurumu{"OranCokKucuk", false, [](FaturaBaskisi& f, FaturaDuzeni&) { f.BMVergisiYuzde = 1e-310; }, 39},
+        HataDurumu{"OranCokBuyuk", false, [](FaturaBaskisi& f, FaturaDuzeni&) { f.BMVergisiYuzde = 1e300; }, 39},
+        HataDurumu{"OranSonsuz", false,
+                   [](FaturaBaskisi& f, FaturaDuzeni&) { f.BMVergisiYuzde = std::numeric_limits<double>::infinity(); },
+                   39},
+        HataDurumu{"SabitOranCokKucuk", true, [](FaturaBaskisi& f, FaturaDuzeni&) { f.BMVergisiYuzde = 1e-310; }, 39,
+                   true}),
     [](const auto& i) { return std::string(i.param.ad); });
 
 TEST(OranBaskisi, ShortestPointForm)
 {
-    const std::pair<double, const char*> durumlar[] = {
-        {5, "5"}, {2.5, "2.5"}, {0.5, ".5"}, {18, "18"}, {0.1 + 0.2, ".3"}, {1e-5, ".00001"}, {-0.5, "-.5"},
-        {123456.789012345678, "123456.789012346"}};
+    const std::pair<double, QString> durumlar[] = {
+        {5, "5"},
+        {2.5, "2.5"},
+        {0.5, ".5"},
+        {18, "18"},
+        {0, "0"},
+        {0.1 + 0.2, ".3"},
+        {1e-5, ".00001"},
+        {-0.5, "-.5"},
+        {-2.5e-7, "-.00000025"},
+        {123456.789012345678, "123456.789012346"},
+        {1e15, "1000000000000000"},
+        {1e-300, "." + QString(299, u'0') + "1"},
+        {1e300, "1" + QString(300, u'0')},
+        {std::numeric_limits<double>::infinity(), ""},
+        {std::numeric_limits<double>::quiet_NaN(), ""},
+    };
     for (const auto& [oran, metin] : durumlar)
-        EXPECT_EQ(OranBaski(oran), QString::fromLatin1(metin)) << metin;
+        EXPECT_EQ(OranBaski(oran).toStdString(), metin.toStdString());
 }
 
 // ---- the run: guards, the question, the port ----

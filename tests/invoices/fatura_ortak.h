@@ -48,6 +48,15 @@ inline void musteriEkle(const Musteri& m)
         {m.no, m.soyadi, m.adi, m.babaAdi, m.hukuki, m.vergiDairesi, m.vergiNo, QStringLiteral("K%1").arg(m.no)});
 }
 
+// The contract that the contract invoice window is opened over.
+inline void sozlesmeEkle(qint64 id, qint64 musteri = 1)
+{
+    db::Baglanti().exec("INSERT INTO Sozlesme (SozlesmeSeri, SozlesmeNo, MusteriNo, Tarih, Tutar, FaizOran, "
+                        "GecikmeOran, IskontoOran, FaizTutar, Yaziyla, Gun, ilaveGun, SozlesmeID, Doviz, Hesapla) "
+                        "VALUES ('S1', 123, ?, '2026-03-05', 10000, 3, 0, 0, 1000, '', '', 0, ?, 'TRL', 0)",
+                        {musteri, id});
+}
+
 struct Fatura {
     QString seri;
     qint64 no;

@@ -42,6 +42,7 @@ public:
         MusteriModu = false;
         setBugun(QDate(2026, 3, 20));
         fat::musteriEkle({1});
+        fat::sozlesmeEkle(7);
         cerceve = std::make_unique<test::Frame>(QSize(1000, 750));
     }
     void TearDown() override
@@ -204,23 +205,57 @@ TEST_F(Fatura, SaveReplacesTheContractsInvoice)
     EXPECT_TRUE(fat::faturaAlani(k, "Aciklama").isNull());
 }
 
-TEST_F(Fatura, DuplicateNumberKeepsThePreviousInvoice)
+struct RetDurumu {
+    const char* ad;
+    std::function<void(frmFatura*)> hazirla;
+    QString mesaj, baslik;
+};
+
+class FaturaRet : public Fatura, public ::testing::WithParamInterface<RetDurumu> {};
+
+TEST_P(FaturaRet, RefusedSaveKeepsThePreviousInvoice)
 {
     kayitliFatura();
     fat::faturaEkle({"A", 9, "2026-03-01"});
     ac();
-    w->txtFaturaSeri->setText("A");
-    w->txtFaturaNo->setText("9");
+    w->txtFaturaNo->setText("10");
+    GetParam().hazirla(w.get());
     click(w->cmdSave);
     ASSERT_EQ(seam.shown().size(), 1u);
-    EXPECT_TRUE(seam.last().text.startsWith("Kayıt Eklenemedi! Lütfen Bilgileri Kontol Edin! "));
-    EXPECT_GT(seam.last().text.size(), QString("Kayıt Eklenemedi! Lütfen Bilgileri Kontol Edin! ").size());
-    EXPECT_EQ(seam.last().title, "Çift Fatura Numarası");
+    EXPECT_EQ(seam.last().text.toStdString(), GetParam().mesaj.toStdString());
+    EXPECT_EQ(seam.last().title, GetParam().baslik);
     EXPECT_EQ(seam.last().icon, ui::Icon::Critical);
     EXPECT_EQ(fat::faturaAlani("SozlesmeID = 7", "FaturaNo").toLongLong(), 12);
     EXPECT_EQ(fat::faturaSayisi(), 2);
     EXPECT_TRUE(w->FaturaKayitli);
 }
+
+const QString kRet = QStringLiteral("Kayıt Eklenemedi! Lütfen Bilgileri Kontol Edin!\n");
+
+INSTANTIATE_TEST_SUITE_P(
+    Durumlar, FaturaRet,
+    ::testing::Values(
+        RetDurumu{"CiftNumara",
+                  [](frmFatura* w) {
+                      w->txtFaturaSeri->setText("A");
+                      w->txtFaturaNo->setText("9");
+                  },
+                  kRet + "Bu seri ve numarada başka bir fatura var.", "Çift Fatura Numarası"},
+        RetDurumu{"KucukHarfleCiftNumara",
+                  [](frmFatura* w) {
+                      w->txtFaturaSeri->setText("a");
+                      w->txtFaturaNo->setText("9");
+                  },
+                  kRet + "Bu seri ve numarada başka bir fatura var.", "Çift Fatura Numarası"},
+        // another program removed the contract while the window was open
+        RetDurumu{"SozlesmeSilinmis",
+                  [](frmFatura*) { db::Baglanti().exec("DELETE FROM Sozlesme WHERE SozlesmeID = 7"); },
+                  kRet + "Sözleşme bulunamadı", "Hata"},
+        RetDurumu{"TamSayiDegil", [](frmFatura* w) { w->txtFaturaNo->setText("9,5"); },
+                  kRet + "Fatura numarası tam sayı değil: 9,5", "Hata"},
+        RetDurumu{"MasrafSiniriAsar", [](frmFatura* w) { w->txtMasraf->setText("1.000.000.000.000,00"); },
+                  kRet + "Tahsil Masrafı geçerli bir tutar değil: 1.000.000.000.000,00", "Hata"}),
+    [](const auto& i) { return std::string(i.param.ad); });
 
 TEST_F(Fatura, DeleteAnswersSilindiAndKeepsTheState)
 {
@@ -309,11 +344,29 @@ TEST_F(Fatura, ANonNumberIsRefusedOnLeaving)
     EXPECT_TRUE(w->txtGenelToplam->text().isEmpty());
     click(w->txtBMOran);
     EXPECT_EQ(seam.last().text, "Bir Miktar Girmelisiniz");
+    EXPECT_EQ(seam.last().icon, ui::Icon::Critical);
+    EXPECT_EQ(QApplication::focusWidget(), w->txtMasraf);
+    gir(w->txtMasraf, "1.000.000.000.000");
+    click(w->txtBMOran);
+    EXPECT_EQ(seam.shown().size(), 2u);
     EXPECT_EQ(QApplication::focusWidget(), w->txtMasraf);
     gir(w->txtMasraf, "12,5");
     click(w->txtBMOran);
     EXPECT_EQ(w->txtMasraf->text(), "12,50");
     EXPECT_EQ(w->txtGenelToplam->text(), "1.137,50");
+}
+
+TEST_F(Fatura, ARateWithAPointIsTheDecimalMark)
+{
+    ac();
+    gir(w->txtBMOran, "1.5");
+    EXPECT_EQ(w->txtBMVergisi->text(), "15,00");
+    click(w->txtMasraf);
+    EXPECT_TRUE(seam.shown().empty());
+    w->txtFaturaNo->setText("3");
+    click(w->cmdSave);
+    EXPECT_TRUE(seam.shown().empty());
+    EXPECT_DOUBLE_EQ(fat::faturaAlani("SozlesmeID = 7", "BMVergisiYuzde").toDouble(), 1.5);
 }
 
 // The amount comes locked from the contract window: it empties the totals but never holds the focus.
@@ -343,19 +396,24 @@ TEST_F(Fatura, TabOrder)
     EXPECT_TRUE(seam.shown().empty());
 }
 
-TEST_F(Fatura, EscAndEnterDoNothing)
+// Esc does nothing; Enter presses the focused button only.
+TEST_F(Fatura, EscDoesNothingAndEnterPressesTheFocusedButton)
 {
     ac();
     w->txtFaturaNo->setText("5");
-    w->cmdSave->setFocus();
-    test::enter(w->cmdSave);
+    w->txtFaturaNo->setFocus();
+    test::enter(w->txtFaturaNo);
     test::key(w->txtFaturaNo, Qt::Key_Escape, QStringLiteral("\x1b"));
     QApplication::processEvents();
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(fat::faturaSayisi(), 0);
-    click(w->cmdExit);
-    EXPECT_FALSE(w->isVisible());
     EXPECT_TRUE(seam.shown().empty());
+    w->cmdSave->setFocus();
+    test::enter(w->cmdSave);
+    EXPECT_EQ(fat::faturaSayisi(), 1);
+    w->cmdExit->setFocus();
+    test::enter(w->cmdExit);
+    EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(Fatura, PrintSavesFirstAndWritesTheStoredInvoice)
@@ -400,9 +458,6 @@ TEST_F(Fatura, PrintSavesFirstAndWritesTheStoredInvoice)
 
 TEST_F(Fatura, AContractWithAnInvoiceIsNotChangedUntilSil)
 {
-    db::Baglanti().exec("INSERT INTO Sozlesme (SozlesmeSeri, SozlesmeNo, MusteriNo, Tarih, Tutar, FaizOran, "
-                        "GecikmeOran, IskontoOran, FaizTutar, Yaziyla, Gun, ilaveGun, SozlesmeID, Doviz, Hesapla) "
-                        "VALUES ('S1', 123, 1, '2026-03-05', 10000, 3, 0, 0, 1000, '', '', 0, 7, 'TRL', 0)");
     FaturaPencereleriniKaydet();
     s = std::make_unique<frmSozles>();
     activate(s.get());
@@ -444,6 +499,22 @@ TEST_F(Fatura, AContractWithAnInvoiceIsNotChangedUntilSil)
         EXPECT_NE(m.text, engel);
     FaturaPenceresiKaydet({});
     SerbestFaturaPenceresiKaydet({});
+}
+
+// Another program removed the contract while this one had it open for a change.
+TEST_F(Fatura, ASaveOfAContractThatIsGoneIsNotShownAsSaved)
+{
+    s = std::make_unique<frmSozles>();
+    activate(s.get());
+    ASSERT_EQ(s->AktifSozlesmeID, 7);
+    s->cmdEdit_Click();
+    db::Baglanti().exec("DELETE FROM Sozlesme WHERE SozlesmeID = 7");
+    seam.clear();
+    s->cmdSave_Click();
+    ASSERT_FALSE(seam.shown().empty());
+    EXPECT_EQ(seam.last().text, "Bir Hata Oldu, Lütfen Bilgileri Kontrol Edin\nSözleşme bulunamadı");
+    EXPECT_EQ(seam.last().icon, ui::Icon::Critical);
+    EXPECT_EQ(db::Baglanti().query("SELECT COUNT(*) FROM Sozlesme")->value(0).toLongLong(), 0);
 }
 
 } // namespace

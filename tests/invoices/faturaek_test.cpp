@@ -144,7 +144,7 @@ TEST_P(FaturaEkTarih, CheckOnLeaving)
 INSTANTIATE_TEST_SUITE_P(Durumlar, FaturaEkTarih,
                          ::testing::Values(TarihDurumu{"Bos", "", "", true},
                                            TarihDurumu{"KisaYazilmis", "5/3/2026", "05.03.2026", true},
-                                           TarihDurumu{"IkiHaneYil", "1-1-05", "01.01.2005", true},
+                                           TarihDurumu{"IkiHaneYil", "1.1.05", "01.01.2005", true},
                                            TarihDurumu{"DoksanlarReddedilir", "05.03.95", "05.03.1995", false},
                                            TarihDurumu{"YokGun", "31/02/2026", "31/02/2026", false},
                                            TarihDurumu{"Yazi", "dün", "dün", false},
@@ -204,6 +204,7 @@ TEST_F(FaturaEk, ANonNumberHoldsTheFocusAndEmptiesTheTotals)
     click(w->txtMasraf);
     EXPECT_EQ(seam.last().text, "Bir Miktar Girmelisiniz");
     EXPECT_EQ(seam.last().title, "UYARI");
+    EXPECT_EQ(seam.last().icon, ui::Icon::Critical);
     EXPECT_EQ(QApplication::focusWidget(), w->txtBMOran);
     // Çıkış still closes
     click(w->cmdExit);
@@ -247,7 +248,7 @@ TEST_F(FaturaEk, SavesReplaceTheSameInvoiceAndEnablePrinting)
     // a failed save keeps the print button as it was
     w->txtTarih->clear();
     click(w->cmdSave);
-    EXPECT_EQ(seam.last().text, "Kayıt Eklenemedi! Lütfen Bilgileri Kontol Edin!");
+    EXPECT_TRUE(seam.last().text.startsWith("Kayıt Eklenemedi! Lütfen Bilgileri Kontol Edin!\n"));
     EXPECT_TRUE(w->cmdYazdir->isEnabled());
 }
 
@@ -309,7 +310,7 @@ TEST_P(FaturaEkRet, RefusedSaveStoresNothing)
     GetParam().hazirla(w.get());
     click(w->cmdSave);
     ASSERT_FALSE(seam.shown().empty());
-    EXPECT_EQ(seam.last().text, GetParam().mesaj);
+    EXPECT_EQ(seam.last().text.toStdString(), GetParam().mesaj.toStdString());
     EXPECT_EQ(seam.last().title, GetParam().baslik);
     EXPECT_EQ(seam.last().icon, ui::Icon::Critical);
     EXPECT_EQ(fat::faturaSayisi(), 2);
@@ -318,23 +319,126 @@ TEST_P(FaturaEkRet, RefusedSaveStoresNothing)
     EXPECT_FALSE(w->cmdYazdir->isEnabled());
 }
 
-const QString kRet = QStringLiteral("Kayıt Eklenemedi! Lütfen Bilgileri Kontol Edin!");
+const QString kRet = QStringLiteral("Kayıt Eklenemedi! Lütfen Bilgileri Kontol Edin!\n");
+const QString kCift = QStringLiteral("Çift Fatura Numarası");
+const QString kCokKucukOran = "0," + QString(309, u'0') + "1";
 
 INSTANTIATE_TEST_SUITE_P(
     Durumlar, FaturaEkRet,
     ::testing::Values(
         RetDurumu{"NumaraYok", [](frmFaturaEk* w) { w->txtFaturaNo->clear(); }, "Fatura Numarası Girmelisiniz!",
                   "Hata"},
-        RetDurumu{"TarihYok", [](frmFaturaEk* w) { w->txtTarih->clear(); }, kRet, "Çift Fatura Numarası"},
-        RetDurumu{"SozlesmeFaturasininNumarasi", [](frmFaturaEk* w) { w->txtFaturaNo->setText("5"); }, kRet,
-                  "Çift Fatura Numarası"},
+        RetDurumu{"TarihYok", [](frmFaturaEk* w) { w->txtTarih->clear(); },
+                  kRet + "Fatura tarihi geçerli bir tarih değil", "Hata"},
+        RetDurumu{"SozlesmeFaturasininNumarasi", [](frmFaturaEk* w) { w->txtFaturaNo->setText("5"); },
+                  kRet + "Bu seri ve numarada bir sözleşmenin faturası var.", kCift},
+        RetDurumu{"KucukHarfleSozlesmeFaturasi",
+                  [](frmFaturaEk* w) {
+                      w->txtFaturaSeri->setText("a");
+                      w->txtFaturaNo->setText("5");
+                  },
+                  kRet + "Bu seri ve numarada bir sözleşmenin faturası var.", kCift},
         RetDurumu{"BaskaMusterininFaturasi", [](frmFaturaEk* w) { w->txtFaturaNo->setText("8"); },
-                  kRet + "\nBu seri ve numarada başka bir müşterinin faturası var.", "Çift Fatura Numarası"},
-        RetDurumu{"TamSayiDegil", [](frmFaturaEk* w) { w->txtFaturaNo->setText("9,5"); }, kRet,
-                  "Çift Fatura Numarası"},
-        RetDurumu{"TutarSayiDegil", [](frmFaturaEk* w) { w->txtTutar->setText("12a"); }, kRet,
-                  "Çift Fatura Numarası"}),
+                  kRet + "Bu seri ve numarada başka bir müşterinin faturası var.", kCift},
+        RetDurumu{"KucukHarfleBaskaMusteri",
+                  [](frmFaturaEk* w) {
+                      w->txtFaturaSeri->setText("a");
+                      w->txtFaturaNo->setText("8");
+                  },
+                  kRet + "Bu seri ve numarada başka bir müşterinin faturası var.", kCift},
+        RetDurumu{"TamSayiDegil", [](frmFaturaEk* w) { w->txtFaturaNo->setText("9,5"); },
+                  kRet + "Fatura numarası tam sayı değil: 9,5", "Hata"},
+        RetDurumu{"TutarSayiDegil", [](frmFaturaEk* w) { w->txtTutar->setText("12a"); },
+                  kRet + "Tutar geçerli bir tutar değil: 12a", "Hata"},
+        RetDurumu{"TutarBos", [](frmFaturaEk* w) { w->txtTutar->clear(); }, kRet + "Tutar girilmemiş.", "Hata"},
+        // passing through the box fills in nothing
+        RetDurumu{"TutarGirilmedenGecildi",
+                  [](frmFaturaEk* w) {
+                      w->txtTutar->clear();
+                      w->txtTutar->setFocus(Qt::MouseFocusReason);
+                      click(w->txtAciklama);
+                  },
+                  kRet + "Tutar girilmemiş.", "Hata"},
+        RetDurumu{"TutarSiniriAsar", [](frmFaturaEk* w) { w->txtTutar->setText("1.000.000.000.000,00"); },
+                  kRet + "Tutar geçerli bir tutar değil: 1.000.000.000.000,00", "Hata"},
+        // put in without leaving the box (a paste, then the mouse on "Kaydet")
+        RetDurumu{"OranYaziciyaSigmaz", [](frmFaturaEk* w) { w->txtBMOran->setText(kCokKucukOran); },
+                  kRet + "B.M. Vergi Oranı geçerli bir oran değil: " + kCokKucukOran, "Hata"}),
     [](const auto& i) { return std::string(i.param.ad); });
+
+// Each box refuses, when left, what it cannot hold, and keeps the focus.
+struct KutuDurumu {
+    const char* ad;
+    QLineEdit* frmFaturaEk::*kutu;
+    QString metin;
+    bool kabul;
+};
+
+class FaturaEkKutu : public FaturaEk, public ::testing::WithParamInterface<KutuDurumu> {};
+
+TEST_P(FaturaEkKutu, CheckOnLeaving)
+{
+    ac();
+    QLineEdit* kutu = w.get()->*GetParam().kutu;
+    kutu->setFocus(Qt::MouseFocusReason);
+    kutu->setText(GetParam().metin);
+    click(w->txtAciklama);
+    if (GetParam().kabul) {
+        EXPECT_TRUE(seam.shown().empty());
+        EXPECT_EQ(QApplication::focusWidget(), w->txtAciklama);
+    } else {
+        ASSERT_EQ(seam.shown().size(), 1u);
+        EXPECT_EQ(seam.last().text, "Bir Miktar Girmelisiniz");
+        EXPECT_EQ(seam.last().icon, ui::Icon::Critical);
+        EXPECT_EQ(QApplication::focusWidget(), kutu);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Durumlar, FaturaEkKutu,
+    ::testing::Values(KutuDurumu{"TutarEnBuyuk", &frmFaturaEk::txtTutar, "999.999.999.999,99", true},
+                      KutuDurumu{"TutarBuyuk", &frmFaturaEk::txtTutar, "1.000.000.000.000", false},
+                      KutuDurumu{"TutarEksiBuyuk", &frmFaturaEk::txtTutar, "-1.000.000.000.000", false},
+                      KutuDurumu{"MasrafBuyuk", &frmFaturaEk::txtMasraf, "1.000.000.000.000", false},
+                      KutuDurumu{"PulBuyuk", &frmFaturaEk::txtPul, "1.000.000.000.000", false},
+                      KutuDurumu{"OranNoktali", &frmFaturaEk::txtBMOran, "1.5", true},
+                      KutuDurumu{"OranBinlik", &frmFaturaEk::txtBMOran, "1.500", false},
+                      KutuDurumu{"OranCokKucuk", &frmFaturaEk::txtBMOran, kCokKucukOran, false},
+                      KutuDurumu{"OranYuzuAsar", &frmFaturaEk::txtBMOran, "150", false}),
+    [](const auto& i) { return std::string(i.param.ad); });
+
+// A rate typed with a point is a rate and a half, not fifteen.
+TEST_F(FaturaEk, ARateWithAPointIsTheDecimalMark)
+{
+    ac();
+    doldur();
+    gir(w->txtBMOran, "1.5");
+    click(w->txtAciklama);
+    EXPECT_EQ(w->txtBMVergisi->text(), "15,00");
+    EXPECT_EQ(w->txtGenelToplam->text(), "1.025,00");
+    click(w->cmdSave);
+    EXPECT_TRUE(seam.shown().empty());
+    EXPECT_DOUBLE_EQ(fat::faturaAlani("FaturaNo = 5", "BMVergisiYuzde").toDouble(), 1.5);
+}
+
+// What once ended the program at "Yazdır": a rate far below what the printout can write.
+TEST_F(FaturaEk, ARateThePrintoutCannotWriteEndsNothing)
+{
+    fat::ayarYaz("Printer", "ek.txt");
+    const QString yol = QDir(env.dir()).filePath("ek.txt");
+    ac();
+    doldur();
+    w->txtBMOran->setText(kCokKucukOran);
+    w->cmdYazdir->setEnabled(true);   // as after an earlier save of this opening
+    seam.answer(ui::Answer::Ok);
+    click(w->cmdYazdir);
+    ASSERT_EQ(seam.shown().size(), 2u);
+    EXPECT_TRUE(seam.shown()[0].text.startsWith(kRet + "B.M. Vergi Oranı"));
+    EXPECT_EQ(seam.last().text, "Lütfen Fatura Bilgisini Kaydettikten Sonra Yazıcıya Gönderin");
+    EXPECT_EQ(fat::faturaSayisi(), 0);
+    EXPECT_FALSE(QFile::exists(yol));
+    EXPECT_TRUE(w->isVisible());
+}
 
 TEST_F(FaturaEk, NumberButton)
 {
@@ -386,14 +490,17 @@ TEST_F(FaturaEk, ControlsKeepTheirPlacesWhenResized)
     }
 }
 
-TEST_F(FaturaEk, EnterPressesNoButton)
+// Enter on a focused button presses it, as on the system the operators come from.
+TEST_F(FaturaEk, EnterPressesTheFocusedButton)
 {
     ac();
     doldur();
     w->cmdSave->setFocus();
     test::enter(w->cmdSave);
-    EXPECT_EQ(fat::faturaSayisi(), 0);
-    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(fat::faturaSayisi(), 1);
+    w->cmdExit->setFocus();
+    test::enter(w->cmdExit);
+    EXPECT_FALSE(w->isVisible());
 }
 
 TEST_F(FaturaEk, PrintsTheSavedInvoiceInTheChosenLayout)

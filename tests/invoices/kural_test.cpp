@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 struct HesapDurumu {
@@ -46,17 +48,72 @@ INSTANTIATE_TEST_SUITE_P(
         HesapDurumu{"NoktaGruplar", "12.5", "5", "0", "0", 2, "6,25", "6,25", "131,25",
                     "YÜZOTUZBİR Yeni Lira YİRMİBEŞ Yeni Kuruş"},
         HesapDurumu{"KesirliOran", "1000", "4,5", "10", "7,5", 2, "45,00", "62,50", "1.062,50",
-                    "BİNALTMIŞİKİ Yeni Lira ELLİ Yeni Kuruş"}),
+                    "BİNALTMIŞİKİ Yeni Lira ELLİ Yeni Kuruş"},
+        // but in a rate a point that groups no thousands is the decimal mark
+        HesapDurumu{"NoktaliOran", "1000", "1.5", "0", "0", 2, "15,00", "15,00", "1.015,00", "BİNONBEŞ Yeni Lira "},
+        HesapDurumu{"EnBuyukTutar", "999.999.999.999,99", "0", "0", "0", 2, "0,00", "0,00", "999.999.999.999,99",
+                    "DOKUZYÜZDOKSANDOKUZMİLYAR DOKUZYÜZDOKSANDOKUZMİLYON DOKUZYÜZDOKSANDOKUZBİNDOKUZYÜZDOKSANDOKUZ "
+                    "Yeni Lira DOKSANDOKUZ Yeni Kuruş"}),
     [](const auto& i) { return std::string(i.param.ad); });
 
-TEST(HesapHata, ANonNumberThrows)
+TEST(HesapHata, ANonNumberOrAnAmountOutOfBoundsThrows)
 {
     test::Env env;
     fat::ayarlariOku(env);
-    for (const char* kotu : {"abc", "1,2,3", "5%"}) {
+    for (const char* kotu : {"abc", "1,2,3", "5%", "1.000.000.000.000,00", "-1.000.000.000.000,00"}) {
         EXPECT_THROW(FaturaHesapla(QString::fromUtf8(kotu), "5", "0", "0", 2), DonusumHatasi) << kotu;
         EXPECT_THROW(FaturaHesapla("100", "5", "0", QString::fromUtf8(kotu), 2), DonusumHatasi) << kotu;
     }
+    EXPECT_THROW(FaturaHesapla("100", "101", "0", "0", 2), DonusumHatasi);
+}
+
+// ---- typed values ----
+
+struct OranDurumu {
+    QString metin;
+    std::optional<double> oran;
+};
+
+TEST(FaturaOraniKurali, APercentageThePrintoutCanWrite)
+{
+    test::Env env;
+    fat::ayarlariOku(env);
+    const OranDurumu durumlar[] = {
+        {"5", 5},
+        {"", 0},
+        {"4,5", 4.5},
+        {"1.5", 1.5},
+        {"12.3456", 12.3456},
+        {"100", 100},
+        {"0,5", 0.5},
+        // "1.500" is still 1500: no percentage
+        {"1.500", std::nullopt},
+        {"100,01", std::nullopt},
+        {"-1", std::nullopt},
+        {"12,34567", std::nullopt},   // eight places in print
+        {"0," + QString(309, u'0') + "1", std::nullopt},
+        {"1" + QString(300, u'0'), std::nullopt},
+        {"on", std::nullopt},
+    };
+    for (const OranDurumu& d : durumlar) {
+        const std::optional<double> o = FaturaOrani(d.metin);
+        ASSERT_EQ(o.has_value(), d.oran.has_value()) << d.metin.left(20).toStdString();
+        if (o)
+            EXPECT_DOUBLE_EQ(*o, *d.oran) << d.metin.toStdString();
+    }
+}
+
+TEST(FaturaTutariKurali, AtMostTwelveDigitsBeforeTheDecimals)
+{
+    test::Env env;
+    fat::ayarlariOku(env);
+    EXPECT_EQ(FaturaTutari("999.999.999.999,99"), 999999999999.99);
+    EXPECT_EQ(FaturaTutari("-999.999.999.999,99"), -999999999999.99);
+    EXPECT_EQ(FaturaTutari(""), 0);
+    for (const char* kotu : {"1.000.000.000.000", "-1.000.000.000.000", "999999999999,995", "1e400", "x"})
+        EXPECT_EQ(FaturaTutari(QString::fromUtf8(kotu)), std::nullopt) << kotu;
+    EXPECT_FALSE(TutarSinirda(std::numeric_limits<double>::infinity()));
+    EXPECT_FALSE(TutarSinirda(std::numeric_limits<double>::quiet_NaN()));
 }
 
 // ---- next numbers ----
@@ -65,6 +122,7 @@ struct NoDurumu {
     const char* ad;
     std::vector<fat::Fatura> faturalar;
     std::optional<qint64> sozlesme, serbest;
+    QString seri = QStringLiteral("A");
 };
 
 class NoBul : public ::testing::TestWithParam<NoDurumu> {
@@ -81,8 +139,8 @@ TEST_P(NoBul, ContractAndFreeProposals)
 {
     for (const fat::Fatura& f : GetParam().faturalar)
         fat::faturaEkle(f);
-    EXPECT_EQ(SozlesmeFaturaNoBul(db::Baglanti(), "A", QDate(2026, 3, 20)), GetParam().sozlesme);
-    EXPECT_EQ(SerbestFaturaNoBul(db::Baglanti(), "A"), GetParam().serbest);
+    EXPECT_EQ(SozlesmeFaturaNoBul(db::Baglanti(), GetParam().seri, QDate(2026, 3, 20)), GetParam().sozlesme);
+    EXPECT_EQ(SerbestFaturaNoBul(db::Baglanti(), GetParam().seri), GetParam().serbest);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,7 +154,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"B", 99, "2026-03-10"}},
                  12, 30},
         // only the latest date of all invoices counts, not today's
-        NoDurumu{"SonTarihBugundenIleri", {{"A", 3, "2027-01-01"}, {"A", 8, "2026-03-01"}}, 3, 8}),
+        NoDurumu{"SonTarihBugundenIleri", {{"A", 3, "2027-01-01"}, {"A", 8, "2026-03-01"}}, 3, 8},
+        // a series is one series in any letter case, by Turkish rules: ı is I, i is not
+        NoDurumu{"KucukHarfSeri", {{"a", 14, "2026-03-10"}, {"A", 7, "2026-03-10"}, {"a", 40, "2026-01-01"}}, 14, 40},
+        NoDurumu{"TurkceHarf", {{"ı", 9, "2026-03-10"}, {"i", 20, "2026-03-10"}}, 9, 9, "I"}),
     [](const auto& i) { return std::string(i.param.ad); });
 
 // ---- saves ----
@@ -130,45 +191,90 @@ public:
     }
 };
 
-TEST_F(Kayit, ContractSaveReplacesItsRowAndARefusalKeepsTheOld)
+// Every row as (series, number, contract, customer), in key order.
+std::vector<std::string> satirlar()
 {
-    SozlesmeFaturasiKaydet(db::Baglanti(), kayit(1, 7));
-    SozlesmeFaturasiKaydet(db::Baglanti(), kayit(2, 7));
-    EXPECT_EQ(fat::faturaSayisi(), 1);
-    EXPECT_EQ(fat::faturaAlani("SozlesmeID = 7", "FaturaNo").toLongLong(), 2);
+    std::vector<std::string> v;
+    auto rs = db::Baglanti().query("SELECT FaturaSeri, FaturaNo, COALESCE(SozlesmeID, '-'), MusteriNo, Tutar FROM "
+                                   "Fatura ORDER BY FaturaNo, FaturaSeri");
+    for (; !rs->eof(); rs->moveNext())
+        v.push_back(QStringLiteral("%1/%2 s%3 m%4 %5")
+                        .arg(rs->value(0).toString(), rs->value(1).toString(), rs->value(2).toString(),
+                             rs->value(3).toString(), rs->value(4).toString())
+                        .toStdString());
+    return v;
+}
+
+struct KayitDurumu {
+    const char* ad;
+    std::vector<fat::Fatura> onceki;
+    QString seri;
+    qint64 no;
+    QVariant sozlesmeID;   // Null: a free invoice
+    qint64 musteri;
+    FaturaKayitSonucu sonuc;
+    std::vector<std::string> sonra;   // the rows afterwards; empty: as before
+};
+
+class KayitSonuclari : public Kayit, public ::testing::WithParamInterface<KayitDurumu> {};
+
+TEST_P(KayitSonuclari, OutcomeAndRows)
+{
+    const KayitDurumu& d = GetParam();
+    fat::sozlesmeEkle(7);
+    fat::sozlesmeEkle(8);
+    for (const fat::Fatura& f : d.onceki)
+        fat::faturaEkle(f);
+    const std::vector<std::string> once = satirlar();
+    FaturaKaydi k = kayit(d.no, d.sozlesmeID, d.musteri);
+    k.FaturaSeri = d.seri;
+    k.Tutar = 2000;
+    const FaturaKayitSonucu sonuc =
+        d.sozlesmeID.isNull() ? SerbestFaturaKaydet(db::Baglanti(), k) : SozlesmeFaturasiKaydet(db::Baglanti(), k);
+    EXPECT_EQ(sonuc, d.sonuc);
+    EXPECT_EQ(satirlar(), d.sonra.empty() ? once : d.sonra);
+    EXPECT_FALSE(db::Baglanti().inTransaction());
+}
+
+using S = FaturaKayitSonucu;
+
+INSTANTIATE_TEST_SUITE_P(
+    Durumlar, KayitSonuclari,
+    ::testing::Values(
+        KayitDurumu{"SozlesmeninFaturasiDegisir", {{"A", 1, "2026-03-01", 1, 7}, {"A", 2, "2026-03-01", 1, 8}}, "A", 3,
+                    7, 1, S::Kaydedildi, {"A/2 s8 m1 1000", "A/3 s7 m1 2000"}},
+        KayitDurumu{"SozlesmeCiftNumara", {{"A", 1, "2026-03-01", 1, 7}, {"A", 9, "2026-03-01"}}, "A", 9, 7, 1,
+                    S::CiftNumara, {}},
+        KayitDurumu{"SozlesmeKucukHarfCiftNumara", {{"A", 1, "2026-03-01", 1, 7}, {"A", 9, "2026-03-01"}}, "a", 9, 7,
+                    1, S::CiftNumara, {}},
+        KayitDurumu{"SozlesmeBaskaSeride", {{"A", 9, "2026-03-01"}}, "B", 9, 7, 1, S::Kaydedildi,
+                    {"A/9 s- m1 1000", "B/9 s7 m1 2000"}},
+        // another program removed the contract: no invoice may stay behind for its key
+        KayitDurumu{"SozlesmeSilinmis", {{"A", 1, "2026-03-01", 1, 99}}, "A", 2, 99, 1, S::SozlesmeYok, {}},
+        KayitDurumu{"SerbestKucukHarfleDegisir", {{"A", 5, "2026-03-01"}}, "a", 5, {}, 1, S::Kaydedildi,
+                    {"a/5 s- m1 2000"}},
+        KayitDurumu{"SerbestSozlesmeFaturasi", {{"A", 6, "2026-03-01", 1, 7}}, "a", 6, {}, 1, S::SozlesmeFaturasi, {}},
+        KayitDurumu{"SerbestBaskaMusteri", {{"A", 8, "2026-03-01", 2}}, "a", 8, {}, 1, S::BaskaMusteri, {}},
+        KayitDurumu{"SerbestTurkceHarf", {{"I", 4, "2026-03-01", 2}}, "ı", 4, {}, 1, S::BaskaMusteri, {}},
+        KayitDurumu{"SerbestNoktasizIBaskaSeri", {{"I", 4, "2026-03-01", 2}}, "i", 4, {}, 1, S::Kaydedildi,
+                    {"I/4 s- m2 1000", "i/4 s- m1 2000"}},
+        KayitDurumu{"SerbestMusteriSilinmis", {{"A", 5, "2026-03-01", 1}}, "A", 5, {}, 77, S::MusteriYok, {}}),
+    [](const auto& i) { return std::string(i.param.ad); });
+
+TEST_F(Kayit, ADatelessInvoiceIsRefusedAndTheOldStays)
+{
+    fat::sozlesmeEkle(7);
+    ASSERT_EQ(SozlesmeFaturasiKaydet(db::Baglanti(), kayit(2, 7)), FaturaKayitSonucu::Kaydedildi);
     EXPECT_EQ(fat::faturaAlani("SozlesmeID = 7", "Yaziyla").toString(), "Yalnız BİNELLİ Yeni Lira  ");
     EXPECT_EQ(fat::faturaAlani("SozlesmeID = 7", "Tarih").toString(), "2026-03-05");
     EXPECT_TRUE(fat::faturaAlani("SozlesmeID = 7", "Aciklama").isNull());
-
-    fat::faturaEkle({"A", 9, "2026-03-01"});
-    EXPECT_THROW(SozlesmeFaturasiKaydet(db::Baglanti(), kayit(9, 7)), db::Error);
-    EXPECT_EQ(fat::faturaAlani("SozlesmeID = 7", "FaturaNo").toLongLong(), 2);
-
     FaturaKaydi tarihsiz = kayit(3, 7);
     tarihsiz.Tarih = QDate();
     EXPECT_THROW(SozlesmeFaturasiKaydet(db::Baglanti(), tarihsiz), db::Error);
-    EXPECT_EQ(fat::faturaAlani("SozlesmeID = 7", "FaturaNo").toLongLong(), 2);
-}
-
-TEST_F(Kayit, FreeSaveReplacesOnlyTheSameCustomersFreeInvoice)
-{
-    ASSERT_EQ(SerbestFaturaKaydet(db::Baglanti(), kayit(5, {})), SerbestKayit::Kaydedildi);
-    FaturaKaydi ikinci = kayit(5, {});
-    ikinci.Tutar = 2000;
-    ASSERT_EQ(SerbestFaturaKaydet(db::Baglanti(), ikinci), SerbestKayit::Kaydedildi);
+    tarihsiz.SozlesmeID = QVariant();
+    EXPECT_THROW(SerbestFaturaKaydet(db::Baglanti(), tarihsiz), db::Error);
     EXPECT_EQ(fat::faturaSayisi(), 1);
-    EXPECT_EQ(fat::faturaAlani("FaturaNo = 5", "Tutar").toDouble(), 2000);
-    EXPECT_TRUE(fat::faturaAlani("FaturaNo = 5", "SozlesmeNo").isNull());
-
-    // another customer's free invoice under the same keys stays
-    EXPECT_EQ(SerbestFaturaKaydet(db::Baglanti(), kayit(5, {}, 2)), SerbestKayit::BaskaMusteri);
-    EXPECT_EQ(fat::faturaAlani("FaturaNo = 5", "MusteriNo").toLongLong(), 1);
-
-    // a contract invoice's keys are refused and it stays
-    SozlesmeFaturasiKaydet(db::Baglanti(), kayit(6, 7));
-    EXPECT_THROW(SerbestFaturaKaydet(db::Baglanti(), kayit(6, {})), db::Error);
-    EXPECT_EQ(fat::faturaAlani("FaturaNo = 6", "SozlesmeID").toLongLong(), 7);
-    EXPECT_EQ(fat::faturaSayisi(), 2);
+    EXPECT_EQ(fat::faturaAlani("SozlesmeID = 7", "FaturaNo").toLongLong(), 2);
 }
 
 TEST(TamSayiKutu, WholeNumbersOnly)

@@ -4,7 +4,10 @@
 #include "support/Seam.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -176,6 +179,45 @@ TEST(KeyFilter, EditableListFiltersItsTypedText)
     EXPECT_EQ(cmb->currentText(), "İZMİR");
 }
 
+TEST(TextBox, DropsControlCharactersTypedOrPasted)
+{
+    // A NUL or an ESC [2J pasted into a box would be stored and sent to the printer.
+    QWidget w;
+    auto* l = new QVBoxLayout(&w);
+    QLineEdit* kutu = ui::textBox(&w, "txtAdi", 50);
+    QLineEdit* adli = ui::named<QLineEdit>(&w, "txtSoyadi");
+    auto* duz = new QLineEdit(&w);   // made without the shared helpers
+    auto* liste = new QComboBox(&w);
+    liste->setEditable(true);
+    for (QWidget* c : {static_cast<QWidget*>(kutu), static_cast<QWidget*>(adli), static_cast<QWidget*>(duz),
+                       static_cast<QWidget*>(liste)})
+        l->addWidget(c);
+    w.show();
+    const QString kirli = QStringLiteral("Ad\x1b[2J") + QChar(0) + QStringLiteral("Soy\tad\r\n\x7f");
+    QApplication::clipboard()->setText(kirli);
+    const bool panoVar = QApplication::clipboard()->text() == kirli;
+    struct Durum {
+        const char* ad;
+        QLineEdit* kutu;
+    } durumlar[] = {{"textBox", kutu}, {"named", adli}, {"plain", duz}, {"editable list", liste->lineEdit()}};
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        d.kutu->clear();
+        d.kutu->insert(QStringLiteral("x"));
+        d.kutu->insert(kirli);
+        EXPECT_EQ(d.kutu->text(), QStringLiteral("xAd[2JSoyad"));
+        EXPECT_EQ(d.kutu->cursorPosition(), d.kutu->text().size());
+        if (panoVar) {
+            d.kutu->setCursorPosition(1);
+            d.kutu->paste();   // what Ctrl+V and the context menu do
+            EXPECT_EQ(d.kutu->text(), QStringLiteral("xAd[2JSoyadAd[2JSoyad"));
+            EXPECT_EQ(d.kutu->cursorPosition(), 11);
+        }
+        type(d.kutu, QStringLiteral("Ş"));
+        EXPECT_TRUE(d.kutu->text().contains(QStringLiteral("Ş")));
+    }
+}
+
 TEST(Focus, SelectAllOnFocusSurvivesTheClickThatBroughtIt)
 {
     QWidget w;
@@ -227,6 +269,66 @@ TEST(ListIndex, RunsTheClickHandlerEvenWhenUnchanged)
     ui::setListIndex(&cmb, -1);
     EXPECT_EQ(clicks, (std::vector<int>{3, 3, 1}));
     EXPECT_EQ(cmb.currentIndex(), -1);
+}
+
+// A window of placed controls: what cannot show its text grows to the right, and what
+// stands to its right on its row moves along; the window grows around them, and again
+// when a label's text gets longer.
+TEST(FitToContents, PlacedControlsGrowAndTheirRowMovesAlong)
+{
+    QWidget w;
+    auto* etiket = new QLabel(QStringLiteral("Aktarım Limiti (YTL): "), &w);
+    etiket->setGeometry(0, 0, 30, 20);
+    auto* kutu = new QLineEdit(&w);
+    kutu->setGeometry(34, 0, 40, 20);
+    ui::setTypicalText(kutu, ui::typicalAmount());
+    auto* liste = new QComboBox(&w);
+    liste->addItems({QStringLiteral("2026"), QStringLiteral("2027")});
+    liste->setGeometry(78, 0, 20, 20);
+    auto* altSatir = new QLineEdit(&w);   // another row: stays where it is
+    altSatir->setGeometry(34, 30, 40, 20);
+    w.resize(110, 60);
+    w.show();
+    ui::fitToContents(&w);
+
+    EXPECT_GE(etiket->width(), etiket->sizeHint().width());
+    EXPECT_GE(kutu->x(), etiket->x() + etiket->width());
+    EXPECT_GE(liste->x(), kutu->x() + kutu->width());
+    EXPECT_GE(kutu->width(), kutu->fontMetrics().horizontalAdvance(ui::typicalAmount()));
+    EXPECT_GE(liste->width(), liste->fontMetrics().horizontalAdvance(QStringLiteral("2027")));
+    EXPECT_EQ(altSatir->geometry(), QRect(34, 30, 40, 20));
+    EXPECT_GE(w.width(), liste->x() + liste->width());
+
+    // A longer text later: the window fits itself again.
+    etiket->setText(QStringLiteral("Aktarım Limiti (Yeni Türk Lirası): "));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_GE(etiket->width(), etiket->sizeHint().width());
+    EXPECT_GE(kutu->x(), etiket->x() + etiket->width());
+    EXPECT_GE(w.width(), liste->x() + liste->width());
+}
+
+// Controls in a layout take what they need as their minimum; a fixed width gives way.
+TEST(FitToContents, LaidOutControlsTakeTheirNeedAsMinimum)
+{
+    QWidget w;
+    auto* tarih = new QLineEdit(&w);
+    tarih->setFixedWidth(20);
+    ui::setTypicalText(tarih, ui::typicalDate());
+    auto* no = new QLineEdit(&w);
+    no->setMaxLength(12);
+    ui::setTypicalDigits({no});
+    auto* h = new QHBoxLayout(&w);
+    h->addWidget(tarih);
+    h->addWidget(no);
+    w.resize(40, 30);
+    w.show();
+    ui::fitToContents(&w);
+    QApplication::processEvents();
+    EXPECT_EQ(ui::typicalText(no), QStringLiteral("000000000000"));
+    for (QLineEdit* e : {tarih, no})
+        EXPECT_GE(e->width(), e->fontMetrics().horizontalAdvance(ui::typicalText(e)) + 4) << e->objectName().toStdString();
+    EXPECT_GE(w.width(), no->x() + no->width());
 }
 
 } // namespace

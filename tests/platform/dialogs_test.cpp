@@ -1,15 +1,75 @@
 // The message-box and modal-window seam, and the real boxes behind it.
 #include "platform/Dialogs.h"
+#include "platform/Windows.h"
+#include "support/Events.h"
+#include "support/Frame.h"
 #include "support/Seam.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
+
+// While a box or a modal window is up, the window system activates another child window (as
+// it does when the box closes over the frame); afterwards the window it came from has the focus.
+struct BaskaPencere : ui::Seam {
+    QLineEdit* oteki;
+    explicit BaskaPencere(QLineEdit* o) : oteki(o) { ui::setSeam(this); }
+    ~BaskaPencere() override { ui::setSeam(nullptr); }
+    void git()
+    {
+        ui::mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(oteki->parentWidget()->parentWidget()));
+        oteki->setFocus();
+        QApplication::processEvents();
+    }
+    ui::Answer message(const ui::Shown&) override
+    {
+        git();
+        return ui::Answer::Ok;
+    }
+    void modal(QDialog*) override { git(); }
+};
+
+TEST(FocusReturn, ToTheWindowTheBoxOrDialogCameFrom)
+{
+    test::Frame cerceve;
+    auto pencere = [&](const char* ad) {
+        auto* w = new QWidget;
+        auto* k = new QLineEdit(w);
+        k->setObjectName(ad);
+        ui::registerWindow(ad, [w] { return w; });
+        ui::showChild(ad);
+        ui::unregisterWindow(ad);
+        return k;
+    };
+    QLineEdit* a = pencere("frmA");
+    QLineEdit* b = pencere("frmB");
+    test::activate(&cerceve.main);
+    BaskaPencere seam(b);
+    for (bool kutu : {true, false}) {
+        SCOPED_TRACE(kutu ? "message" : "modal");
+        ui::showChild("frmA");
+        a->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), a);
+        if (kutu) {
+            ui::MsgBox("Önce Fatura Bilgilerini Girmelisiniz !", ui::Buttons::Ok, ui::Icon::Critical, "Hata");
+        } else {
+            QDialog d;
+            ui::showModal(&d);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(ui::mdiArea()->activeSubWindow()->widget(), a->parentWidget());
+        EXPECT_EQ(QApplication::focusWidget(), a);
+    }
+}
 
 TEST(Seam, RecordsBoxesAndAnswersInOrder)
 {

@@ -1,8 +1,11 @@
 // Display patterns as the grids and reports apply them.
 #include "platform/Format.h"
 #include "platform/Locale.h"
+#include "support/FormatEski.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -133,6 +136,69 @@ TEST_F(FormatTest, LongAndShortDate)
     EXPECT_EQ(ui::longDate(QDate(2026, 3, 5)), QString::fromUtf8("5 Mart 2026 Perşembe"));
     EXPECT_FALSE(ui::isoDate(QString("2026-02-30")).isValid());
     EXPECT_EQ(ui::isoDate(QString("2024-02-29")), QDate(2024, 2, 29));
+}
+
+// Each pattern is read once and kept: every text must be the one the pattern gave when it was
+// read afresh for every value, over values at the edges of every rule.
+TEST_F(FormatTest, PatternsReadOnceGiveTheSameTexts)
+{
+    const char* const desenler[] = {
+        "###,###,###,###,###.00", "###,###,###,###,##0.00", "###,###,###.00", "###,###,###,###,###", "#,###",
+        "#,##0", "#.##0,00", "#.##0", "#.###", "0", "0.00", "0.0#", ".00", "000-00", "000", "0%", "#,##0,",
+        "#,##0,,", "0 \"TL\"", "\\$#,##0.00", "0;(0)", "0;-0;\"Sıfır\"", "0;-0;0;\"Yok\"", "#,##0.00;;\"sıfır\"",
+        "0;;", ";;;", ";;;\"boş\"", "0\\", "\"", "0.0.0", "##,##.##", "0,000.00", "#,#", "%", "0.00%;-0.00%",
+        "\"a;b\"0", "0\\;0", "0.000000000000000000000000000000", "0.###############", "#,##0.0000000", "dd.MM.yyyy", "d.M.yy", "dd/MM/yyyy", "yyyy-MM-dd", "d MMMM yyyy dddd",
+        "dd.MM.yyyy HH:mm", "HH:mm:ss", "dd'.'MM", "yyy", "dd.MM.yyyy;0", "Short Date", "long date", "abc",
+        "General", "",
+    };
+    const QVariant degerler[] = {
+        QVariant(), QVariant(QMetaType::fromType<double>()), 0.0, -0.0, 0.5, -0.5, 0.005, 0.0049, 0.045, 1.005,
+        2.675, -2.675, 999.995, 1234.5, -1234.5, 1234567.891, 0.1 + 0.2, 1e15, 1e18, -1e18, 1e-10, 123456789012.345,
+        1000000000000005.0, 1234567890123.125, 999999999999999.5, 0.30000000000000004, 4503599627370495.5,
+        9.999999999999999e22, 1e22, 1e23, 4.35, 1.15, 8.345, 1.0000000000000002, 0.9999999999999999, 1e-300, 1.7976931348623157e308, 2.2250738585072014e-308, 5e-324,
+        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN(), qlonglong(0), qlonglong(7), qlonglong(-7), qlonglong(1234),
+        std::numeric_limits<qlonglong>::max(), std::numeric_limits<qlonglong>::min(), 42, true, false,
+        QString(), QString(""), QString(" "), QString("1234.5"), QString("1234,5"), QString("-0"), QString("abc"),
+        QString("1e5"), QString("  12 "), QString("1.234,56"), QString("2026-03-05"), QString("2026-03-05 14:30:00"),
+        QString("2026-03-05 00:00:00"), QString("2026-03-05T14:30"), QString("2026-03-05 14:30:00.123"),
+        QString("2026-03-05\n"), QString("2026-03-05 14:30\n"), QString("2026-03-05\n\n"), QString("2026-02-30"),
+        QString("2024-02-29"), QString("2026-13-45"), QString("0005-01-01"), QString("0999-12-31"),
+        QString("1000-01-01"), QString("9999-12-31"), QString("0000-01-01"), QString("2026-3-5"),
+        QString("2026-03-05 25:61:99"), QString("2026-03-05 14:30:00."), QString("2026-03-05x"),
+        QString("20260305"), QString::fromUtf8("٢٠٢٦-٠٣-٠٥"), QString::fromUtf8("ŞİŞLİ"), QDate(2026, 3, 5),
+        QDate(5, 1, 1), QDate(-44, 3, 15), QDate(12345, 6, 7), QDate(), QDateTime(QDate(2026, 3, 5), QTime(14, 30)),
+        QDateTime(QDate(2026, 3, 5), QTime(0, 0)),
+    };
+    const QLocale yerler[] = {QLocale(QLocale::Turkish, QLocale::Turkey), QLocale(QLocale::English, QLocale::UnitedStates),
+                              QLocale(QLocale::French, QLocale::France)};
+    for (const QLocale& yer : yerler) {
+        ui::setUserLocale(yer);
+        for (int tur = 0; tur < 2; ++tur)   // the second time from the kept pattern
+            for (const char* d : desenler)
+                for (const QVariant& v : degerler) {
+                    const QString desen = QString::fromUtf8(d);
+                    const std::string ne = yer.name().toStdString() + " [" + d + "] " + (v.typeName() ? v.typeName() : "-") + " "
+                                           + v.toString().toStdString();
+                    ASSERT_EQ(ui::formatPattern(v, desen).toStdString(), eski::formatPattern(v, desen).toStdString()) << ne;
+                    ASSERT_EQ(ui::formatValue(v, desen).toStdString(), eski::formatValue(v, desen).toStdString()) << ne;
+                }
+        for (const QVariant& v : degerler) {
+            ASSERT_EQ(ui::formatGeneral(v).toStdString(), eski::formatGeneral(v).toStdString()) << v.toString().toStdString();
+            ASSERT_EQ(ui::isoDate(v), eski::isoDate(v)) << v.toString().toStdString();
+            ASSERT_EQ(ui::shortDate(ui::isoDate(v)).toStdString(), eski::shortDate(eski::isoDate(v)).toStdString());
+        }
+    }
+    // More distinct patterns than are kept: each still gives its own text.
+    ui::setUserLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
+    for (int i = 0; i < 3000; ++i) {
+        const QString desen = QStringLiteral("#,##0.00 \"%1\"").arg(i);
+        ASSERT_EQ(ui::formatPattern(1234.5 + i, desen).toStdString(), eski::formatPattern(1234.5 + i, desen).toStdString());
+        ASSERT_EQ(ui::formatPattern(0.5, QStringLiteral("0.00")).toStdString(), "0,50");
+    }
+    for (const QDate& g : {QDate(1, 1, 1), QDate(999, 12, 31), QDate(1000, 1, 1), QDate(9999, 12, 31), QDate(10000, 1, 1),
+                           QDate(-1, 6, 30), QDate()})
+        ASSERT_EQ(ui::shortDate(g).toStdString(), eski::shortDate(g).toStdString()) << g.toString().toStdString();
 }
 
 } // namespace

@@ -66,7 +66,9 @@ TEST_F(GridTest, FixedColumnsShowCaptionsWidthsFormatsAndHiddenColumns)
     EXPECT_EQ(g.captionText(1), QString::fromUtf8("Keşideci"));
     EXPECT_EQ(g.captionText(3), QString::fromUtf8("Meblağ"));
     EXPECT_EQ(g.columnWidth(1), ui::twipsToPixels(1005));
-    EXPECT_EQ(g.columnWidth(3), ui::twipsToPixels(1200));
+    // An amount column gives way where 999.999.999,99 does not fit its twips.
+    EXPECT_GE(g.columnWidth(3), ui::twipsToPixels(1200));
+    EXPECT_LE(g.fontMetrics().horizontalAdvance(QStringLiteral("999.999.999,99")), g.columnWidth(3) - 3);
 
     struct Cell { long row; int col; const char* text; };
     const std::vector<Cell> cells = {
@@ -96,13 +98,14 @@ TEST_F(GridTest, FixedLayoutSurvivesRebindingAndFindsFieldsByName)
     ui::DataGrid g;
     g.setColumns(layout());
     g.setDataSource(belgeler());
+    const int meblag = g.columnWidth(3);
     // Fields in another order: the grid still shows them under their own columns.
     g.setDataSource(conn.query(QStringLiteral("SELECT Adet, Meblag, Vadesi, Kesideci, GirisNo FROM Belge WHERE GirisNo = 2")));
     EXPECT_EQ(g.rowCount(), 1);
     EXPECT_EQ(g.cellText(0, 1), QStringLiteral("Ahmet"));
     EXPECT_EQ(g.cellText(0, 3), QString::fromUtf8("1.234.567,89"));
     EXPECT_TRUE(g.isColumnHidden(0));
-    EXPECT_EQ(g.columnWidth(3), ui::twipsToPixels(1200));
+    EXPECT_EQ(g.columnWidth(3), meblag);
     // A field the new rows lack shows empty cells instead of failing.
     g.setDataSource(conn.query(QStringLiteral("SELECT GirisNo, Kesideci FROM Belge")));
     EXPECT_EQ(g.cellText(0, 3), QString());

@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include "support/DoluDisk.h"
+
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -176,15 +176,11 @@ TEST_F(ProfileTest, FailedWriteReportsFalseAndLeavesTheOldFile)
     // The new file cannot be written out in full (as on a full disk): the old one stays.
     const QByteArray old = "[Fatura]\nBasBosluk=11\n";
     put(old);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = profile::write(ini(), "Fatura", "Printer", QString(4000, u'x'));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    bool written;
+    {
+        test::DoluDisk full;
+        written = profile::write(ini(), "Fatura", "Printer", QString(4000, u'x'));
+    }
     EXPECT_FALSE(written);
     EXPECT_EQ(bytes(), old);
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"doruval.ini", "dosya"}));
@@ -297,6 +293,19 @@ TEST_F(ProfileTest, TheOpenDatabaseIsNeverWrittenWhateverNameLeadsToIt)
     db::Baglanti().close();
     EXPECT_EQ(bytes(vt), once);
     EXPECT_TRUE(QFileInfo(tmp.filePath("bag.ini")).isSymLink());
+}
+
+TEST_F(ProfileTest, NeverWritesThroughALink)
+{
+    // The settings name is a link to some other text file: that file must not grow a section.
+    const QByteArray metin = "bir metin\n";
+    put(metin, tmp.filePath("baska.txt"));
+    ASSERT_TRUE(QFile::link(tmp.filePath("baska.txt"), ini()));
+    QString neden;
+    EXPECT_FALSE(profile::write(ini(), "Sozlesme", "Printer", "LPT2", &neden));
+    EXPECT_TRUE(neden.contains(QString::fromUtf8("sembolik bağlantı"))) << neden.toStdString();
+    EXPECT_EQ(bytes(tmp.filePath("baska.txt")), metin);
+    EXPECT_TRUE(QFileInfo(ini()).isSymLink());
 }
 
 TEST_F(ProfileTest, HugeFileReadsAsEmptyAndIsNotRewritten)

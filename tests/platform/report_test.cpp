@@ -3,14 +3,17 @@
 #include "platform/Format.h"
 #include "platform/Locale.h"
 #include "platform/Report.h"
+#include "platform/Progress.h"
 #include "platform/ReportPreview.h"
 #include "support/SqliteFile.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QFontMetricsF>
 #include <gtest/gtest.h>
 
 namespace {
@@ -259,6 +262,21 @@ TEST_F(ReportTest, RendersToPdfWithItsPages)
     EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 3);
     // A folder that does not exist cannot take the file.
     EXPECT_FALSE(rpt::renderPdf(L, dir.filePath(QStringLiteral("yok/rapor.pdf"))));
+    // A link at the name is not written through: the file it leads to stays as it was.
+    const QString hedef = dir.filePath(QStringLiteral("baska.txt"));
+    {
+        QFile h(hedef);
+        ASSERT_TRUE(h.open(QIODevice::WriteOnly));
+        h.write("eski");
+    }
+    const QString bag = dir.filePath(QStringLiteral("bag.pdf"));
+    ASSERT_TRUE(QFile::link(hedef, bag));
+    QString neden;
+    EXPECT_FALSE(rpt::renderPdf(L, bag, {}, &neden));
+    EXPECT_FALSE(neden.isEmpty());
+    QFile h(hedef);
+    ASSERT_TRUE(h.open(QIODevice::ReadOnly));
+    EXPECT_EQ(h.readAll(), "eski");
 }
 
 TEST_F(ReportTest, PreviewIsModelessAndPages)
@@ -291,12 +309,98 @@ TEST_F(ReportTest, PreviewIsModelessAndPages)
     QApplication::processEvents();
 }
 
+// Every text and line of every page, to see that two layouts are the same.
+QString pagesText(const rpt::Layout& L)
+{
+    QString s;
+    for (const rpt::Page& p : L.pages) {
+        s += QStringLiteral("page %1\n").arg(p.number);
+        for (const rpt::TextItem& t : p.texts)
+            s += QStringLiteral("%1 %2 %3 %4 %5 %6\n").arg(t.name).arg(t.x).arg(t.y).arg(t.width).arg(t.height).arg(t.text);
+        for (const rpt::LineItem& l : p.lines)
+            s += QStringLiteral("line %1 %2 %3 %4\n").arg(l.x1).arg(l.y1).arg(l.x2).arg(l.y2);
+    }
+    return s;
+}
+
+TEST_F(ReportTest, LongWorkTellsHowFarItIsAndGivesTheSamePages)
+{
+    rpt::Report r;
+    buildList(r);
+    r.setDataSource(rows(80));
+    const rpt::Layout once = r.layout();
+
+    // Laying out: every row counted once, in order, with the pages begun so far.
+    std::vector<std::pair<long, int>> adimlar;
+    const rpt::Layout L = r.layout([&](long satir, int sayfa) { adimlar.emplace_back(satir, sayfa); });
+    EXPECT_EQ(pagesText(L), pagesText(once));
+    ASSERT_EQ(adimlar.size(), 80u);
+    for (size_t i = 0; i < adimlar.size(); ++i) {
+        EXPECT_EQ(adimlar[i].first, long(i + 1));
+        EXPECT_GE(adimlar[i].second, i ? adimlar[i - 1].second : 1);
+    }
+    EXPECT_EQ(adimlar.back().second, 3);
+
+    // Painting: each page once, in order, for a PDF and for a printer.
+    std::vector<int> sayfalar;
+    ASSERT_TRUE(rpt::renderPdf(L, dir.filePath(QStringLiteral("a.pdf")), [&](int p) { sayfalar.push_back(p); }));
+    EXPECT_EQ(sayfalar, (std::vector<int>{1, 2, 3}));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("b.pdf")));
+    rpt::configurePrinter(L, printer);
+    sayfalar.clear();
+    ASSERT_TRUE(rpt::printLayout(L, printer, 2, 3, [&](int p) { sayfalar.push_back(p); }));
+    EXPECT_EQ(sayfalar, (std::vector<int>{2, 3}));
+
+    // The preview and its PDF say what they do under a progress window; the pages are the same.
+    ui::ilerlemeKaydiniSil();
+    rpt::ReportPreview* w = rpt::showPreview(r);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(pagesText(w->layout()), pagesText(once));
+    EXPECT_TRUE(w->savePdf(dir.filePath(QStringLiteral("c.pdf"))));
+    EXPECT_EQ(ui::ilerlemeKaydi(), (QStringList{QStringLiteral("Rapor sayfaları hazırlanıyor: 1. sayfa"),
+                                                QStringLiteral("PDF dosyası yazılıyor: 1. sayfa / 3")}));
+    EXPECT_EQ(ui::Ilerleme::acik(), nullptr);
+    w->close();
+    QApplication::processEvents();
+}
+
 TEST(ReportFonts, DesignedFontsMapToTheMachinesFonts)
 {
     EXPECT_EQ(rpt::fontFamily(QStringLiteral("Arial")), QStringLiteral("Liberation Sans"));
     EXPECT_EQ(rpt::fontFamily(QStringLiteral("Courier New")), QStringLiteral("Liberation Mono"));
-    EXPECT_FALSE(rpt::fontFamily(QStringLiteral("MS Sans Serif")).isEmpty());
-    EXPECT_NE(rpt::fontFamily(QStringLiteral("MS Sans Serif")), QStringLiteral("MS Sans Serif"));
+    // The font the layouts were drawn in has the widths of Liberation Sans.
+    EXPECT_EQ(rpt::fontFamily(QStringLiteral("MS Sans Serif")), QStringLiteral("Liberation Sans"));
+}
+
+// A number its box cannot hold is printed with a mark where it is cut, never as a shorter
+// number; a label's own text runs on.
+TEST(ReportFonts, DataCutByItsBoxEndsInAMark)
+{
+    struct Vaka { const char* metin; int genislik; bool kirp; bool butun; };
+    const Vaka vakalar[] = {
+        {"71402", 375, true, false},          // five digits in a box for four
+        {"71402", 1000, true, true},
+        {"999.999.999,99", 1170, true, true},
+        {"999.999.999,99", 990, true, false},
+        {"Adet         Toplam: ", 300, false, true},
+    };
+    for (const Vaka& v : vakalar) {
+        rpt::TextItem t;
+        t.text = QString::fromUtf8(v.metin);
+        t.width = v.genislik;
+        t.height = 255;
+        t.clip = v.kirp;
+        const QString basilan = rpt::paintedText(t);
+        SCOPED_TRACE(std::string(v.metin) + " " + std::to_string(v.genislik));
+        if (v.butun) {
+            EXPECT_EQ(basilan, t.text);
+        } else {
+            EXPECT_TRUE(basilan.endsWith(QChar(0x2026))) << basilan.toStdString();
+            EXPECT_LE(QFontMetricsF(rpt::paintFont(t.font)).horizontalAdvance(basilan), v.genislik);
+        }
+    }
 }
 
 } // namespace

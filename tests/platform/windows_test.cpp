@@ -1,9 +1,16 @@
 // The frame's child windows: one instance per name, closing, activation, twips.
 #include "platform/Windows.h"
+#include "support/Events.h"
 #include "support/Frame.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -70,8 +77,7 @@ TEST_F(Frame, OneInstancePerNameBroughtForward)
     EXPECT_TRUE(area->activeSubWindow()->isMaximized());
 }
 
-// Closing a window brings forward the one used before it, not the first one made
-// (the background window is made first and must stay behind the working windows).
+// Closing a window brings forward the one used before it, not the first one made.
 TEST_F(Frame, ClosingActivatesTheWindowUsedBefore)
 {
     ui::registerWindow("frmC", [this] { return new Child(&closesB); });
@@ -156,6 +162,87 @@ TEST_F(Frame, ActivationRunsOnSwitchingChildrenOnly)
     emit area->subWindowActivated(nullptr);
     emit area->subWindowActivated(area->activeSubWindow());
     EXPECT_EQ(activations, 2);
+}
+
+// A window with a box, two buttons, a tool button and a check box, counting the presses.
+struct Dugmeli {
+    QWidget* pencere;
+    QLineEdit* kutu;
+    QPushButton *kaydet, *vazgec;
+    QToolButton* bul;
+    QCheckBox* secim;
+    int kaydetme = 0, vazgecme = 0, bulma = 0;
+
+    explicit Dugmeli(QWidget* w) : pencere(w)
+    {
+        auto* l = new QVBoxLayout(w);
+        l->addWidget(kutu = new QLineEdit(w));
+        l->addWidget(kaydet = new QPushButton("Kaydet", w));
+        l->addWidget(vazgec = new QPushButton("Vazgeç", w));
+        l->addWidget(bul = new QToolButton(w));
+        l->addWidget(secim = new QCheckBox("Seç", w));
+        bul->setFocusPolicy(Qt::StrongFocus);
+        QObject::connect(kaydet, &QPushButton::clicked, [this] { ++kaydetme; });
+        QObject::connect(vazgec, &QPushButton::clicked, [this] { ++vazgecme; });
+        QObject::connect(bul, &QToolButton::clicked, [this] { ++bulma; });
+    }
+};
+
+// Enter on a focused button presses that button, in a child window (whose buttons would pass
+// the key on) and in a dialog (which would press its default button); elsewhere Enter keeps
+// the window's own meaning.
+TEST_F(Frame, EnterPressesTheFocusedButton)
+{
+    struct Vaka {
+        const char* ad;
+        bool dialog;
+        QWidget* (*odak)(Dugmeli&);
+        int kaydetme, vazgecme, bulma;
+    };
+    const Vaka vakalar[] = {
+        {"childSave", false, [](Dugmeli& x) -> QWidget* { return x.kaydet; }, 1, 0, 0},
+        {"childCancel", false, [](Dugmeli& x) -> QWidget* { return x.vazgec; }, 0, 1, 0},
+        {"childToolButton", false, [](Dugmeli& x) -> QWidget* { return x.bul; }, 0, 0, 1},
+        {"childBox", false, [](Dugmeli& x) -> QWidget* { return x.kutu; }, 0, 0, 0},
+        {"childCheckBox", false, [](Dugmeli& x) -> QWidget* { return x.secim; }, 0, 0, 0},
+        {"dialogNotTheDefault", true, [](Dugmeli& x) -> QWidget* { return x.vazgec; }, 0, 1, 0},
+        {"dialogBoxPressesTheDefault", true, [](Dugmeli& x) -> QWidget* { return x.kutu; }, 1, 0, 0},
+    };
+    for (const Vaka& v : vakalar) {
+        SCOPED_TRACE(v.ad);
+        std::unique_ptr<QDialog> dlg;
+        std::unique_ptr<Dugmeli> d;
+        if (v.dialog) {
+            dlg = std::make_unique<QDialog>();
+            d = std::make_unique<Dugmeli>(dlg.get());
+            for (QPushButton* b : {d->kaydet, d->vazgec})
+                b->setAutoDefault(false);
+            d->kaydet->setDefault(true);
+            test::activate(dlg.get());
+        } else {
+            ui::registerWindow("frmD", [&d] {
+                auto* w = new QWidget;
+                d = std::make_unique<Dugmeli>(w);
+                return w;
+            });
+            ui::showChild("frmD");
+            ASSERT_TRUE(d);
+            test::activate(&main);
+        }
+        QWidget* odak = v.odak(*d);
+        odak->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), odak);
+        test::enter(odak);
+        EXPECT_EQ(d->kaydetme, v.kaydetme);
+        EXPECT_EQ(d->vazgecme, v.vazgecme);
+        EXPECT_EQ(d->bulma, v.bulma);
+        if (!v.dialog) {
+            ui::openWindow("frmD")->close();
+            QApplication::processEvents();
+            ui::unregisterWindow("frmD");
+        }
+    }
 }
 
 TEST(Twips, FifteenAPixelAt96Dpi)

@@ -6,6 +6,7 @@
 #include "platform/Locale.h"
 
 #include <QLocale>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -90,6 +91,8 @@ TEST(MaliyeXml, ElementWriter)
         {"12,50", "otutartl", 18, true, "<otutartl>12.50</otutartl>\r\n"},
         {"12,50", "odtahtoplamtutar", 18, true, "<odtahtoplamtutar>12.50</odtahtoplamtutar>\r\n"},
         {"1,5", "ad", 16, false, "<ad>1,5</ad>\r\n"},              // only the amount elements
+        {"1000000000000000000,00", "odvertoplamtutar", 18, true,    // an amount is never cut
+         "<odvertoplamtutar>1000000000000000000.00</odvertoplamtutar>\r\n"},
         {"a\tb\r\nc", "ad", 16, false, "<ad>a b  c</ad>\r\n"},     // tab, CR, LF become blanks
         {QString::fromUtf8("a\x01" "b\x1f"), "ad", 16, false, "<ad>ab</ad>\r\n"},
         {QString(QChar(0x07)), "pk", 5, false, ""},                 // nothing left to write
@@ -119,6 +122,8 @@ TEST_F(TurkceBicim, AmountTextInElements)
         {0.5, 0, "1"},
         {1234567.891, 2, "1234567.89"},   // no grouping
         {1500000, 0, "1500000"},
+        {1e18, 2, "1000000000000000000.00"},   // every digit, however long
+        {-1e20, 0, "-100000000000000000000"},
     };
     for (const auto& t : tablo) {
         QByteArray out;
@@ -129,6 +134,15 @@ TEST_F(TurkceBicim, AmountTextInElements)
     }
     // The text itself carries the user's decimal separator; the element writer makes it a point.
     EXPECT_EQ(MaliyeTutarMetni(1234.5, 2), QStringLiteral("1234,50"));
+
+    // No exponent for the largest amounts, and no amount at all for a value that is not finite.
+    char buf[kMaliyeTutarTamponu];
+    EXPECT_EQ(QByteArray(buf, MaliyeTutarKarakterleri(buf, 1e300, 2)), "1" + QByteArray(300, '0') + ".00");
+    EXPECT_EQ(MaliyeTutarKarakterleri(buf, -1.7976931348623157e308, 2), 313);
+    for (double x : {INFINITY, -INFINITY, NAN}) {
+        EXPECT_EQ(MaliyeTutarKarakterleri(buf, x, 2), -1) << x;
+        EXPECT_EQ(MaliyeTutarMetni(x, 2), QString()) << x;
+    }
 }
 
 TEST(MaliyeNumara, ValueReadFromTheStart)

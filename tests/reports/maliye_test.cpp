@@ -8,6 +8,7 @@
 #include "platform/Codepage.h"
 #include "platform/Grid.h"
 #include "platform/Paths.h"
+#include "platform/Progress.h"
 #include "platform/Windows.h"
 #include "support/Events.h"
 #include "support/Fixture.h"
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <tuple>
@@ -114,7 +116,7 @@ void avro()
     kur("2005-06-01", "EUR", 3, 1.5);
     kur("2005-06-02", "USD", 2, 1);                               // another currency: no rate for the second
     sozlesme(11, "E", 2, 103, "2005-06-02", 200, 20, "EUR");
-    belge(10, "2005-06-10", "2005-06-10", 40, "EUR");             // never converted
+    belge(10, "2005-06-10", "2005-06-10", 40, "EUR");             // at its contract's rate
 }
 
 void esitTahsilat()
@@ -202,6 +204,21 @@ double toplam(const QStringList& l)
     return t;
 }
 
+using Etiketler = std::map<QString, QStringList>;
+
+// The file of a run read back: no reader error, the header's count that of its islem elements
+// and its totals the sums of its rows' amounts.
+Etiketler okunan(const MaliyeSonuc& s)
+{
+    QString hata;
+    auto m = geriOku(s.xml, &hata);
+    EXPECT_TRUE(hata.isEmpty()) << qPrintable(hata);
+    EXPECT_EQ(m["gonkayitsayisi"].value(0).toLong(), long(m["islem"].size()));
+    EXPECT_DOUBLE_EQ(m["odvertoplamtutar"].value(0).toDouble(), toplam(m["otutartl"]));
+    EXPECT_DOUBLE_EQ(m["odtahtoplamtutar"].value(0).toDouble(), toplam(m["tahtutartl"]));
+    return m;
+}
+
 TEST(MaliyeDosya, GoldenFilesAndTheirReadingBack)
 {
     struct Durum {
@@ -231,14 +248,8 @@ TEST(MaliyeDosya, GoldenFilesAndTheirReadingBack)
         EXPECT_EQ(s.xml, oku(altin));
         EXPECT_TRUE(s.xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"));   // no byte-order mark
 
-        QString hata;
-        auto m = geriOku(s.xml, &hata);
-        EXPECT_TRUE(hata.isEmpty()) << qPrintable(hata);
-        EXPECT_EQ(m["gonkayitsayisi"].value(0).toLong(), long(m["islem"].size()));
+        auto m = okunan(s);
         EXPECT_EQ(m["gonkayitsayisi"].value(0).toLong(), s.satirSayisi);
-        // The header's totals are the sums of the rows' amounts.
-        EXPECT_DOUBLE_EQ(m["odvertoplamtutar"].value(0).toDouble(), toplam(m["otutartl"]));
-        EXPECT_DOUBLE_EQ(m["odtahtoplamtutar"].value(0).toDouble(), toplam(m["tahtutartl"]));
     }
 }
 
@@ -262,6 +273,198 @@ TEST(MaliyeDosya, ReaderGetsTheNamesBack)
                              QString::fromUtf8("102 Numaralı ÖZ & TİC  Müşterisinin Vekil Vergi numarası Hatalı"),
                          }));
     EXPECT_EQ(s.mesaj, QString::fromUtf8("Ödünç Tutar : 1.000,00\r\nTahsil Tutar:  1.250,25\r\n Aktarılan Kayıt: 3"));
+}
+
+TEST(MaliyeDosya, LiraAndDollarAmountsOfLoansAndCollections)
+{
+    struct Durum {
+        const char* ad;
+        std::function<void()> kur;
+        MaliyeIstek istek;
+        Etiketler beklenen;   // the contents of these tags, in file order
+        long eksikKur;
+    } tablo[] = {
+        {"old lira: the factor on lira amounts only",
+         [] {
+             basitMusteri(1, "A");
+             sozlesme(1, "E", 1, 1, "2004-06-01", 26300, 10, "EUR");
+             kur("2004-06-01", "EUR", 2, 1.25);
+             sozlesme(2, "T", 2, 1, "2004-06-02", 1.5, 0.25, "TRL");
+             belge(1, "2004-06-20", "2004-06-20", 100, "EUR");
+         },
+         istek(2004, 6, 2004, 6),
+         {{"otutartl", {"52600000000", "1500000"}}, {"otutarabd", {"32875", "0"}},
+          {"ftutartl", {"20000000", "250000"}}, {"ftutarabd", {"13", "0"}},
+          {"tahtutartl", {"200000000"}}, {"tahtutarabd", {"125"}},
+          {"odvertoplamtutar", {"52601500000"}}, {"odtahtoplamtutar", {"200000000"}}},
+         0},
+        {"a collection at its contract's rate, not its own day's; lira as stored",
+         [] {
+             basitMusteri(1, "A");
+             sozlesme(1, "E", 1, 1, "2005-05-20", 100, 10, "EUR");   // before the period
+             kur("2005-05-20", "EUR", 3, 1.5);
+             kur("2005-06-10", "EUR", 9, 9);
+             belge(1, "2005-06-10", "2005-06-10", 40, "EUR");
+             belge(1, "2005-06-11", "2005-06-11", 250.25, "TRL");
+         },
+         istek(2005, 6, 2005, 6),
+         {{"otutartl", {}}, {"tahtutartl", {"120.00", "250.25"}}, {"tahtutarabd", {"60.00", "0"}},
+          {"odtahtoplamtutar", {"370.25"}}},
+         0},
+        {"equal collections of two contracts, each at its own contract's rate",
+         [] {
+             basitMusteri(1, "A");
+             sozlesme(1, "D", 1, 1, "2005-05-02", 100, 0, "USD");
+             sozlesme(2, "D", 2, 1, "2005-05-03", 100, 0, "USD");
+             kur("2005-05-02", "USD", 2, 1);
+             kur("2005-05-03", "USD", 3, 1);
+             belge(1, "2005-06-10", "2005-06-10", 10, "USD");
+             belge(2, "2005-06-10", "2005-06-10", 10, "USD");
+         },
+         istek(2005, 6, 2005, 6),
+         {{"tahtutartl", {"20.00", "30.00"}}, {"tahtutarabd", {"10.00", "10.00"}}, {"odtahtoplamtutar", {"50.00"}}},
+         0},
+        {"no rate on the contract's day: the collection's amounts left out, a warning",
+         [] {
+             basitMusteri(1, "A");
+             sozlesme(1, "E", 1, 1, "2005-05-20", 100, 0, "EUR");
+             kur("2005-05-20", "USD", 3, 1.5);
+             kur("2005-06-10", "EUR", 3, 1.5);
+             belge(1, "2005-06-10", "2005-06-10", 40, "EUR");
+         },
+         istek(2005, 6, 2005, 6),
+         {{"odtar", {"20050610"}}, {"tahtutartl", {}}, {"tahtutarabd", {}}, {"odtahtoplamtutar", {"0.00"}}},
+         1},
+    };
+    for (const Durum& d : tablo) {
+        SCOPED_TRACE(d.ad);
+        Ortam o;
+        d.kur();
+        int uyari = 0;
+        const MaliyeSonuc s = MaliyeAktar(db::Baglanti(), d.istek, {}, [&] { ++uyari; });
+        auto m = okunan(s);
+        for (const auto& [etiket, icerik] : d.beklenen)
+            EXPECT_EQ(m[etiket], icerik) << qPrintable(etiket);
+        EXPECT_EQ(s.eksikKur, d.eksikKur);
+        EXPECT_EQ(uyari, d.eksikKur);
+    }
+}
+
+TEST(MaliyeDosya, AmountsThatDoNotFitAreErrorsNotShorterNumbers)
+{
+    const auto sozlesmeHatasi = [](const char* sozno) {
+        return QString::fromUtf8("1 Numaralı A ALİ Müşterisinin ") + QString::fromLatin1(sozno)
+               + QString::fromUtf8(" numaralı sözleşmesinin tutarı dosyaya sığmıyor.");
+    };
+    struct Durum {
+        const char* ad;
+        std::function<void()> kur;
+        MaliyeIstek istek;
+        Etiketler beklenen;
+        QStringList hatalar;
+    } tablo[] = {
+        {"1e18 beside the longest that fits",
+         [] {
+             basitMusteri(1, "A");
+             sozlesme(1, "A", 1, 1, "2005-05-02", 1e18, 0, "TRL");
+             sozlesme(2, "A", 2, 1, "2005-05-03", 123456789012345.5, 1, "TRL");
+         },
+         istek(2005, 5, 2005, 5),
+         {{"sozno", {"A000000001", "A000000002"}}, {"otutartl", {"123456789012345.50"}}, {"otutarabd", {"0"}},
+          {"ftutartl", {"1.00"}}, {"odvertoplamtutar", {"123456789012345.50"}}},
+         {sozlesmeHatasi("A000000001")}},
+        {"1e300 and an infinite amount",
+         [] {
+             basitMusteri(1, "A");
+             sozlesme(1, "A", 1, 1, "2005-05-02", 1e300, 0, "TRL");
+             sozlesme(2, "A", 2, 1, "2005-05-03", INFINITY, 0, "TRL");
+         },
+         istek(2005, 5, 2005, 5), {{"otutartl", {}}, {"ftutartl", {}}, {"odvertoplamtutar", {"0.00"}}},
+         {sozlesmeHatasi("A000000001"), sozlesmeHatasi("A000000002")}},
+        {"old lira: a trillion less one fits, a trillion does not",
+         [] {
+             basitMusteri(1, "A");
+             sozlesme(1, "A", 1, 1, "2004-05-02", 999999999999, 0, "TRL");
+             sozlesme(2, "A", 2, 1, "2004-05-03", 1e12, 0, "TRL");
+         },
+         istek(2004, 5, 2004, 5), {{"otutartl", {"999999999999000000"}}}, {sozlesmeHatasi("A000000002")}},
+        {"the dollar element holds 14",
+         [] {
+             basitMusteri(1, "A");
+             sozlesme(1, "E", 1, 1, "2005-05-02", 1e12, 0, "EUR");
+             kur("2005-05-02", "EUR", 1, 1000);
+         },
+         istek(2005, 5, 2005, 5), {{"otutartl", {}}, {"otutarabd", {}}}, {sozlesmeHatasi("E000000001")}},
+        {"a collection",
+         [] {
+             basitMusteri(1, "A");
+             sozlesme(1, "A", 1, 1, "2005-04-02", 1, 0, "TRL");
+             belge(1, "2005-05-10", "2005-05-10", 1e16, "TRL");
+         },
+         istek(2005, 5, 2005, 5), {{"odtar", {"20050510"}}, {"tahtutartl", {}}, {"tahtutarabd", {}}},
+         {QString::fromUtf8("1 Numaralı A ALİ Müşterisinin 10.05.2005 tarihli tahsilatının tutarı dosyaya sığmıyor.")}},
+        {"a total beyond its element is written whole",
+         [] {
+             basitMusteri(1, "A");
+             sozlesme(1, "A", 1, 1, "2005-05-02", 900000000000000, 0, "TRL");
+             sozlesme(2, "A", 2, 1, "2005-05-03", 900000000000000, 0, "TRL");
+         },
+         istek(2005, 5, 2005, 5),
+         {{"otutartl", {"900000000000000.00", "900000000000000.00"}}, {"odvertoplamtutar", {"1800000000000000.00"}}},
+         {QString::fromUtf8("Dönemin ödünç toplamı dosyaya sığmıyor.")}},
+    };
+    for (const Durum& d : tablo) {
+        SCOPED_TRACE(d.ad);
+        Ortam o;
+        d.kur();
+        const MaliyeSonuc s = MaliyeAktar(db::Baglanti(), d.istek);
+        auto m = okunan(s);
+        for (const auto& [etiket, icerik] : d.beklenen)
+            EXPECT_EQ(m[etiket], icerik) << qPrintable(etiket);
+        EXPECT_EQ(s.hatalar, d.hatalar);
+        EXPECT_FALSE(s.xml.contains("e+"));
+        EXPECT_FALSE(s.xml.contains("inf"));
+    }
+}
+
+TEST(MaliyeDosya, EveryDateCheckedAndTheFileWellFormed)
+{
+    struct Durum {
+        const char* tarih;   // as an outside edit left it
+        bool odunc;          // a loan's date, else a collection's
+        const char* icerik;  // the soztar or odtar content
+        const char* hata;    // the error text, or none
+    } tablo[] = {
+        {"2005-02-15", true, "20050215", nullptr},
+        {"2005-02-15 10:30:00", true, "20050215", nullptr},
+        {"2005-02-29", true, "", "1 Numaralı <K&A> ALİ Müşterisinin A000000001 numaralı sözleşmesinin tarihi hatalı: 2005-02-29"},
+        {"2005-02-1<", true, "", "1 Numaralı <K&A> ALİ Müşterisinin A000000001 numaralı sözleşmesinin tarihi hatalı: 2005-02-1<"},
+        {"2005-03-05", false, "20050305", nullptr},
+        {"2005-03-1", false, "", "1 Numaralı <K&A> ALİ Müşterisinin 40,00 tutarlı tahsilatının tarihi hatalı: 2005-03-1"},
+        {"2005-03-05&x", false, "", "1 Numaralı <K&A> ALİ Müşterisinin 40,00 tutarlı tahsilatının tarihi hatalı: 2005-03-05&x"},
+    };
+    for (const Durum& d : tablo) {
+        SCOPED_TRACE(d.tarih);
+        Ortam o;
+        db::Baglanti().exec("UPDATE Firma SET Adres = '<a & b>', Ilce = ']]>', PostaKod = '<'");
+        musteri({1, "<1&2>", "<K&A>", QString::fromUtf8("ALİ"), "\"'\x01", "a\tb\r\n<c>", "&amp;", "<1>", ">", 6,
+                 "&", 2, 1, 3, "<>", "&", "\x7f<"});
+        db::Baglanti().exec("PRAGMA ignore_check_constraints = ON");
+        if (d.odunc) {
+            sozlesme(1, "A", 1, 1, d.tarih, 300, 3, "TRL");
+        } else {
+            sozlesme(1, "A", 1, 1, "2005-01-10", 300, 3, "TRL");
+            belge(1, "2005-03-31", d.tarih, 40, "TRL");
+        }
+        db::Baglanti().exec("PRAGMA ignore_check_constraints = OFF");
+        const MaliyeSonuc s = MaliyeAktar(db::Baglanti(), istek(2005, 2, 2005, 3));
+        ASSERT_EQ(s.satirSayisi, 1);
+        auto m = okunan(s);
+        EXPECT_EQ(m[d.odunc ? "soztar" : "odtar"], QStringList{QString::fromLatin1(d.icerik)});
+        EXPECT_EQ(m["mahcadkapidaire"], (QStringList{"<a & b>", "a b  <c>"}));
+        QStringList hatalar = s.hatalar.filter(QStringLiteral("tarihi"));
+        EXPECT_EQ(hatalar, d.hata ? QStringList{QString::fromUtf8(d.hata)} : QStringList{});
+    }
 }
 
 TEST(MaliyeSecim, RowsAndTotals)
@@ -410,10 +613,22 @@ struct Pencere {
     }
 };
 
+// A seam that looks at the window while a box of the run is up.
+struct Gozcu : test::ScriptedSeam {
+    std::function<void()> bak;
+    ui::Answer message(const ui::Shown& box) override
+    {
+        if (bak)
+            bak();
+        return ScriptedSeam::message(box);
+    }
+};
+
 const char kDikkat[] = "Arka Planda Açılmış Olan Notepad Uygulmasında XML Dosyası Bulunmaktadır.\r\n"
                        "Dosyayı Farklı Kaydet (Save As) yapın ve Kodlama (Encoding) olarak UTF-8 i seçin.\r\n"
                        "Bu işlemden sonra Dosya CD ye yazılarak Maliye ye gönderilmeye hazır olacaktır";
 const char kKur[] = "Tanımsız Döviz var, lütfen tanımladıktan sonra çalıştırın.";
+const char kYazilmadi[] = "Dosya yazılamadı; hiçbir kayıt aktarılmadı.";
 
 TEST(frmMaliyeTest, LoadDefaults)
 {
@@ -444,14 +659,16 @@ TEST(frmMaliyeTest, MessagesOfARun)
         std::function<void(Pencere&)> hazirla;
         std::vector<std::tuple<QString, QString, ui::Icon>> kutular;   // text, title, icon
         bool dosyaYeni;   // the old Doruval.xml replaced
+        const char* etiket;   // how lblMesaj begins afterwards (empty: it stays empty)
     } tablo[] = {
         {"no month", [](Pencere& p) { p.w->cmbAy[0]->setCurrentIndex(-1); },
-         {{QString::fromUtf8("Lütfen ilk olarak dönemi seçiniz."), "HATIRLATMA", ui::Icon::Information}}, false},
+         {{QString::fromUtf8("Lütfen ilk olarak dönemi seçiniz."), "HATIRLATMA", ui::Icon::Information}}, false, ""},
         {"no last month", [](Pencere& p) { p.w->cmbAy[1]->setCurrentIndex(-1); },
-         {{QString::fromUtf8("Lütfen ilk olarak dönemi seçiniz."), "HATIRLATMA", ui::Icon::Information}}, false},
+         {{QString::fromUtf8("Lütfen ilk olarak dönemi seçiniz."), "HATIRLATMA", ui::Icon::Information}}, false, ""},
         {"start after end", [](Pencere& p) { p.donem(2006, 1, 2005, 12); },
-         {{QString::fromUtf8("Başlangıç Tarihi Bitiş Tarihinden Küçük Olmalı"), "HATA", ui::Icon::Critical}}, false},
-        {"clean run", [](Pencere&) {}, {{QString::fromUtf8(kDikkat), QString::fromUtf8("DİKKAT"), ui::Icon::Information}}, true},
+         {{QString::fromUtf8("Başlangıç Tarihi Bitiş Tarihinden Küçük Olmalı"), "HATA", ui::Icon::Critical}}, false, ""},
+        {"clean run", [](Pencere&) {}, {{QString::fromUtf8(kDikkat), QString::fromUtf8("DİKKAT"), ui::Icon::Information}},
+         true, "Ödünç Tutar : 300,00"},
         {"missing rate: no ready to send",
          [](Pencere&) {
              sozlesme(11, "E", 2, 1, "2005-05-06", 200, 20, "EUR");
@@ -460,15 +677,16 @@ TEST(frmMaliyeTest, MessagesOfARun)
          {{QString::fromUtf8(kKur), "UYARI", ui::Icon::Critical},
           {QString::fromUtf8(kKur), "UYARI", ui::Icon::Critical},
           {QString::fromUtf8(kKur), "UYARI", ui::Icon::Critical}},
-         true},
+         true, "Ödünç Tutar : 300,00"},
         {"empty company record", [](Pencere&) { db::Baglanti().exec("DELETE FROM Firma"); },
-         {{QString::fromUtf8("Firma bilgileri girilmemiş; dosya hazırlanamadı."), "HATA", ui::Icon::Critical}}, false},
+         {{QString::fromUtf8("Firma bilgileri girilmemiş; dosya hazırlanamadı."), "HATA", ui::Icon::Critical}}, false,
+         kYazilmadi},
         {"a statement failing halfway",
          [](Pencere&) {
              sozlesme(11, "E", 2, 1, "2005-05-06", 200, 20, "EUR");
              db::Baglanti().exec("DROP TABLE Kur");
          },
-         {{"no such table: Kur", "HATA", ui::Icon::Critical}}, false},
+         {{"no such table: Kur", "HATA", ui::Icon::Critical}}, false, kYazilmadi},
     };
     for (const Durum& d : tablo) {
         SCOPED_TRACE(d.ad);
@@ -492,7 +710,73 @@ TEST(frmMaliyeTest, MessagesOfARun)
         EXPECT_EQ(seam.openedFiles(), d.dosyaYeni ? std::vector<QString>{p.o.yol(ui::kMaliyeDosyasi)}
                                                   : std::vector<QString>{});
         EXPECT_TRUE(p.w->cmdHazirla->isEnabled());
+        const QString etiket = p.w->lblMesaj->text();
+        EXPECT_TRUE(*d.etiket ? etiket.startsWith(QString::fromUtf8(d.etiket)) : etiket.isEmpty()) << qPrintable(etiket);
     }
+}
+
+TEST(frmMaliyeTest, ClosingMessageNamesTheFile)
+{
+    const QString yok = QString::fromUtf8("\r\nDosyayı açacak bir uygulama başlatılamadı.");
+    struct Durum {
+        const char* ad;
+        bool acilir;     // an application can be started for the file
+        bool kurEksik;   // the run closes with the missing-rate warning
+    } tablo[] = {
+        {"opened", true, false},
+        {"no application", false, false},
+        {"missing rate, opened", true, true},
+        {"missing rate, no application", false, true},
+    };
+    for (const Durum& d : tablo) {
+        SCOPED_TRACE(d.ad);
+        Pencere p;
+        basitMusteri(1, "A");
+        sozlesme(1, "A", 1, 1, "2005-05-02", 300, 3, d.kurEksik ? "EUR" : "TRL");
+        p.donem(2005, 5, 2005, 5);
+        test::ScriptedSeam seam;
+        if (!d.acilir)
+            seam.failOpening();
+        p.calistir();
+        const QString yol = p.o.yol(ui::kMaliyeDosyasi);
+        EXPECT_EQ(seam.openedFiles(), std::vector<QString>{yol});
+        EXPECT_EQ(seam.last().text, QString::fromUtf8(d.kurEksik ? kKur : kDikkat) + QStringLiteral("\r\nDosya: ") + yol
+                                        + (d.acilir ? QString() : yok));
+        EXPECT_EQ(seam.last().title, QString::fromUtf8(d.kurEksik ? "UYARI" : "DİKKAT"));
+    }
+}
+
+TEST(frmMaliyeTest, ProgressWindowWhileTheRunWorks)
+{
+    Pencere p;
+    basitMusteri(1, "A");
+    sozlesme(1, "A", 1, 1, "2005-05-02", 300, 3, "TRL");
+    sozlesme(2, "E", 2, 1, "2005-05-03", 300, 3, "EUR");   // no rate: a box in the middle of the run
+    belge(1, "2005-05-10", "2005-05-10", 100, "TRL");
+    p.donem(2005, 5, 2005, 5);
+    struct Bakis {
+        bool acik;
+        long long toplam;
+        QString metin;
+    };
+    std::vector<Bakis> bakislar;
+    Gozcu seam;
+    seam.bak = [&] {
+        const ui::Ilerleme* i = ui::Ilerleme::acik();
+        bakislar.push_back({i != nullptr, i ? i->toplam() : -1, i ? i->metin() : QString()});
+    };
+    ui::ilerlemeKaydiniSil();
+    p.calistir();
+    // The rate's warning comes while the window counts the rows; the closing one after it has gone.
+    ASSERT_EQ(bakislar.size(), 2u);
+    EXPECT_TRUE(bakislar[0].acik);
+    EXPECT_EQ(bakislar[0].toplam, 3);
+    EXPECT_EQ(bakislar[0].metin, QString::fromUtf8("Maliye dosyası hazırlanıyor: 3 kayıt yazılıyor"));
+    EXPECT_FALSE(bakislar[1].acik);
+    EXPECT_EQ(ui::ilerlemeKaydi(), (QStringList{QString::fromUtf8("Maliye dosyası hazırlanıyor: dönemin kayıtları seçiliyor"),
+                                                QString::fromUtf8("Maliye dosyası hazırlanıyor: 3 kayıt yazılıyor"),
+                                                QString::fromUtf8("Maliye dosyası kaydediliyor")}));
+    EXPECT_TRUE(p.w->lblMesaj->text().endsWith(QString::fromUtf8("Aktarılan Kayıt: 3")));
 }
 
 TEST(frmMaliyeTest, UnwritableFileKeepsWhatIsThere)
@@ -509,6 +793,7 @@ TEST(frmMaliyeTest, UnwritableFileKeepsWhatIsThere)
     EXPECT_TRUE(seam.last().text.startsWith(p.o.yol(ui::kMaliyeDosyasi)));
     EXPECT_FALSE(QFile::exists(p.o.yol(ui::kHataliKayitDosyasi)));   // nothing else written
     EXPECT_TRUE(seam.openedFiles().empty());
+    EXPECT_EQ(p.w->lblMesaj->text(), QString::fromUtf8(kYazilmadi));
 }
 
 TEST(frmMaliyeTest, ErrorFileOnlyFromARunWithErrors)
@@ -534,7 +819,8 @@ TEST(frmMaliyeTest, ErrorFileOnlyFromARunWithErrors)
     db::Baglanti().exec("UPDATE Musteri SET VergiKimlikNo = '1111111111'");
     seam.clear();
     p.calistir();
-    EXPECT_EQ(seam.texts(), std::vector<QString>{QString::fromUtf8(kDikkat)});
+    EXPECT_EQ(seam.texts(), std::vector<QString>{QString::fromUtf8(kDikkat) + QStringLiteral("\r\nDosya: ")
+                                                 + p.o.yol(ui::kMaliyeDosyasi)});
     EXPECT_EQ(oku(p.o.yol(ui::kHataliKayitDosyasi)), cp::toWindows1254(beklenen + QStringLiteral("\r\n")));
 }
 
@@ -561,7 +847,10 @@ TEST(frmMaliyeTest, GridCheckFileAndAnEmptyRunAfter)
     EXPECT_EQ(p.w->DataGrid1->cellText(1, 21), QString());   // a collection's interest
 
     p.w->DataGrid1->dataSource()->moveLast();
+    seam.clear();
     p.w->cmdCSV->click();
+    EXPECT_EQ(seam.texts(), std::vector<QString>{QString::fromUtf8("Kontrol dosyası kaydedildi: ")
+                                                 + p.o.yol(ui::kMaliyeKontrolDosyasi)});
     const QByteArray ilk = oku(p.o.yol(ui::kMaliyeKontrolDosyasi));
     p.w->cmdCSV->click();
     EXPECT_EQ(oku(p.o.yol(ui::kMaliyeKontrolDosyasi)), ilk);
@@ -612,17 +901,6 @@ TEST(frmMaliyeTest, MinimumBoxOnLeaving)
     EXPECT_TRUE(p.w->lblMesaj->text().endsWith(QString::fromUtf8("Aktarılan Kayıt: 1")));
 }
 
-// A seam that looks at the window while a box of the run is up.
-struct Gozcu : test::ScriptedSeam {
-    std::function<void()> bak;
-    ui::Answer message(const ui::Shown& box) override
-    {
-        if (bak)
-            bak();
-        return ScriptedSeam::message(box);
-    }
-};
-
 TEST(frmMaliyeTest, NoSecondRunNorClosingDuringARun)
 {
     Pencere p;
@@ -642,7 +920,8 @@ TEST(frmMaliyeTest, NoSecondRunNorClosingDuringARun)
         p.w->cmdHazirla_Click();   // ignored: no second run inside this one
     };
     p.calistir();
-    EXPECT_EQ(seam.texts(), (std::vector<QString>{QString::fromUtf8(kKur), QString::fromUtf8(kKur)}));
+    EXPECT_EQ(seam.texts(), (std::vector<QString>{QString::fromUtf8(kKur), QString::fromUtf8(kKur) + QStringLiteral("\r\nDosya: ")
+                                                                               + p.o.yol(ui::kMaliyeDosyasi)}));
     EXPECT_EQ(seam.openedFiles().size(), 1u);
     EXPECT_FALSE(p.w->Calisiyor());
     EXPECT_TRUE(p.w->cmdHazirla->isEnabled());

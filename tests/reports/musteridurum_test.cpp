@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "core/Genel.h"
 #include "platform/Grid.h"
@@ -75,6 +76,22 @@ TEST_F(MusteriDurumTest, FiguresPerCustomer)
         EXPECT_DOUBLE_EQ(rs->valueAt(r, 3).toDouble(),
                          rs->valueAt(r, 4).toDouble() + rs->valueAt(r, 6).toDouble() + rs->valueAt(r, 8).toDouble());
     }
+}
+
+TEST_F(MusteriDurumTest, ALockedDatabaseIsToldInTurkish)
+{
+    defter();
+    db::Connection baska;   // another program holds the file
+    baska.open(env.dbPath());
+    baska.execScript(QStringLiteral("BEGIN EXCLUSIVE"));
+    sqlite3_busy_timeout(db::Baglanti().handle(), 0);
+    try {
+        MusteriDurumOku(db::Baglanti(), Bugun());
+        ADD_FAILURE() << "read a locked database";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.description().startsWith(QString::fromUtf8("Veri tabanı kilitli"))) << e.description().toStdString();
+    }
+    baska.execScript(QStringLiteral("ROLLBACK"));
 }
 
 TEST_F(MusteriDurumTest, WindowSortsDescendingAndTakesTheColumnsWidth)

@@ -11,6 +11,7 @@
 #include "platform/Format.h"
 #include "platform/Grid.h"
 #include "platform/ReportPreview.h"
+#include "platform/Windows.h"
 #include "reports/rapor_veri.h"
 #include "reports/rptSozlesmeler.h"
 #include "support/Fixture.h"
@@ -185,8 +186,9 @@ TEST_F(RaporTest, PagesLaidOut)
     EXPECT_EQ(son.text("fncOdenecek2"), "8.145,00");
     EXPECT_EQ(son.text("fncBMVergisi"), "22,50");
     ASSERT_EQ(son.lines.size(), 3u);
+    // The rules run under the four amount columns, which gave way to 999.999.999,99.
     for (const rpt::LineItem& l : son.lines)
-        EXPECT_EQ(l.x2 - l.x1, 4140);
+        EXPECT_EQ(l.x2 - l.x1, 4830);
     EXPECT_EQ(son.lines[1].y1 - son.lines[0].y1, 510);
     EXPECT_EQ(son.lines[2].y1 - son.lines[1].y1, 60);
 }
@@ -271,6 +273,16 @@ TEST_F(RaporTest, LabelsBeforeTheirBoxesShowTheirWholeText)
         }
     }
     QApplication::setFont(eski);
+}
+
+// The totals' labels stand where they were drawn, each at its own top.
+TEST_F(RaporTest, TotalLabelsAtTheirDrawnTops)
+{
+    frmRapor w;
+    const std::pair<QLabel*, int> ustler[] = {
+        {w.Label3[1], 4170}, {w.Label3[2], 4530}, {w.Label3[4], 4920}, {w.Label3[3], 5250}, {w.Label3[0], 4620}};
+    for (const auto& [etiket, ust] : ustler)
+        EXPECT_EQ(etiket->y(), ui::twipsToPixels(ust)) << etiket->text().toStdString();
 }
 
 } // namespace

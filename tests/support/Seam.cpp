@@ -88,5 +88,9 @@ void ScriptedSeam::modal(QDialog* dialog)
 } // namespace test
 
 namespace test {
-void ScriptedSeam::openFile(const QString& path) { opened_.push_back(path); }
+bool ScriptedSeam::openFile(const QString& path)
+{
+    opened_.push_back(path);
+    return !openFails_;
+}
 }

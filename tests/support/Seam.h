@@ -45,12 +45,14 @@ public:
     int modalsShown() const { return modalsShown_; }
     // The files handed to the desktop's application (ui::openFile), in order; none is started.
     const std::vector<QString>& openedFiles() const { return opened_; }
+    // From now on no application can be started for a file.
+    void failOpening() { openFails_ = true; }
     // Forgets the recorded boxes and the queued answers and handlers.
     void clear();
 
     ui::Answer message(const ui::Shown& box) override;
     void modal(QDialog* dialog) override;
-    void openFile(const QString& path) override;
+    bool openFile(const QString& path) override;
 
 private:
     ui::Seam* previous_;
@@ -59,6 +61,7 @@ private:
     std::vector<ui::Shown> shown_;
     std::vector<QString> opened_;
     int unscripted_ = 0;
+    bool openFails_ = false;
     int modalsShown_ = 0;
 };
 
