@@ -8,6 +8,7 @@
 #include "reports/MaliyeKurallari.h"
 
 #include <QElapsedTimer>
+#include <sqlite3.h>
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -216,22 +217,115 @@ MaliyeSonuc MaliyeAktar(db::Connection& c, const MaliyeIstek& istek, const std::
 
 db::RecordsetPtr MaliyeSecim(db::Connection& c, const MaliyeIstek& istek)
 {
-    const QDate son = MaliyeDonemSonu(istek);
-    const QVariantList p = {MaliyeDonemBasi(istek).toString(Qt::ISODate), son.toString(Qt::ISODate),
-                            MaliyeBirimi(son.year()).carpan, istek.limit};
-    const QStringList sql = MaliyeSecimSql();
-    c.exec(sql[0]);
-    c.exec(sql[1]);
-    db::RecordsetPtr rs;
-    try {
-        c.exec(sql[2], p);
-        rs = c.query(sql[3]);
-    } catch (const db::Error&) {
-        c.exec(sql[4]);
-        throw;
+    if (!c.handle())
+        throw db::Error(QStringLiteral("Veri tabanı bağlantısı açık değil."));
+    return MaliyeSecim(c.handle(), istek);
+}
+
+namespace {
+
+// One statement of the selection on a bare handle: its parameters bound as the connection
+// binds them, stepped to its end.
+class Deyim {
+public:
+    Deyim(sqlite3* h, const QString& sql) : h_(h)
+    {
+        const QByteArray u = sql.toUtf8();
+        if (sqlite3_prepare_v2(h, u.constData(), int(u.size()), &st_, nullptr) != SQLITE_OK)
+            hata();
     }
-    c.exec(sql[4]);
-    return rs;
+    ~Deyim() { sqlite3_finalize(st_); }
+    Deyim(const Deyim&) = delete;
+    Deyim& operator=(const Deyim&) = delete;
+    void bagla(const QByteArray& bas, const QByteArray& son, int carpan, double limit)
+    {
+        tamam(sqlite3_bind_text(st_, 1, bas.constData(), int(bas.size()), SQLITE_TRANSIENT));
+        tamam(sqlite3_bind_text(st_, 2, son.constData(), int(son.size()), SQLITE_TRANSIENT));
+        tamam(sqlite3_bind_int64(st_, 3, carpan));
+        tamam(sqlite3_bind_double(st_, 4, limit));
+    }
+    bool satir()
+    {
+        const int r = sqlite3_step(st_);
+        if (r == SQLITE_ROW)
+            return true;
+        if (r != SQLITE_DONE)
+            hata();
+        return false;
+    }
+    void sonuna()
+    {
+        while (satir()) {
+        }
+    }
+    sqlite3_stmt* st() const { return st_; }
+
+private:
+    void tamam(int r)
+    {
+        if (r != SQLITE_OK)
+            hata();
+    }
+    [[noreturn]] void hata()
+    {
+        const int kod = sqlite3_extended_errcode(h_);
+        throw db::Error(db::engineDescription(kod, QString::fromUtf8(sqlite3_errmsg(h_))), kod);
+    }
+    sqlite3* h_;
+    sqlite3_stmt* st_ = nullptr;
+};
+
+} // namespace
+
+db::RecordsetPtr MaliyeSecim(sqlite3* h, const MaliyeIstek& istek, std::atomic<long>* okunan)
+{
+    const QDate son = MaliyeDonemSonu(istek);
+    const QStringList sql = MaliyeSecimSql();
+    Deyim(h, sql[0]).sonuna();
+    Deyim(h, sql[1]).sonuna();
+    struct Birak {
+        sqlite3* h;
+        QString sql;
+        ~Birak()
+        {
+            try {
+                Deyim(h, sql).sonuna();
+            } catch (const db::Error&) {
+                // The work table goes with the connection at the latest.
+            }
+        }
+    } birak{h, sql[4]};
+    {
+        Deyim doldur(h, sql[2]);
+        doldur.bagla(MaliyeDonemBasi(istek).toString(Qt::ISODate).toUtf8(), son.toString(Qt::ISODate).toUtf8(),
+                     MaliyeBirimi(son.year()).carpan, istek.limit);
+        doldur.sonuna();
+    }
+    Deyim oku(h, sql[3]);
+    sqlite3_stmt* s = oku.st();
+    const int kolon = sqlite3_column_count(s);
+    QStringList alanlar;
+    for (int k = 0; k < kolon; ++k)
+        alanlar << QString::fromUtf8(sqlite3_column_name(s, k));
+    db::RecordsetBuilder b(alanlar);
+    long n = 0;
+    while (oku.satir()) {
+        for (int k = 0; k < kolon; ++k)
+            switch (sqlite3_column_type(s, k)) {
+            case SQLITE_INTEGER: b.addInteger(sqlite3_column_int64(s, k)); break;
+            case SQLITE_FLOAT: b.addReal(sqlite3_column_double(s, k)); break;
+            case SQLITE_NULL: b.addNull(); break;
+            default:
+                b.addText(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, k)),
+                                            sqlite3_column_bytes(s, k)));
+                break;
+            }
+        if (okunan && (++n & 255) == 0)
+            okunan->store(n, std::memory_order_relaxed);
+    }
+    if (okunan)
+        okunan->store(n, std::memory_order_relaxed);
+    return b.finish();
 }
 
 MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, const MaliyeIstek& istek,
@@ -471,7 +565,7 @@ MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, c
             satir(out, "</odtah>");
         }
         satir(out, "</islem>");
-        if (ilerleme && (r & 63) == 0 && saat.elapsed() >= 100) {
+        if (ilerleme && (r & 63) == 0 && saat.elapsed() >= 25) {
             ilerleme(r + 1);
             saat.restart();
         }

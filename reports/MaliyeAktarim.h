@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 
 struct MaliyeIstek {
@@ -36,7 +37,7 @@ struct MaliyeSonuc {
 QDate MaliyeDonemBasi(const MaliyeIstek& istek);
 QDate MaliyeDonemSonu(const MaliyeIstek& istek);
 
-// The run. ilerleme hears the rows written so far (at most every 100 ms, and at the end);
+// The run. ilerleme hears the rows written so far (every few hundredths of a second, and at the end);
 // kurEksik is called once per foreign-currency loan whose rate is missing, at its row.
 // db::Error for a failing statement, MaliyeHatasi for an empty company record.
 MaliyeSonuc MaliyeAktar(db::Connection& c, const MaliyeIstek& istek,
@@ -45,6 +46,9 @@ MaliyeSonuc MaliyeAktar(db::Connection& c, const MaliyeIstek& istek,
 
 // The run's two stages: the selection, and the file written from it.
 db::RecordsetPtr MaliyeSecim(db::Connection& c, const MaliyeIstek& istek);
+// The same on a handle of its own (a reader connection off the window thread, whose temporary
+// table is its own); okunan, when given, counts the rows read so far.
+db::RecordsetPtr MaliyeSecim(sqlite3* h, const MaliyeIstek& istek, std::atomic<long>* okunan = nullptr);
 MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, const MaliyeIstek& istek,
                              const std::function<void(long)>& ilerleme = {},
                              const std::function<void()>& kurEksik = {});

@@ -8,7 +8,10 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShowEvent>
+#include <atomic>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "core/Genel.h"
 #include "core/Yuvarlama.h"
@@ -47,6 +50,30 @@ bool yaz(const char* ad, const QByteArray& baytlar)
         return true;
     hata(yol + QStringLiteral(" yazılamadı: ") + neden);
     return false;
+}
+
+// The selection on a reader connection of its own off the window thread: the frame keeps
+// painting and the progress window counts the rows read while the statement runs.
+db::RecordsetPtr secimiOku(const MaliyeIstek& istek, ui::Ilerleme& ilerleme)
+{
+    std::atomic<long> okunan{0};
+    db::RecordsetPtr secim;
+    QString neden;
+    bool bitti = false;
+    db::BackgroundRead okuma;
+    okuma.start(
+        db::Baglanti(), [&](sqlite3* h) { secim = MaliyeSecim(h, istek, &okunan); },
+        [&](const QString& hata) {
+            neden = hata;
+            bitti = true;
+        });
+    while (!bitti) {
+        ilerleme.adim(okunan.load(std::memory_order_relaxed));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (!neden.isEmpty())
+        throw db::Error(neden);
+    return secim;
 }
 
 } // namespace
@@ -245,7 +272,7 @@ void frmMaliye::cmdHazirla_Click()
     QString neden;
     bool oldu = false;
     try {
-        const db::RecordsetPtr secim = MaliyeSecim(db::Baglanti(), istek);
+        const db::RecordsetPtr secim = secimiOku(istek, *ilerleme);
         const long n = secim->recordCount();
         ilerleme->metin(QString::fromUtf8("Maliye dosyası hazırlanıyor: %1 kayıt yazılıyor").arg(SayiBicim(double(n), 0)));
         ilerleme->toplam(n);

@@ -4,6 +4,7 @@
 #include "reports/Pencereler.h"
 #include "reports/frmMaliye.h"
 
+#include "core/DefterUret.h"
 #include "core/Genel.h"
 #include "platform/Codepage.h"
 #include "platform/Grid.h"
@@ -687,6 +688,9 @@ TEST(frmMaliyeTest, MessagesOfARun)
              db::Baglanti().exec("DROP TABLE Kur");
          },
          {{"no such table: Kur", "HATA", ui::Icon::Critical}}, false, kYazilmadi},
+        {"the selection failing off the window thread",
+         [](Pencere&) { db::Baglanti().exec("DROP TABLE SozlesmeDetay"); },
+         {{"no such table", "HATA", ui::Icon::Critical}}, false, kYazilmadi},
     };
     for (const Durum& d : tablo) {
         SCOPED_TRACE(d.ad);
@@ -926,6 +930,48 @@ TEST(frmMaliyeTest, NoSecondRunNorClosingDuringARun)
     EXPECT_FALSE(p.w->Calisiyor());
     EXPECT_TRUE(p.w->cmdHazirla->isEnabled());
     EXPECT_TRUE(ui::openWindow(QStringLiteral("frmMaliye")));
+}
+
+// On a generated book the window reads the selection on a connection of its own off the
+// window thread: its file is byte for byte the one the run on the shared connection writes.
+TEST(frmMaliyeTest, FileFromTheSelectionReadAsideAsOnTheSharedConnection)
+{
+    test::Env env(false, false);
+    DefterOlcu olcu;
+    olcu.musteri = 200;
+    olcu.sozlesme = 1500;
+    olcu.belge = 6000;
+    olcu.serbestFatura = 10;
+    DefterUret(env.dbPath(), olcu);
+    db::Baglanti().open(env.dbPath());
+    QTemporaryDir ev;
+    ui::setHomeDir(ev.path());
+    setBugun(QDate(2011, 1, 5));
+    test::ScriptedSeam seam;
+    {
+        frmMaliye w;
+        w.show();
+        w.cmbYear[0]->setCurrentText("2010");
+        w.cmbYear[1]->setCurrentText("2010");
+        w.cmbAy[0]->setCurrentIndex(0);
+        w.cmbAy[1]->setCurrentIndex(11);
+        w.txtLimit->setText("0");
+        w.cmdHazirla->click();
+        ASSERT_TRUE(w.DataGrid1->dataSource());
+        EXPECT_GT(w.DataGrid1->dataSource()->recordCount(), 256);
+        MaliyeIstek istek;
+        istek.ilkYil = istek.sonYil = "2010";
+        istek.limit = 0;
+        istek.bugun = QDate(2011, 1, 5);
+        const MaliyeSonuc s = MaliyeAktar(db::Baglanti(), istek);
+        QFile f(ui::homeFile(ui::kMaliyeDosyasi));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll() == s.xml);
+        EXPECT_EQ(MaliyeKontrolDosyasi(*w.DataGrid1->dataSource()), MaliyeKontrolDosyasi(*s.secim));
+    }
+    db::Baglanti().close();
+    ui::setHomeDir(QString());
+    setBugun(QDate());
 }
 
 } // namespace
