@@ -8,7 +8,6 @@
 #include "reports/MaliyeKurallari.h"
 
 #include <QElapsedTimer>
-#include <sqlite3.h>
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -179,34 +178,35 @@ QDate MaliyeDonemBasi(const MaliyeIstek& istek) { return QDate(istek.ilkYil.toIn
 
 QDate MaliyeDonemSonu(const MaliyeIstek& istek) { return MaliyeDonemSonu(istek.sonYil.toInt(), istek.sonAy); }
 
-QStringList MaliyeSecimSql()
+QString MaliyeSecimSql()
 {
     // Every loan and every collection is a row of its own: two equal collections are two rows.
-    // The narrow rows are sorted into a work table whose row numbers keep that order; the
-    // customers' columns are joined to them afterwards, in row-number order, so the wide rows are
-    // never sorted (that sort cost more than all the rest).
-    return {
-        QStringLiteral("DROP TABLE IF EXISTS temp.MaliyeSecim"),
-        QStringLiteral("CREATE TEMP TABLE MaliyeSecim (Sira INTEGER PRIMARY KEY, MusteriNo, TIP, Doviz, Tarih, Tutar,"
-                       " FaizTutar, SozlesmeSeri, SozlesmeNo)"),
-        QStringLiteral(
-            "INSERT INTO temp.MaliyeSecim (MusteriNo, TIP, Doviz, Tarih, Tutar, FaizTutar, SozlesmeSeri, SozlesmeNo)"
-            " SELECT S.MusteriNo, 1, S.Doviz, S.Tarih, S.Tutar * ?3, S.FaizTutar * ?3, S.SozlesmeSeri, S.SozlesmeNo"
-            " FROM Sozlesme S WHERE S.Tarih BETWEEN ?1 AND ?2 AND S.Tutar >= ?4"
-            " UNION ALL "
-            "SELECT S.MusteriNo, 2, SD.Doviz, SD.Odenmesi, SD.Meblag * ?3, 0, ' ', ' '"
-            " FROM Sozlesme S INNER JOIN SozlesmeDetay SD ON S.SozlesmeID = SD.SozlesmeID"
-            " WHERE SD.Odenmesi BETWEEN ?1 AND ?2 AND SD.Meblag >= ?4"
-            // Customer, loans before collections, date; the rest only makes equal keys come out the same way each run.
-            " ORDER BY 1, 2, 4, 7, 8, 5"),
-        QStringLiteral(
-            "SELECT M.VergiKimlikNo, M.MusteriNo, M.Soyadi, M.Adi, M.BabaAdi, M.Adres, M.Ilce, M.PostaKod,"
-            " M.Il_Ad, M.IlKod, M.TCKimlikNo, M.VekilDurum, M.VekilVergiKimlik, M.VekilSoyadi, M.VekilAdi,"
-            " M.Uyruk, M.HukukiDurum, X.TIP AS TIP, X.Doviz AS Doviz, X.Tarih AS Tarih, X.Tutar AS Tutar,"
-            " X.FaizTutar AS FaizTutar, X.SozlesmeSeri AS SozlesmeSeri, X.SozlesmeNo AS SozlesmeNo"
-            " FROM temp.MaliyeSecim X CROSS JOIN Musteri M ON M.MusteriNo = X.MusteriNo ORDER BY X.Sira"),
-        QStringLiteral("DROP TABLE temp.MaliyeSecim"),
-    };
+    // The narrow rows are sorted first and the customers' columns joined to them in that order,
+    // so the wide rows are never sorted (that sort cost more than all the rest). The LIMIT keeps
+    // the inner order, which the engine would drop from a subquery that is part of a join;
+    // CROSS JOIN keeps the sorted rows the outer loop.
+    return QStringLiteral(
+        "SELECT M.VergiKimlikNo, M.MusteriNo, M.Soyadi, M.Adi, M.BabaAdi, M.Adres, M.Ilce, M.PostaKod,"
+        " M.Il_Ad, M.IlKod, M.TCKimlikNo, M.VekilDurum, M.VekilVergiKimlik, M.VekilSoyadi, M.VekilAdi,"
+        " M.Uyruk, M.HukukiDurum, X.TIP AS TIP, X.Doviz AS Doviz, X.Tarih AS Tarih, X.Tutar AS Tutar,"
+        " X.FaizTutar AS FaizTutar, X.SozlesmeSeri AS SozlesmeSeri, X.SozlesmeNo AS SozlesmeNo"
+        " FROM ("
+        "SELECT S.MusteriNo AS MusteriNo, 1 AS TIP, S.Doviz AS Doviz, S.Tarih AS Tarih, S.Tutar * ?3 AS Tutar,"
+        " S.FaizTutar * ?3 AS FaizTutar, S.SozlesmeSeri AS SozlesmeSeri, S.SozlesmeNo AS SozlesmeNo"
+        " FROM Sozlesme S WHERE S.Tarih BETWEEN ?1 AND ?2 AND S.Tutar >= ?4"
+        " UNION ALL "
+        "SELECT S.MusteriNo, 2, SD.Doviz, SD.Odenmesi, SD.Meblag * ?3, 0, ' ', ' '"
+        " FROM Sozlesme S INNER JOIN SozlesmeDetay SD ON S.SozlesmeID = SD.SozlesmeID"
+        " WHERE SD.Odenmesi BETWEEN ?1 AND ?2 AND SD.Meblag >= ?4"
+        // Customer, loans before collections, date; the rest only makes equal keys come out the same way each run.
+        " ORDER BY 1, 2, 4, 7, 8, 5 LIMIT -1) X CROSS JOIN Musteri M ON M.MusteriNo = X.MusteriNo");
+}
+
+QVariantList MaliyeSecimParametreleri(const MaliyeIstek& istek)
+{
+    const QDate son = MaliyeDonemSonu(istek);
+    return {MaliyeDonemBasi(istek).toString(Qt::ISODate), son.toString(Qt::ISODate), MaliyeBirimi(son.year()).carpan,
+            istek.limit};
 }
 
 MaliyeSonuc MaliyeAktar(db::Connection& c, const MaliyeIstek& istek, const std::function<void(long)>& ilerleme,
@@ -217,115 +217,7 @@ MaliyeSonuc MaliyeAktar(db::Connection& c, const MaliyeIstek& istek, const std::
 
 db::RecordsetPtr MaliyeSecim(db::Connection& c, const MaliyeIstek& istek)
 {
-    if (!c.handle())
-        throw db::Error(QStringLiteral("Veri tabanı bağlantısı açık değil."));
-    return MaliyeSecim(c.handle(), istek);
-}
-
-namespace {
-
-// One statement of the selection on a bare handle: its parameters bound as the connection
-// binds them, stepped to its end.
-class Deyim {
-public:
-    Deyim(sqlite3* h, const QString& sql) : h_(h)
-    {
-        const QByteArray u = sql.toUtf8();
-        if (sqlite3_prepare_v2(h, u.constData(), int(u.size()), &st_, nullptr) != SQLITE_OK)
-            hata();
-    }
-    ~Deyim() { sqlite3_finalize(st_); }
-    Deyim(const Deyim&) = delete;
-    Deyim& operator=(const Deyim&) = delete;
-    void bagla(const QByteArray& bas, const QByteArray& son, int carpan, double limit)
-    {
-        tamam(sqlite3_bind_text(st_, 1, bas.constData(), int(bas.size()), SQLITE_TRANSIENT));
-        tamam(sqlite3_bind_text(st_, 2, son.constData(), int(son.size()), SQLITE_TRANSIENT));
-        tamam(sqlite3_bind_int64(st_, 3, carpan));
-        tamam(sqlite3_bind_double(st_, 4, limit));
-    }
-    bool satir()
-    {
-        const int r = sqlite3_step(st_);
-        if (r == SQLITE_ROW)
-            return true;
-        if (r != SQLITE_DONE)
-            hata();
-        return false;
-    }
-    void sonuna()
-    {
-        while (satir()) {
-        }
-    }
-    sqlite3_stmt* st() const { return st_; }
-
-private:
-    void tamam(int r)
-    {
-        if (r != SQLITE_OK)
-            hata();
-    }
-    [[noreturn]] void hata()
-    {
-        const int kod = sqlite3_extended_errcode(h_);
-        throw db::Error(db::engineDescription(kod, QString::fromUtf8(sqlite3_errmsg(h_))), kod);
-    }
-    sqlite3* h_;
-    sqlite3_stmt* st_ = nullptr;
-};
-
-} // namespace
-
-db::RecordsetPtr MaliyeSecim(sqlite3* h, const MaliyeIstek& istek, std::atomic<long>* okunan)
-{
-    const QDate son = MaliyeDonemSonu(istek);
-    const QStringList sql = MaliyeSecimSql();
-    Deyim(h, sql[0]).sonuna();
-    Deyim(h, sql[1]).sonuna();
-    struct Birak {
-        sqlite3* h;
-        QString sql;
-        ~Birak()
-        {
-            try {
-                Deyim(h, sql).sonuna();
-            } catch (const db::Error&) {
-                // The work table goes with the connection at the latest.
-            }
-        }
-    } birak{h, sql[4]};
-    {
-        Deyim doldur(h, sql[2]);
-        doldur.bagla(MaliyeDonemBasi(istek).toString(Qt::ISODate).toUtf8(), son.toString(Qt::ISODate).toUtf8(),
-                     MaliyeBirimi(son.year()).carpan, istek.limit);
-        doldur.sonuna();
-    }
-    Deyim oku(h, sql[3]);
-    sqlite3_stmt* s = oku.st();
-    const int kolon = sqlite3_column_count(s);
-    QStringList alanlar;
-    for (int k = 0; k < kolon; ++k)
-        alanlar << QString::fromUtf8(sqlite3_column_name(s, k));
-    db::RecordsetBuilder b(alanlar);
-    long n = 0;
-    while (oku.satir()) {
-        for (int k = 0; k < kolon; ++k)
-            switch (sqlite3_column_type(s, k)) {
-            case SQLITE_INTEGER: b.addInteger(sqlite3_column_int64(s, k)); break;
-            case SQLITE_FLOAT: b.addReal(sqlite3_column_double(s, k)); break;
-            case SQLITE_NULL: b.addNull(); break;
-            default:
-                b.addText(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, k)),
-                                            sqlite3_column_bytes(s, k)));
-                break;
-            }
-        if (okunan && (++n & 255) == 0)
-            okunan->store(n, std::memory_order_relaxed);
-    }
-    if (okunan)
-        okunan->store(n, std::memory_order_relaxed);
-    return b.finish();
+    return c.query(MaliyeSecimSql(), MaliyeSecimParametreleri(istek));
 }
 
 MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, const MaliyeIstek& istek,

@@ -7,7 +7,6 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
-#include <atomic>
 #include <functional>
 
 struct MaliyeIstek {
@@ -46,16 +45,14 @@ MaliyeSonuc MaliyeAktar(db::Connection& c, const MaliyeIstek& istek,
 
 // The run's two stages: the selection, and the file written from it.
 db::RecordsetPtr MaliyeSecim(db::Connection& c, const MaliyeIstek& istek);
-// The same on a handle of its own (a reader connection off the window thread, whose temporary
-// table is its own); okunan, when given, counts the rows read so far.
-db::RecordsetPtr MaliyeSecim(sqlite3* h, const MaliyeIstek& istek, std::atomic<long>* okunan = nullptr);
 MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, const MaliyeIstek& istek,
                              const std::function<void(long)>& ilerleme = {},
                              const std::function<void()>& kurEksik = {});
 
-// The selection's statements, run in order: the work table made, filled (parameters: period
-// start, period end as ISO dates, the amount factor and the minimum amount), read and dropped.
-QStringList MaliyeSecimSql();
+// The selection's statement and its parameters: period start, period end as ISO dates, the
+// amount factor and the minimum amount.
+QString MaliyeSecimSql();
+QVariantList MaliyeSecimParametreleri(const MaliyeIstek& istek);
 
 // The check file: the column names, then every row, a tab after every field, CR LF, Windows-1254.
 QByteArray MaliyeKontrolDosyasi(const db::Recordset& rs);

@@ -8,7 +8,6 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShowEvent>
-#include <atomic>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -52,28 +51,17 @@ bool yaz(const char* ad, const QByteArray& baytlar)
     return false;
 }
 
-// The selection on a reader connection of its own off the window thread: the frame keeps
-// painting and the progress window counts the rows read while the statement runs.
+// The selection filled in the background: the frame keeps painting and the progress window
+// counts the rows come while the statement runs.
 db::RecordsetPtr secimiOku(const MaliyeIstek& istek, ui::Ilerleme& ilerleme)
 {
-    std::atomic<long> okunan{0};
-    db::RecordsetPtr secim;
-    QString neden;
-    bool bitti = false;
-    db::BackgroundRead okuma;
-    okuma.start(
-        db::Baglanti(), [&](sqlite3* h) { secim = MaliyeSecim(h, istek, &okunan); },
-        [&](const QString& hata) {
-            neden = hata;
-            bitti = true;
-        });
-    while (!bitti) {
-        ilerleme.adim(okunan.load(std::memory_order_relaxed));
+    const db::RecordsetPtr rs = db::Baglanti().queryInBackground(MaliyeSecimSql(), MaliyeSecimParametreleri(istek));
+    while (!rs->filled()) {
+        ilerleme.adim(rs->recordCount());
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    if (!neden.isEmpty())
-        throw db::Error(neden);
-    return secim;
+    rs->waitFilled();   // the failure of the fill, if any
+    return rs;
 }
 
 } // namespace
