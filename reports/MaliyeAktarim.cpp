@@ -318,7 +318,14 @@ MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, c
     // The totals are the sums of the amounts as the rows show them, so the header agrees with
     // the records it heads; a row without its amounts counts nothing.
     std::vector<Tutarlar> tutarlar(static_cast<size_t>(n));
+    QElapsedTimer saat;
+    saat.start();
     for (long r = 0; r < n; ++r) {
+        // Nothing is written yet, but the window keeps answering.
+        if (ilerleme && (r & 63) == 0 && saat.elapsed() >= 10) {
+            ilerleme(0);
+            saat.restart();
+        }
         const Tutarlar& t = tutarlar[size_t(r)] = tutarlariBul(r);
         if (t.durum != Tutarlar::Yaz)
             continue;
@@ -355,8 +362,7 @@ MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, c
         satir(out, "<kayit>");
     }
 
-    QElapsedTimer saat;
-    saat.start();
+    saat.restart();
     qlonglong onceki = 0;
     long musteriSayisi = 0;
     QString musteriNo, soyadi, adi;
@@ -457,7 +463,7 @@ MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, c
             satir(out, "</odtah>");
         }
         satir(out, "</islem>");
-        if (ilerleme && (r & 63) == 0 && saat.elapsed() >= 25) {
+        if (ilerleme && (r & 63) == 0 && saat.elapsed() >= 10) {
             ilerleme(r + 1);
             saat.restart();
         }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <chrono>
+#include <future>
 #include <optional>
 #include <thread>
 
@@ -287,7 +288,11 @@ void frmMaliye::cmdHazirla_Click()
     // The transfer file first: when it cannot be written the last good one stays and nothing else changes.
     ilerleme->metin(QString::fromUtf8("Maliye dosyası kaydediliyor"));
     const QString dosya = ui::homeFile(ui::kMaliyeDosyasi);
-    const bool yazildi = dosya::Yaz(dosya, s.xml, &neden);
+    // Written aside: a file of tens of megabytes takes a while to reach the disk.
+    auto yazim = std::async(std::launch::async, [&] { return dosya::Yaz(dosya, s.xml, &neden); });
+    while (yazim.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        ilerleme->canli();
+    const bool yazildi = yazim.get();
     ilerleme.reset();
     if (!yazildi) {
         lblMesaj->setText(QString::fromUtf8(kYazilmadi));
