@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Grid.h"
 #include "platform/Paths.h"
+#include "platform/Progress.h"
 #include "reports/MaliyeAktarim.h"
 #include "reports/frmMaliye.h"
 #include "reports/frmRapor.h"
@@ -82,8 +83,13 @@ public:
     Durgunluk()
     {
         zamanlayici_.setInterval(5);
-        QObject::connect(&zamanlayici_, &QTimer::timeout, [this] { tur(); });
+        QObject::connect(&zamanlayici_, &QTimer::timeout, [this] {
+            tur();
+            if (her)
+                her();
+        });
     }
+    std::function<void()> her;   // at each turn
     void basla()
     {
         en_ = 0;
@@ -179,7 +185,8 @@ MaliyeIstek yil2010()
 }
 
 // A year's transfer from the button to the closed file (the button returns then), the event
-// loop's longest stand meanwhile, against the selection's statements stepped bare.
+// loop's longest stand meanwhile, and the time to the complete selection, against the
+// selection's statement stepped bare.
 void BM_MaliyeYil2010(benchmark::State& st)
 {
     QTemporaryDir ev;
@@ -195,9 +202,15 @@ void BM_MaliyeYil2010(benchmark::State& st)
     w.cmbAy[1]->setCurrentIndex(11);
     w.txtLimit->setText(QStringLiteral("0"));
     Durgunluk d;
-    double durgun = 0, tamam = 0;
+    double durgun = 0, tamam = 0, secim = 0;
+    QElapsedTimer t;
+    // The selection is complete once the progress window turns to the writing.
+    d.her = [&] {
+        if (secim == 0 && ui::Ilerleme::acik() && ui::Ilerleme::acik()->metin().contains(QStringLiteral("yazılıyor")))
+            secim = ms(t);
+    };
     for (auto _ : st) {
-        QElapsedTimer t;
+        secim = 0;
         t.start();
         d.basla();
         w.cmdHazirla->click();
@@ -206,8 +219,10 @@ void BM_MaliyeYil2010(benchmark::State& st)
     }
     const long mb = tepeBellekMB();
     const MaliyeIstek istek = yil2010();
-    yaz(st, -1, durgun, tamam, ciplak({MaliyeSecimSql()}, MaliyeSecimParametreleri(istek)),
-        w.DataGrid1->dataSource() ? w.DataGrid1->dataSource()->recordCount() : 0, mb);
+    const double c = ciplak({MaliyeSecimSql()}, MaliyeSecimParametreleri(istek));
+    yaz(st, -1, durgun, tamam, c, w.DataGrid1->dataSource() ? w.DataGrid1->dataSource()->recordCount() : 0, mb);
+    st.counters["secim_ms"] = secim;
+    st.counters["secim/ciplak"] = c > 0 ? secim / c : 0;
     ui::setSeam(nullptr);
     ui::setHomeDir(QString());
 }
