@@ -94,7 +94,7 @@ const char kTekSorgu[] =
 void BM_MaliyeSecimSqlite(benchmark::State& st, double limit, bool tek)
 {
     sqlite3* h = db::Baglanti().handle();
-    QStringList sorgular = MaliyeSecimSql();
+    QStringList sorgular{MaliyeSecimSql()};
     if (tek)
         sorgular = QStringList{QString::fromUtf8(kTekSorgu)};
     long satir = 0;

@@ -178,34 +178,35 @@ QDate MaliyeDonemBasi(const MaliyeIstek& istek) { return QDate(istek.ilkYil.toIn
 
 QDate MaliyeDonemSonu(const MaliyeIstek& istek) { return MaliyeDonemSonu(istek.sonYil.toInt(), istek.sonAy); }
 
-QStringList MaliyeSecimSql()
+QString MaliyeSecimSql()
 {
     // Every loan and every collection is a row of its own: two equal collections are two rows.
-    // The narrow rows are sorted into a work table whose row numbers keep that order; the
-    // customers' columns are joined to them afterwards, in row-number order, so the wide rows are
-    // never sorted (that sort cost more than all the rest).
-    return {
-        QStringLiteral("DROP TABLE IF EXISTS temp.MaliyeSecim"),
-        QStringLiteral("CREATE TEMP TABLE MaliyeSecim (Sira INTEGER PRIMARY KEY, MusteriNo, TIP, Doviz, Tarih, Tutar,"
-                       " FaizTutar, SozlesmeSeri, SozlesmeNo)"),
-        QStringLiteral(
-            "INSERT INTO temp.MaliyeSecim (MusteriNo, TIP, Doviz, Tarih, Tutar, FaizTutar, SozlesmeSeri, SozlesmeNo)"
-            " SELECT S.MusteriNo, 1, S.Doviz, S.Tarih, S.Tutar * ?3, S.FaizTutar * ?3, S.SozlesmeSeri, S.SozlesmeNo"
-            " FROM Sozlesme S WHERE S.Tarih BETWEEN ?1 AND ?2 AND S.Tutar >= ?4"
-            " UNION ALL "
-            "SELECT S.MusteriNo, 2, SD.Doviz, SD.Odenmesi, SD.Meblag * ?3, 0, ' ', ' '"
-            " FROM Sozlesme S INNER JOIN SozlesmeDetay SD ON S.SozlesmeID = SD.SozlesmeID"
-            " WHERE SD.Odenmesi BETWEEN ?1 AND ?2 AND SD.Meblag >= ?4"
-            // Customer, loans before collections, date; the rest only makes equal keys come out the same way each run.
-            " ORDER BY 1, 2, 4, 7, 8, 5"),
-        QStringLiteral(
-            "SELECT M.VergiKimlikNo, M.MusteriNo, M.Soyadi, M.Adi, M.BabaAdi, M.Adres, M.Ilce, M.PostaKod,"
-            " M.Il_Ad, M.IlKod, M.TCKimlikNo, M.VekilDurum, M.VekilVergiKimlik, M.VekilSoyadi, M.VekilAdi,"
-            " M.Uyruk, M.HukukiDurum, X.TIP AS TIP, X.Doviz AS Doviz, X.Tarih AS Tarih, X.Tutar AS Tutar,"
-            " X.FaizTutar AS FaizTutar, X.SozlesmeSeri AS SozlesmeSeri, X.SozlesmeNo AS SozlesmeNo"
-            " FROM temp.MaliyeSecim X CROSS JOIN Musteri M ON M.MusteriNo = X.MusteriNo ORDER BY X.Sira"),
-        QStringLiteral("DROP TABLE temp.MaliyeSecim"),
-    };
+    // The narrow rows are sorted first and the customers' columns joined to them in that order,
+    // so the wide rows are never sorted (that sort cost more than all the rest). The LIMIT keeps
+    // the inner order, which the engine would drop from a subquery that is part of a join;
+    // CROSS JOIN keeps the sorted rows the outer loop.
+    return QStringLiteral(
+        "SELECT M.VergiKimlikNo, M.MusteriNo, M.Soyadi, M.Adi, M.BabaAdi, M.Adres, M.Ilce, M.PostaKod,"
+        " M.Il_Ad, M.IlKod, M.TCKimlikNo, M.VekilDurum, M.VekilVergiKimlik, M.VekilSoyadi, M.VekilAdi,"
+        " M.Uyruk, M.HukukiDurum, X.TIP AS TIP, X.Doviz AS Doviz, X.Tarih AS Tarih, X.Tutar AS Tutar,"
+        " X.FaizTutar AS FaizTutar, X.SozlesmeSeri AS SozlesmeSeri, X.SozlesmeNo AS SozlesmeNo"
+        " FROM ("
+        "SELECT S.MusteriNo AS MusteriNo, 1 AS TIP, S.Doviz AS Doviz, S.Tarih AS Tarih, S.Tutar * ?3 AS Tutar,"
+        " S.FaizTutar * ?3 AS FaizTutar, S.SozlesmeSeri AS SozlesmeSeri, S.SozlesmeNo AS SozlesmeNo"
+        " FROM Sozlesme S WHERE S.Tarih BETWEEN ?1 AND ?2 AND S.Tutar >= ?4"
+        " UNION ALL "
+        "SELECT S.MusteriNo, 2, SD.Doviz, SD.Odenmesi, SD.Meblag * ?3, 0, ' ', ' '"
+        " FROM Sozlesme S INNER JOIN SozlesmeDetay SD ON S.SozlesmeID = SD.SozlesmeID"
+        " WHERE SD.Odenmesi BETWEEN ?1 AND ?2 AND SD.Meblag >= ?4"
+        // Customer, loans before collections, date; the rest only makes equal keys come out the same way each run.
+        " ORDER BY 1, 2, 4, 7, 8, 5 LIMIT -1) X CROSS JOIN Musteri M ON M.MusteriNo = X.MusteriNo");
+}
+
+QVariantList MaliyeSecimParametreleri(const MaliyeIstek& istek)
+{
+    const QDate son = MaliyeDonemSonu(istek);
+    return {MaliyeDonemBasi(istek).toString(Qt::ISODate), son.toString(Qt::ISODate), MaliyeBirimi(son.year()).carpan,
+            istek.limit};
 }
 
 MaliyeSonuc MaliyeAktar(db::Connection& c, const MaliyeIstek& istek, const std::function<void(long)>& ilerleme,
@@ -216,22 +217,7 @@ MaliyeSonuc MaliyeAktar(db::Connection& c, const MaliyeIstek& istek, const std::
 
 db::RecordsetPtr MaliyeSecim(db::Connection& c, const MaliyeIstek& istek)
 {
-    const QDate son = MaliyeDonemSonu(istek);
-    const QVariantList p = {MaliyeDonemBasi(istek).toString(Qt::ISODate), son.toString(Qt::ISODate),
-                            MaliyeBirimi(son.year()).carpan, istek.limit};
-    const QStringList sql = MaliyeSecimSql();
-    c.exec(sql[0]);
-    c.exec(sql[1]);
-    db::RecordsetPtr rs;
-    try {
-        c.exec(sql[2], p);
-        rs = c.query(sql[3]);
-    } catch (const db::Error&) {
-        c.exec(sql[4]);
-        throw;
-    }
-    c.exec(sql[4]);
-    return rs;
+    return c.query(MaliyeSecimSql(), MaliyeSecimParametreleri(istek));
 }
 
 MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, const MaliyeIstek& istek,
@@ -332,7 +318,14 @@ MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, c
     // The totals are the sums of the amounts as the rows show them, so the header agrees with
     // the records it heads; a row without its amounts counts nothing.
     std::vector<Tutarlar> tutarlar(static_cast<size_t>(n));
+    QElapsedTimer saat;
+    saat.start();
     for (long r = 0; r < n; ++r) {
+        // Nothing is written yet, but the window keeps answering.
+        if (ilerleme && (r & 63) == 0 && saat.elapsed() >= 10) {
+            ilerleme(0);
+            saat.restart();
+        }
         const Tutarlar& t = tutarlar[size_t(r)] = tutarlariBul(r);
         if (t.durum != Tutarlar::Yaz)
             continue;
@@ -369,8 +362,7 @@ MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, c
         satir(out, "<kayit>");
     }
 
-    QElapsedTimer saat;
-    saat.start();
+    saat.restart();
     qlonglong onceki = 0;
     long musteriSayisi = 0;
     QString musteriNo, soyadi, adi;
@@ -471,7 +463,7 @@ MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, c
             satir(out, "</odtah>");
         }
         satir(out, "</islem>");
-        if (ilerleme && (r & 63) == 0 && saat.elapsed() >= 100) {
+        if (ilerleme && (r & 63) == 0 && saat.elapsed() >= 10) {
             ilerleme(r + 1);
             saat.restart();
         }

@@ -36,7 +36,7 @@ struct MaliyeSonuc {
 QDate MaliyeDonemBasi(const MaliyeIstek& istek);
 QDate MaliyeDonemSonu(const MaliyeIstek& istek);
 
-// The run. ilerleme hears the rows written so far (at most every 100 ms, and at the end);
+// The run. ilerleme hears the rows written so far (every few hundredths of a second, and at the end);
 // kurEksik is called once per foreign-currency loan whose rate is missing, at its row.
 // db::Error for a failing statement, MaliyeHatasi for an empty company record.
 MaliyeSonuc MaliyeAktar(db::Connection& c, const MaliyeIstek& istek,
@@ -49,9 +49,10 @@ MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, c
                              const std::function<void(long)>& ilerleme = {},
                              const std::function<void()>& kurEksik = {});
 
-// The selection's statements, run in order: the work table made, filled (parameters: period
-// start, period end as ISO dates, the amount factor and the minimum amount), read and dropped.
-QStringList MaliyeSecimSql();
+// The selection's statement and its parameters: period start, period end as ISO dates, the
+// amount factor and the minimum amount.
+QString MaliyeSecimSql();
+QVariantList MaliyeSecimParametreleri(const MaliyeIstek& istek);
 
 // The check file: the column names, then every row, a tab after every field, CR LF, Windows-1254.
 QByteArray MaliyeKontrolDosyasi(const db::Recordset& rs);

@@ -8,7 +8,10 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShowEvent>
+#include <chrono>
+#include <future>
 #include <optional>
+#include <thread>
 
 #include "core/Genel.h"
 #include "core/Yuvarlama.h"
@@ -47,6 +50,19 @@ bool yaz(const char* ad, const QByteArray& baytlar)
         return true;
     hata(yol + QStringLiteral(" yazılamadı: ") + neden);
     return false;
+}
+
+// The selection filled in the background: the frame keeps painting and the progress window
+// counts the rows come while the statement runs.
+db::RecordsetPtr secimiOku(const MaliyeIstek& istek, ui::Ilerleme& ilerleme)
+{
+    const db::RecordsetPtr rs = db::Baglanti().queryInBackground(MaliyeSecimSql(), MaliyeSecimParametreleri(istek));
+    while (!rs->filled()) {
+        ilerleme.adim(rs->recordCount());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    rs->waitFilled();   // the failure of the fill, if any
+    return rs;
 }
 
 } // namespace
@@ -249,11 +265,7 @@ void frmMaliye::cmdHazirla_Click()
     QString neden;
     bool oldu = false;
     try {
-        // The selection is a few long statements that cannot count their rows.
-        const db::RecordsetPtr secim = [&] {
-            ui::CanliSorgu canli(db::Baglanti());
-            return MaliyeSecim(db::Baglanti(), istek);
-        }();
+        const db::RecordsetPtr secim = secimiOku(istek, *ilerleme);
         const long n = secim->recordCount();
         ilerleme->metin(QString::fromUtf8("Maliye dosyası hazırlanıyor: %1 kayıt yazılıyor").arg(SayiBicim(double(n), 0)));
         ilerleme->toplam(n);
@@ -280,7 +292,11 @@ void frmMaliye::cmdHazirla_Click()
     // The transfer file first: when it cannot be written the last good one stays and nothing else changes.
     ilerleme->metin(QString::fromUtf8("Maliye dosyası kaydediliyor"));
     const QString dosya = ui::homeFile(ui::kMaliyeDosyasi);
-    const bool yazildi = dosya::Yaz(dosya, s.xml, &neden);
+    // Written aside: a file of tens of megabytes takes a while to reach the disk.
+    auto yazim = std::async(std::launch::async, [&] { return dosya::Yaz(dosya, s.xml, &neden); });
+    while (yazim.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        ilerleme->canli();
+    const bool yazildi = yazim.get();
     ilerleme.reset();
     if (!yazildi) {
         lblMesaj->setText(QString::fromUtf8(kYazilmadi));

@@ -141,31 +141,67 @@ void frmRapor::BilgiGoster()
                                        " Odenecek2\r\n From SozlesmePrint \r\n%1 Order By Tarih, SozlesmeNo ")
                             .arg(kosul.isEmpty() ? QString() : QStringLiteral(" WHERE") + kosul.mid(4));
     try {
-        rs_ = db::Baglanti().query(sql, degerler);
+        rs_ = db::Baglanti().queryInBackground(sql, degerler);
     } catch (const db::Error& e) {
         RaporHatasi(e);
         Gorunum(false);
         cmdYazdir->setEnabled(false);
         return;
     }
-    double tutar = 0, faiz = 0, odenen = 0, vergi = 0;
-    const long n = rs_->recordCount();
-    for (long r = 0; r < n; ++r) {
-        // A missing value adds nothing.
-        tutar += rs_->valueAt(r, 4).toDouble();
-        faiz += rs_->valueAt(r, 5).toDouble();
-        vergi += rs_->valueAt(r, 6).toDouble();
-        odenen += rs_->valueAt(r, 7).toDouble();
-    }
-    txtAdet->setText(AdetMetni(n));
-    txtToplam[0]->setText(SayiBicim(tutar, 2));
-    txtToplam[1]->setText(SayiBicim(faiz, 2));
-    txtToplam[2]->setText(SayiBicim(odenen, 2));
-    txtToplam[3]->setText(SayiBicim(vergi, 2));
+    // The boxes fill once the last row has come; the sums are kept as the rows come, a
+    // missing value adding nothing.
+    for (QLineEdit* e : txtToplam)
+        e->clear();
+    txtAdet->clear();
+    std::fill(std::begin(toplam_), std::end(toplam_), 0.0);
+    const db::Recordset* r = rs_.get();
+    izle_.follow(
+        rs_,
+        [this, r](long ilk, long son) {
+            for (long i = ilk; i <= son; ++i) {
+                toplam_[0] += r->numberAt(i, 4);
+                toplam_[1] += r->numberAt(i, 5);
+                toplam_[3] += r->numberAt(i, 6);
+                toplam_[2] += r->numberAt(i, 7);
+            }
+        },
+        [this] { toplamlariYaz(); });
+    if (!rs_->fillError().isEmpty())
+        return;   // the fill failed at once, its message shown
     dGridDetay->setDataSource(rs_);
     KolonDuzenle();
     Gorunum(true);
     cmdYazdir->setEnabled(true);
+}
+
+void frmRapor::toplamlariYaz()
+{
+    const QString& hata = rs_->fillError();
+    if (!hata.isEmpty()) {
+        // A stopped fill (another listing, the window closing) is no fault of the operator's.
+        if (hata == QStringLiteral("İşlem kesildi"))
+            return;
+        RaporHatasi(db::Error(hata));
+        dGridDetay->setDataSource(nullptr);
+        Gorunum(false);
+        cmdYazdir->setEnabled(false);
+        return;
+    }
+    txtAdet->setText(AdetMetni(rs_->recordCount()));
+    for (int i = 0; i < 4; ++i)
+        txtToplam[i]->setText(SayiBicim(toplam_[i], 2));
+}
+
+bool frmRapor::hepsiGeldi()
+{
+    if (!rs_)
+        return false;
+    try {
+        rs_->waitFilled();
+    } catch (const db::Error&) {
+        return false;   // shown as the fill ended
+    }
+    return true;
 }
 
 void frmRapor::KolonDuzenle()
@@ -188,14 +224,14 @@ void frmRapor::KolonDuzenle()
 
 void frmRapor::sirala(int kolon)
 {
-    if (!rs_ || kolon < 0 || kolon >= dGridDetay->columnCount())
+    if (!rs_ || kolon < 0 || kolon >= dGridDetay->columnCount() || !hepsiGeldi())
         return;
     rs_->sort(dGridDetay->fieldName(kolon), true);
 }
 
 void frmRapor::yazdir()
 {
-    if (!rs_)
+    if (!hepsiGeldi())
         return;
     rapor_.setDataSource(rs_);
     rapor_.setCaption(QStringLiteral("Section4"), QStringLiteral("lblTarihler"),

@@ -46,8 +46,14 @@ private:
     void KolonDuzenle();
     void sirala(int kolon);
     void yazdir();
+    // Every row in before what needs them all; false (the message shown) when the fill failed.
+    bool hepsiGeldi();
+
+    void toplamlariYaz();
 
     db::RecordsetPtr rs_;
+    db::FillWatch izle_;
+    double toplam_[4] = {};   // amount, interest, paid out, tax, as the rows come
     rpt::Report rapor_;
     QPointer<rpt::ReportPreview> onizleme_;
     bool yuklendi_ = false;

@@ -4,6 +4,7 @@
 #include "reports/Pencereler.h"
 #include "reports/frmMaliye.h"
 
+#include "core/DefterUret.h"
 #include "core/Genel.h"
 #include "platform/Codepage.h"
 #include "platform/Grid.h"
@@ -689,6 +690,9 @@ TEST(frmMaliyeTest, MessagesOfARun)
              db::Baglanti().exec("DROP TABLE Kur");
          },
          {{"no such table: Kur", "HATA", ui::Icon::Critical}}, false, kYazilmadi},
+        {"the selection failing off the window thread",
+         [](Pencere&) { db::Baglanti().exec("DROP TABLE SozlesmeDetay"); },
+         {{"no such table", "HATA", ui::Icon::Critical}}, false, kYazilmadi},
     };
     for (const Durum& d : tablo) {
         SCOPED_TRACE(d.ad);
@@ -1013,6 +1017,74 @@ TEST(frmMaliyeTest, NoSecondRunNorClosingDuringARun)
     EXPECT_FALSE(p.w->Calisiyor());
     EXPECT_TRUE(p.w->cmdHazirla->isEnabled());
     EXPECT_TRUE(ui::openWindow(QStringLiteral("frmMaliye")));
+}
+
+// On a generated book the window's selection, filled in the background, gives the rows (every
+// cell, in order) of the selection made through a sorted work table, and the file from them.
+TEST(frmMaliyeTest, SelectionInTheBackgroundAsThroughAWorkTable)
+{
+    test::Env env(false, false);
+    DefterOlcu olcu;
+    olcu.musteri = 200;
+    olcu.sozlesme = 1500;
+    olcu.belge = 6000;
+    olcu.serbestFatura = 10;
+    DefterUret(env.dbPath(), olcu);
+    db::Baglanti().open(env.dbPath());
+    QTemporaryDir ev;
+    ui::setHomeDir(ev.path());
+    setBugun(QDate(2011, 1, 5));
+    test::ScriptedSeam seam;
+    {
+        MaliyeIstek istek;
+        istek.ilkYil = istek.sonYil = "2010";
+        istek.limit = 0;
+        istek.bugun = QDate(2011, 1, 5);
+        db::Connection& c = db::Baglanti();
+        c.exec("CREATE TEMP TABLE Secim (Sira INTEGER PRIMARY KEY, MusteriNo, TIP, Doviz, Tarih, Tutar, FaizTutar,"
+               " SozlesmeSeri, SozlesmeNo)");
+        c.exec("INSERT INTO temp.Secim (MusteriNo, TIP, Doviz, Tarih, Tutar, FaizTutar, SozlesmeSeri, SozlesmeNo)"
+               " SELECT S.MusteriNo, 1, S.Doviz, S.Tarih, S.Tutar * ?3, S.FaizTutar * ?3, S.SozlesmeSeri, S.SozlesmeNo"
+               " FROM Sozlesme S WHERE S.Tarih BETWEEN ?1 AND ?2 AND S.Tutar >= ?4 UNION ALL"
+               " SELECT S.MusteriNo, 2, SD.Doviz, SD.Odenmesi, SD.Meblag * ?3, 0, ' ', ' '"
+               " FROM Sozlesme S INNER JOIN SozlesmeDetay SD ON S.SozlesmeID = SD.SozlesmeID"
+               " WHERE SD.Odenmesi BETWEEN ?1 AND ?2 AND SD.Meblag >= ?4 ORDER BY 1, 2, 4, 7, 8, 5",
+               {"2010-01-01", "2010-12-31", 1, 0.0});
+        const db::RecordsetPtr eski = c.query(
+            "SELECT M.VergiKimlikNo, M.MusteriNo, M.Soyadi, M.Adi, M.BabaAdi, M.Adres, M.Ilce, M.PostaKod,"
+            " M.Il_Ad, M.IlKod, M.TCKimlikNo, M.VekilDurum, M.VekilVergiKimlik, M.VekilSoyadi, M.VekilAdi,"
+            " M.Uyruk, M.HukukiDurum, X.TIP AS TIP, X.Doviz AS Doviz, X.Tarih AS Tarih, X.Tutar AS Tutar,"
+            " X.FaizTutar AS FaizTutar, X.SozlesmeSeri AS SozlesmeSeri, X.SozlesmeNo AS SozlesmeNo"
+            " FROM temp.Secim X CROSS JOIN Musteri M ON M.MusteriNo = X.MusteriNo ORDER BY X.Sira");
+        c.exec("DROP TABLE temp.Secim");
+        ASSERT_GT(eski->recordCount(), 256);
+
+        frmMaliye w;
+        w.show();
+        w.cmbYear[0]->setCurrentText("2010");
+        w.cmbYear[1]->setCurrentText("2010");
+        w.cmbAy[0]->setCurrentIndex(0);
+        w.cmbAy[1]->setCurrentIndex(11);
+        w.txtLimit->setText("0");
+        w.cmdHazirla->click();
+        const db::RecordsetPtr rs = w.DataGrid1->dataSource();
+        ASSERT_TRUE(rs);
+        ASSERT_EQ(rs->recordCount(), eski->recordCount());
+        ASSERT_EQ(rs->fieldCount(), eski->fieldCount());
+        long farkli = 0;
+        for (long r = 0; r < rs->recordCount(); ++r)
+            for (int k = 0; k < rs->fieldCount(); ++k) {
+                const QVariant v = rs->valueAt(r, k), e = eski->valueAt(r, k);
+                farkli += v.typeId() != e.typeId() || v != e;
+            }
+        EXPECT_EQ(farkli, 0);
+        QFile f(ui::homeFile(ui::kMaliyeDosyasi));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll() == MaliyeDosyasiYaz(c, eski, istek).xml);
+    }
+    db::Baglanti().close();
+    ui::setHomeDir(QString());
+    setBugun(QDate());
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "core/DefterUret.h"
 #include "platform/Format.h"
 #include "platform/Grid.h"
 #include "platform/ReportPreview.h"
@@ -283,6 +286,135 @@ TEST_F(RaporTest, TotalLabelsAtTheirDrawnTops)
         {w.Label3[1], 4170}, {w.Label3[2], 4530}, {w.Label3[4], 4920}, {w.Label3[3], 5250}, {w.Label3[0], 4620}};
     for (const auto& [etiket, ust] : ustler)
         EXPECT_EQ(etiket->y(), ui::twipsToPixels(ust)) << etiket->text().toStdString();
+}
+
+// On a generated book of some thousands of contracts the listing comes in the background:
+// its rows and totals as reading the whole statement at once gave them, whatever is done
+// while the rows are still coming.
+class RaporDefter : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        env = new test::Env(false, false);
+        DefterOlcu olcu;
+        olcu.musteri = 300;
+        olcu.sozlesme = 3000;
+        olcu.belge = 3000;
+        olcu.serbestFatura = 10;
+        DefterUret(env->dbPath(), olcu);
+        db::Baglanti().open(env->dbPath());
+    }
+    static void TearDownTestSuite()
+    {
+        db::Baglanti().close();
+        delete env;
+    }
+    static test::Env* env;
+    test::ScriptedSeam seam;
+
+    struct Beklenen {
+        db::RecordsetPtr satirlar;
+        QString adet, toplam[4];
+    };
+    // The statement read at once and summed a value at a time, as the window did.
+    static Beklenen birden(const db::Recordset& rs)
+    {
+        Beklenen b;
+        b.satirlar = db::Baglanti().query(rs.sql(), rs.params());
+        double t[4] = {};
+        const int kolon[4] = {4, 5, 7, 6};   // amount, interest, paid out, tax
+        for (long r = 0; r < b.satirlar->recordCount(); ++r)
+            for (int i = 0; i < 4; ++i)
+                t[i] += b.satirlar->valueAt(r, kolon[i]).toDouble();
+        const QLocale tr(QLocale::Turkish);
+        b.adet = tr.toString(qlonglong(b.satirlar->recordCount()));
+        for (int i = 0; i < 4; ++i)
+            b.toplam[i] = tr.toString(t[i], 'f', 2);
+        return b;
+    }
+    static void ayni(frmRapor& w, const Beklenen& b, const char* ne)
+    {
+        SCOPED_TRACE(ne);
+        w.rapor()->waitFilled();
+        QApplication::processEvents();
+        const db::Recordset& rs = *w.rapor();
+        ASSERT_EQ(rs.recordCount(), b.satirlar->recordCount());
+        long farkli = 0;
+        for (long r = 0; r < rs.recordCount(); ++r)
+            for (int c = 0; c < rs.fieldCount(); ++c) {
+                const QVariant v = rs.valueAt(r, c), e = b.satirlar->valueAt(r, c);
+                farkli += v.typeId() != e.typeId() || v != e;
+            }
+        EXPECT_EQ(farkli, 0);
+        EXPECT_EQ(w.txtAdet->text(), b.adet);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(w.txtToplam[i]->text(), b.toplam[i]) << i;
+    }
+};
+test::Env* RaporDefter::env = nullptr;
+
+TEST_F(RaporDefter, RowsAndTotalsAsReadAtOnce)
+{
+    frmRapor w;
+    w.show();
+    struct Aralik {
+        const char* bas;
+        const char* son;
+    } araliklar[] = {{"", ""}, {"01.01.2008", "31.12.2010"}};
+    for (const Aralik& a : araliklar) {
+        w.txtBastar->setText(QString::fromUtf8(a.bas));
+        w.txtSonTar->setText(QString::fromUtf8(a.son));
+        w.cmdBilgiGoster->click();
+        ASSERT_GT(w.rapor()->recordCount(), 0);
+        if (!w.rapor()->filled())
+            EXPECT_TRUE(w.txtAdet->text().isEmpty()) << "the boxes wait for the last row";
+        const Beklenen b = birden(*w.rapor());
+        EXPECT_GT(b.satirlar->recordCount(), 64) << "more rows than come at once";
+        ayni(w, b, a.bas);
+    }
+    EXPECT_TRUE(seam.shown().empty());
+}
+
+TEST_F(RaporDefter, SortAndPrintWhileRowsComeTakeEveryRow)
+{
+    frmRapor w;
+    w.show();
+    w.cmdBilgiGoster->click();
+    const long n = db::Baglanti().query(w.rapor()->sql())->recordCount();
+    emit w.dGridDetay->headerClicked(3);
+    EXPECT_EQ(w.rapor()->recordCount(), n);
+    EXPECT_EQ(w.dGridDetay->rowCount(), n);
+    EXPECT_FALSE(w.txtAdet->text().isEmpty());
+
+    w.cmdBilgiGoster->click();
+    w.cmdYazdir->click();
+    ASSERT_NE(w.onizleme(), nullptr);
+    EXPECT_EQ(w.onizleme()->layout().pages.back().text("fncAdet"), QString::number(n));
+    delete w.onizleme();
+    EXPECT_TRUE(seam.shown().empty());
+}
+
+TEST_F(RaporDefter, ListingAgainOrClosingStopsTheFillQuietly)
+{
+    auto w = std::make_unique<frmRapor>();
+    w->show();
+    for (int i = 0; i < 3; ++i)
+        w->cmdBilgiGoster->click();   // each listing stops the last one's fill
+    ayni(*w, birden(*w->rapor()), "again");
+    w->cmdBilgiGoster->click();
+    w.reset();   // closed with its rows still coming
+    QApplication::processEvents();
+    EXPECT_TRUE(seam.shown().empty());
+
+    // A window closed through its own button while the rows come.
+    frmRapor* v = new frmRapor;
+    v->setAttribute(Qt::WA_DeleteOnClose);
+    v->show();
+    v->cmdBilgiGoster->click();
+    v->cmdExit->click();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(seam.shown().empty());
 }
 
 } // namespace
