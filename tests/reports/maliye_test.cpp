@@ -25,9 +25,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -787,46 +789,57 @@ TEST(frmMaliyeTest, ProgressWindowWhileTheRunWorks)
 
 // The selection is one statement that cannot count: on a large book it runs for a second
 // and more, and the window must stand through it rather than after it.
+// The selection is read on a connection of its own; every connection opened while this
+// stands sees the contracts through a view that keeps a statement busy for 600 ms.
+std::atomic<int> g_yavasMs{0};
+
+int yavasKur(sqlite3* h, char**, const void*)
+{
+    sqlite3_create_function(
+        h, "yavas_bitti", 0, SQLITE_UTF8, nullptr,
+        [](sqlite3_context* c, int, sqlite3_value**) {
+            thread_local QElapsedTimer sure;
+            if (!sure.isValid())
+                sure.start();
+            const bool bitti = sure.elapsed() >= g_yavasMs;
+            if (bitti)
+                sure.invalidate();
+            sqlite3_result_int(c, bitti);
+        },
+        nullptr, nullptr);
+    sqlite3_exec(h,
+                 "CREATE TEMP VIEW Sozlesme AS"
+                 " WITH RECURSIVE d(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM d WHERE yavas_bitti() = 0)"
+                 " SELECT S.* FROM main.Sozlesme S WHERE (SELECT max(n) FROM d) >= 0",
+                 nullptr, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
 TEST(frmMaliyeTest, ProgressWindowStandsThroughALongSelection)
 {
     Pencere p;
     basitMusteri(1, "A");
     sozlesme(1, "A", 1, 1, "2005-05-02", 300, 3, "TRL");
     p.donem(2005, 5, 2005, 5);
-    // The contracts read through a view that keeps the selection busy for 600 ms; at its end
-    // it notes whether the progress window was on the screen.
-    struct Yavas {
-        QElapsedTimer sure;
-        bool bitti = false;
-        bool pencereGorundu = false;
-    } y;
-    sqlite3* h = db::Baglanti().handle();
-    ASSERT_EQ(sqlite3_create_function(
-                  h, "yavas_bitti", 0, SQLITE_UTF8, &y,
-                  [](sqlite3_context* c, int, sqlite3_value**) {
-                      auto* y = static_cast<Yavas*>(sqlite3_user_data(c));
-                      if (!y->sure.isValid())
-                          y->sure.start();
-                      if (!y->bitti && y->sure.elapsed() >= 600) {
-                          y->bitti = true;
-                          for (QWidget* t : QApplication::topLevelWidgets())
-                              if (t->objectName() == QLatin1String("frmIlerleme") && t->isVisible())
-                                  y->pencereGorundu = true;
-                      }
-                      sqlite3_result_int(c, y->bitti);
-                  },
-                  nullptr, nullptr),
-              SQLITE_OK);
-    db::Baglanti().exec(
-        "CREATE TEMP VIEW Sozlesme AS"
-        " WITH RECURSIVE d(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM d WHERE yavas_bitti() = 0)"
-        " SELECT S.* FROM main.Sozlesme S WHERE (SELECT max(n) FROM d) >= 0");
+    g_yavasMs = 600;
+    using Giris = void (*)();
+    ASSERT_EQ(sqlite3_auto_extension(reinterpret_cast<Giris>(&yavasKur)), SQLITE_OK);
+    // Half way through the selection the window thread notes whether the progress window
+    // is on the screen, and that the frame's timers still run.
+    bool pencereGorundu = false;
+    QTimer::singleShot(450, [&] {
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->objectName() == QLatin1String("frmIlerleme") && t->isVisible())
+                pencereGorundu = true;
+    });
+    QElapsedTimer sure;
+    sure.start();
     test::ScriptedSeam seam;
     p.calistir();
-    db::Baglanti().exec("DROP VIEW temp.Sozlesme");
-    sqlite3_create_function(h, "yavas_bitti", 0, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_TRUE(y.bitti);
-    EXPECT_TRUE(y.pencereGorundu);
+    const qint64 gecen = sure.elapsed();
+    sqlite3_cancel_auto_extension(reinterpret_cast<Giris>(&yavasKur));
+    EXPECT_GE(gecen, 600) << "the selection went through the slow view";
+    EXPECT_TRUE(pencereGorundu);
     EXPECT_TRUE(p.w->lblMesaj->text().endsWith(QString::fromUtf8("Aktarılan Kayıt: 1")));
 }
 
