@@ -24,6 +24,15 @@
 
 namespace {
 
+// The narrow index is named for the planner only when the file has it: a file whose
+// start-up upgrade could not make it (a full disk) still lists, only slower.
+bool gunDiziniVar()
+{
+    return !db::Baglanti()
+                .query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'Sozlesme_Gun'"))
+                ->eof();
+}
+
 std::vector<ui::GridColumn> kolonlar()
 {
     using ui::GridAlign;
@@ -252,8 +261,9 @@ void frmMusteriBilgi::Goster(int mod)
     const bool secici = mod != 0 || kosul.contains(QLatin1String("Odenmesi"));
     const QString kaynak = musteri != 0
                                ? QStringLiteral("Sozlesme s CROSS JOIN SozlesmeDetay d ON d.SozlesmeID = s.SozlesmeID")
-                               : QStringLiteral("SozlesmeDetay d JOIN Sozlesme s INDEXED BY Sozlesme_Gun"
-                                                " ON s.SozlesmeID = d.SozlesmeID");
+                               : QStringLiteral("SozlesmeDetay d JOIN Sozlesme s%1"
+                                                " ON s.SozlesmeID = d.SozlesmeID")
+                                     .arg(gunDiziniVar() ? QStringLiteral(" INDEXED BY Sozlesme_Gun") : QString());
     const QString sira = musteri == 0 && secici ? QStringLiteral("+d.Vadesi") : QStringLiteral("d.Vadesi");
     // A stored day count of 0 is computed from the dates and the extra days, with nothing
     // added for a weekend.

@@ -123,6 +123,22 @@ TEST_F(MusteriBilgiTest, ModeZeroRangeOfCollectionDates)
     EXPECT_TRUE(seam.shown().empty());
 }
 
+// A file without the narrow contract index (its making failed at start-up) still lists
+// everyone's documents, the same rows.
+TEST_F(MusteriBilgiTest, EveryoneListsWithoutTheNarrowIndex)
+{
+    ikiMusteri();
+    frmMusteriBilgi* w = ac();
+    surucu::tikla(w->cmdBilgiGoster);
+    const QStringList oncesi = kesideciler(w);
+    ASSERT_FALSE(oncesi.isEmpty());
+    db::Baglanti().exec("DROP INDEX IF EXISTS Sozlesme_Gun");
+    seam.clear();
+    surucu::tikla(w->cmdBilgiGoster);
+    EXPECT_TRUE(seam.shown().empty()) << seam.last().text.toStdString();
+    EXPECT_EQ(kesideciler(w), oncesi);
+}
+
 TEST_F(MusteriBilgiTest, CustomerChoiceAndItsCheck)
 {
     ikiMusteri();
