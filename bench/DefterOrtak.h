@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <vector>
 #include <cstdio>
 
 namespace bench {
@@ -71,6 +73,49 @@ inline int pencereliCalistir(int argc, char** argv)
         return 1;
     }
     return calistir(argc, argv);
+}
+
+// The floor a listing is measured against: the statement stepped with the plain SQLite API
+// on h and every column of every row read by its type. Parameters are bound as the program
+// binds them (whole numbers, reals, dates as ISO text, texts, Null). The rows; -1 when the
+// statement does not prepare.
+inline long long ciplakAdim(sqlite3* h, const QString& sql, const QVariantList& params)
+{
+    sqlite3_stmt* s = nullptr;
+    const QByteArray metin = sql.toUtf8();
+    if (sqlite3_prepare_v2(h, metin.constData(), int(metin.size()), &s, nullptr) != SQLITE_OK)
+        return -1;
+    std::vector<QByteArray> tut;
+    tut.reserve(size_t(params.size()));
+    if (sqlite3_bind_parameter_count(s) == params.size())
+        for (int i = 0; i < params.size(); ++i) {
+            const QVariant& v = params[i];
+            if (v.isNull())
+                sqlite3_bind_null(s, i + 1);
+            else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+                sqlite3_bind_int64(s, i + 1, v.toLongLong());
+            else if (v.typeId() == QMetaType::Double)
+                sqlite3_bind_double(s, i + 1, v.toDouble());
+            else {
+                tut.push_back(v.typeId() == QMetaType::QDate ? v.toDate().toString("yyyy-MM-dd").toUtf8()
+                                                             : v.toString().toUtf8());
+                sqlite3_bind_text(s, i + 1, tut.back().constData(), int(tut.back().size()), SQLITE_STATIC);
+            }
+        }
+    long long satir = 0;
+    const int kolon = sqlite3_column_count(s);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        ++satir;
+        for (int c = 0; c < kolon; ++c)
+            switch (sqlite3_column_type(s, c)) {
+            case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(s, c)); break;
+            case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(s, c)); break;
+            case SQLITE_TEXT: benchmark::DoNotOptimize(sqlite3_column_text(s, c)); break;
+            default: break;
+            }
+    }
+    sqlite3_finalize(s);
+    return satir;
 }
 
 } // namespace bench

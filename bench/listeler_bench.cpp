@@ -42,29 +42,7 @@ double ciplak(const QString& sql, const QVariantList& p)
     QElapsedTimer t;
     t.start();
     sqlite3* h = db::Baglanti().openReader();
-    sqlite3_stmt* s = nullptr;
-    const QByteArray metin = sql.toUtf8();
-    sqlite3_prepare_v2(h, metin.constData(), int(metin.size()), &s, nullptr);
-    std::vector<QByteArray> tut;
-    for (int i = 0; i < p.size(); ++i) {
-        const QVariant& v = p[i];
-        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
-            sqlite3_bind_int64(s, i + 1, v.toLongLong());
-            continue;
-        }
-        tut.push_back(v.typeId() == QMetaType::QDate ? v.toDate().toString("yyyy-MM-dd").toUtf8() : v.toString().toUtf8());
-        sqlite3_bind_text(s, i + 1, tut.back().constData(), int(tut.back().size()), SQLITE_STATIC);
-    }
-    const int kolon = sqlite3_column_count(s);
-    while (sqlite3_step(s) == SQLITE_ROW)
-        for (int c = 0; c < kolon; ++c)
-            switch (sqlite3_column_type(s, c)) {
-            case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(s, c)); break;
-            case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(s, c)); break;
-            case SQLITE_TEXT: benchmark::DoNotOptimize(sqlite3_column_text(s, c)); break;
-            default: break;
-            }
-    sqlite3_finalize(s);
+    bench::ciplakAdim(h, sql, p);
     sqlite3_close_v2(h);
     return double(t.nsecsElapsed()) / 1e6;
 }

@@ -37,36 +37,9 @@ qlonglong enYogunMusteri()
     return no;
 }
 
-// Steps a statement with the plain SQLite API, reading every column of every row; the rows.
 long long ciplakAdim(const QString& sql, const QVariantList& params)
 {
-    sqlite3* h = db::Baglanti().handle();
-    sqlite3_stmt* st = nullptr;
-    const QByteArray u = sql.toUtf8();
-    if (sqlite3_prepare_v2(h, u.constData(), int(u.size()), &st, nullptr) != SQLITE_OK)
-        return -1;
-    std::vector<QByteArray> metinler;
-    for (int i = 0; i < params.size(); ++i) {
-        const QVariant& v = params[i];
-        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-            sqlite3_bind_int64(st, i + 1, v.toLongLong());
-        else {
-            metinler.push_back(v.typeId() == QMetaType::QDate ? v.toDate().toString("yyyy-MM-dd").toUtf8()
-                                                               : v.toString().toUtf8());
-            sqlite3_bind_text(st, i + 1, metinler.back().constData(), int(metinler.back().size()), SQLITE_STATIC);
-        }
-    }
-    long long satir = 0, toplam = 0;
-    const int n = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        ++satir;
-        for (int k = 0; k < n; ++k)
-            toplam += sqlite3_column_type(st, k) == SQLITE_TEXT ? sqlite3_column_bytes(st, k)
-                                                                 : sqlite3_column_int64(st, k);
-    }
-    sqlite3_finalize(st);
-    benchmark::DoNotOptimize(toplam);
-    return satir;
+    return bench::ciplakAdim(db::Baglanti().handle(), sql, params);
 }
 
 // ---- customer documents ----

@@ -27,29 +27,7 @@ const QDate kBugun(2014, 6, 15);
 // Every row of the statement stepped and every column read by its type, as a floor for the recordset.
 long ciplakAdim(const QString& sql, const QVariantList& p)
 {
-    sqlite3* h = db::Baglanti().handle();
-    sqlite3_stmt* s = nullptr;
-    const QByteArray metin = sql.toUtf8();
-    sqlite3_prepare_v2(h, metin.constData(), int(metin.size()), &s, nullptr);
-    std::vector<QByteArray> tut;
-    for (int i = 0; i < p.size(); ++i) {
-        tut.push_back(p[i].toString().toUtf8());
-        sqlite3_bind_text(s, i + 1, tut.back().constData(), int(tut.back().size()), SQLITE_STATIC);
-    }
-    long n = 0;
-    const int kolon = sqlite3_column_count(s);
-    while (sqlite3_step(s) == SQLITE_ROW) {
-        for (int c = 0; c < kolon; ++c)
-            switch (sqlite3_column_type(s, c)) {
-            case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(s, c)); break;
-            case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(s, c)); break;
-            case SQLITE_TEXT: benchmark::DoNotOptimize(sqlite3_column_text(s, c)); break;
-            default: break;
-            }
-        ++n;
-    }
-    sqlite3_finalize(s);
-    return n;
+    return long(bench::ciplakAdim(db::Baglanti().handle(), sql, p));
 }
 
 TahsilatFiltresi filtre(const char* bas, const char* bit, const char* kesideci = "")
