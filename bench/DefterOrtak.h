@@ -7,11 +7,16 @@
 #include "platform/Locale.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <vector>
+#include <functional>
 
 namespace bench {
 
@@ -57,15 +62,72 @@ inline int calistir(int argc, char** argv)
     return 0;
 }
 
+// A copy of the book beside it, made once, for benchmarks that write what other connections
+// must read: the shared book stays as every other benchmark reads it.
+inline QString kopyaHazirla(const QString& ek)
+{
+    const QString defter = defterHazirla();
+    const QString kopya = defter + u'.' + ek;
+    if (!QFile::exists(kopya) && !QFile::copy(defter, kopya))
+        throw db::Error(QStringLiteral("Kopya yapılamadı: ") + kopya);
+    return kopya;
+}
+
+// Every row of the statement stepped and every column read by its type, on a connection of
+// its own (as the listing reads); milliseconds.
+inline double ciplak(const QString& sql, const QVariantList& p)
+{
+    QElapsedTimer t;
+    t.start();
+    sqlite3* h = db::Baglanti().openReader();
+    sqlite3_stmt* s = nullptr;
+    const QByteArray metin = sql.toUtf8();
+    sqlite3_prepare_v2(h, metin.constData(), int(metin.size()), &s, nullptr);
+    std::vector<QByteArray> tut;
+    for (int i = 0; i < p.size(); ++i) {
+        const QVariant& v = p[i];
+        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+            sqlite3_bind_int64(s, i + 1, v.toLongLong());
+            continue;
+        }
+        tut.push_back(v.typeId() == QMetaType::QDate ? v.toDate().toString("yyyy-MM-dd").toUtf8() : v.toString().toUtf8());
+        sqlite3_bind_text(s, i + 1, tut.back().constData(), int(tut.back().size()), SQLITE_STATIC);
+    }
+    const int kolon = sqlite3_column_count(s);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        for (int c = 0; c < kolon; ++c)
+            switch (sqlite3_column_type(s, c)) {
+            case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(s, c)); break;
+            case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(s, c)); break;
+            case SQLITE_TEXT: benchmark::DoNotOptimize(sqlite3_column_text(s, c)); break;
+            default: break;
+            }
+    sqlite3_finalize(s);
+    sqlite3_close_v2(h);
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The process's peak resident memory so far.
+inline long tepeBellekMB()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_maxrss / 1024;
+}
+
 // The main of a window benchmark: an offscreen application, the Turkish number format and
-// the book open on db::Baglanti() while the benchmarks run.
-inline int pencereliCalistir(int argc, char** argv)
+// the book (or its copy of that name) open on db::Baglanti() while the benchmarks run;
+// hazirla runs once it is open.
+inline int pencereliCalistir(int argc, char** argv, const QString& kopyaEki = {},
+                             const std::function<void()>& hazirla = {})
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ui::setUserLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
     try {
-        db::Baglanti().open(defterHazirla());
+        db::Baglanti().open(kopyaEki.isEmpty() ? defterHazirla() : kopyaHazirla(kopyaEki));
+        if (hazirla)
+            hazirla();
     } catch (const db::Error& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.description()));
         return 1;

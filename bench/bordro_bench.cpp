@@ -10,8 +10,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <sqlite3.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -55,38 +53,6 @@ rpt::ReportPreview* acikOnizleme()
     return nullptr;
 }
 
-// Every row stepped and every column read by its type on a reader connection; milliseconds.
-double ciplak(const QString& sql, const QVariantList& p)
-{
-    QElapsedTimer t;
-    t.start();
-    sqlite3* h = db::Baglanti().openReader();
-    sqlite3_stmt* s = nullptr;
-    const QByteArray metin = sql.toUtf8();
-    sqlite3_prepare_v2(h, metin.constData(), int(metin.size()), &s, nullptr);
-    for (int i = 0; i < p.size(); ++i)
-        sqlite3_bind_int64(s, i + 1, p[i].toLongLong());
-    const int kolon = sqlite3_column_count(s);
-    while (sqlite3_step(s) == SQLITE_ROW)
-        for (int c = 0; c < kolon; ++c)
-            switch (sqlite3_column_type(s, c)) {
-            case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(s, c)); break;
-            case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(s, c)); break;
-            case SQLITE_TEXT: benchmark::DoNotOptimize(sqlite3_column_text(s, c)); break;
-            default: break;
-            }
-    sqlite3_finalize(s);
-    sqlite3_close_v2(h);
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-long tepeBellekMB()
-{
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return r.ru_maxrss / 1024;
-}
-
 // The press: a timer ticking every millisecond tells how long the loop stood still; the first
 // page counts once the preview shows it, the end once every page is laid out and the loop is idle.
 void BM_SozlesmeBordrosu(benchmark::State& st)
@@ -122,7 +88,7 @@ void BM_SozlesmeBordrosu(benchmark::State& st)
         delete p;
     }
     const db::RecordsetPtr rs = SozlesmeBordroVerisi(db::Baglanti(), id, ProgramAyarlari.HaftaSonu);
-    const double c = ciplak(rs->sql(), rs->params());
+    const double c = bench::ciplak(rs->sql(), rs->params());
     st.counters["ilk_ms"] = ilk;
     st.counters["durgun_ms"] = durgun;
     st.counters["tamam_ms"] = tamam;
@@ -130,7 +96,7 @@ void BM_SozlesmeBordrosu(benchmark::State& st)
     st.counters["tamam/ciplak"] = tamam / c;
     st.counters["satir"] = double(rs->recordCount());
     st.counters["sayfa"] = double(sayfa);
-    st.counters["tepeMB"] = double(tepeBellekMB());
+    st.counters["tepeMB"] = double(bench::tepeBellekMB());
 }
 BENCHMARK(BM_SozlesmeBordrosu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -158,20 +124,5 @@ BENCHMARK(BM_SozlesmeBordrosuSayfalar)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::setUserLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
-    try {
-        // The contract is written into a copy: the shared book stays as every other benchmark reads it.
-        const QString defter = bench::defterHazirla();
-        const QString kopya = defter + QStringLiteral(".bordro");
-        if (!QFile::exists(kopya) && !QFile::copy(defter, kopya))
-            throw db::Error(QStringLiteral("Kopya yapılamadı: ") + kopya);
-        db::Baglanti().open(kopya);
-        enBuyukSozlesme();
-    } catch (const db::Error& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.description()));
-        return 1;
-    }
-    return bench::calistir(argc, argv);
+    return bench::pencereliCalistir(argc, argv, QStringLiteral("bordro"), [] { enBuyukSozlesme(); });
 }
