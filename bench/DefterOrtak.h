@@ -7,6 +7,7 @@
 #include "platform/Locale.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,10 @@
 #include <sqlite3.h>
 #include <vector>
 #include <cstdio>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <vector>
+#include <functional>
 
 namespace bench {
 
@@ -59,20 +64,15 @@ inline int calistir(int argc, char** argv)
     return 0;
 }
 
-// The main of a window benchmark: an offscreen application, the Turkish number format and
-// the book open on db::Baglanti() while the benchmarks run.
-inline int pencereliCalistir(int argc, char** argv)
+// A copy of the book beside it, made once, for benchmarks that write what other connections
+// must read: the shared book stays as every other benchmark reads it.
+inline QString kopyaHazirla(const QString& ek)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::setUserLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
-    try {
-        db::Baglanti().open(defterHazirla());
-    } catch (const db::Error& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.description()));
-        return 1;
-    }
-    return calistir(argc, argv);
+    const QString defter = defterHazirla();
+    const QString kopya = defter + u'.' + ek;
+    if (!QFile::exists(kopya) && !QFile::copy(defter, kopya))
+        throw db::Error(QStringLiteral("Kopya yapılamadı: ") + kopya);
+    return kopya;
 }
 
 // The floor a listing is measured against: the statement stepped with the plain SQLite API
@@ -116,6 +116,45 @@ inline long long ciplakAdim(sqlite3* h, const QString& sql, const QVariantList& 
     }
     sqlite3_finalize(s);
     return satir;
+}
+
+// The same on a connection of its own (as a listing reads); milliseconds.
+inline double ciplak(const QString& sql, const QVariantList& p)
+{
+    QElapsedTimer t;
+    t.start();
+    sqlite3* h = db::Baglanti().openReader();
+    ciplakAdim(h, sql, p);
+    sqlite3_close_v2(h);
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The process's peak resident memory so far.
+inline long tepeBellekMB()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_maxrss / 1024;
+}
+
+// The main of a window benchmark: an offscreen application, the Turkish number format and
+// the book (or its copy of that name) open on db::Baglanti() while the benchmarks run;
+// hazirla runs once it is open.
+inline int pencereliCalistir(int argc, char** argv, const QString& kopyaEki = {},
+                             const std::function<void()>& hazirla = {})
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::setUserLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
+    try {
+        db::Baglanti().open(kopyaEki.isEmpty() ? defterHazirla() : kopyaHazirla(kopyaEki));
+        if (hazirla)
+            hazirla();
+    } catch (const db::Error& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.description()));
+        return 1;
+    }
+    return calistir(argc, argv);
 }
 
 } // namespace bench

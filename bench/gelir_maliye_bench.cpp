@@ -27,12 +27,7 @@
 
 namespace {
 
-long tepeBellekMB()
-{
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return r.ru_maxrss / 1024;
-}
+using bench::tepeBellekMB;
 
 double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 

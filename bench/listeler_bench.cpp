@@ -19,33 +19,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QThread>
-#include <sqlite3.h>
-#include <sys/resource.h>
 
 #include <functional>
 
 namespace {
 
 const QDate kBugun(2014, 6, 15);
-
-long tepeBellekMB()
-{
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return r.ru_maxrss / 1024;
-}
-
-// Every row of the statement stepped and every column read by its type, on a connection of
-// its own (as the listing reads); milliseconds.
-double ciplak(const QString& sql, const QVariantList& p)
-{
-    QElapsedTimer t;
-    t.start();
-    sqlite3* h = db::Baglanti().openReader();
-    bench::ciplakAdim(h, sql, p);
-    sqlite3_close_v2(h);
-    return double(t.nsecsElapsed()) / 1e6;
-}
 
 struct Olcum {
     double ilk = 0, durgun = 0, tamam = 0;
@@ -109,8 +88,8 @@ void BM_TahsilatTarihsiz(benchmark::State& st)
     Olcum o;
     for (auto _ : st)
         o = olc([&] { w.cmdListe_Click(); }, w.grdCek, [&] { return !w.txtTopAdet->text().isEmpty(); });
-    const long mb = tepeBellekMB();
-    yaz(st, o, ciplak(w.liste()->sql(), w.liste()->params()), w.liste()->recordCount(), mb);
+    const long mb = bench::tepeBellekMB();
+    yaz(st, o, bench::ciplak(w.liste()->sql(), w.liste()->params()), w.liste()->recordCount(), mb);
 }
 BENCHMARK(BM_TahsilatTarihsiz)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -123,8 +102,8 @@ void BM_MusteriBilgiHepsi0(benchmark::State& st)
     Olcum o;
     for (auto _ : st)
         o = olc([&] { w.Goster(0); }, w.dGridDetay, [&] { return !w.txtAdet->text().isEmpty(); });
-    const long mb = tepeBellekMB();
-    yaz(st, o, ciplak(w.rapor()->sql(), w.rapor()->params()), w.rapor()->recordCount(), mb);
+    const long mb = bench::tepeBellekMB();
+    yaz(st, o, bench::ciplak(w.rapor()->sql(), w.rapor()->params()), w.rapor()->recordCount(), mb);
 }
 BENCHMARK(BM_MusteriBilgiHepsi0)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -138,7 +117,7 @@ void BM_MusteriDurum(benchmark::State& st)
         o = olc([&] { w->show(); }, w->DataGrid1, [&] { return w->DataGrid1->rowCount() > 0; });
         satir = w->DataGrid1->rowCount();
     }
-    yaz(st, o, 0, satir, tepeBellekMB());
+    yaz(st, o, 0, satir, bench::tepeBellekMB());
 }
 BENCHMARK(BM_MusteriDurum)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -158,9 +137,9 @@ void BM_KesideciAra_a(benchmark::State& st)
     for (auto _ : st)
         o = olc([&] { kesideciAra(w); }, w.lstKesideci,
                 [&] { return w.lstKesideci->listModel()->source() && w.lstKesideci->listModel()->source()->filled(); });
-    const long mb = tepeBellekMB();
+    const long mb = bench::tepeBellekMB();
     const auto& rs = w.lstKesideci->listModel()->source();
-    yaz(st, o, ciplak(rs->sql(), rs->params()), rs->recordCount(), mb);
+    yaz(st, o, bench::ciplak(rs->sql(), rs->params()), rs->recordCount(), mb);
 }
 BENCHMARK(BM_KesideciAra_a)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -175,8 +154,8 @@ void BM_KesideciRaporHepsi_a(benchmark::State& st)
     Olcum o;
     for (auto _ : st)
         o = olc([&] { w.Goster(0); }, w.dGridDetay, [&] { return !w.txtAdet->text().isEmpty(); });
-    const long mb = tepeBellekMB();
-    yaz(st, o, ciplak(w.rapor()->sql(), w.rapor()->params()), w.rapor()->recordCount(), mb);
+    const long mb = bench::tepeBellekMB();
+    yaz(st, o, bench::ciplak(w.rapor()->sql(), w.rapor()->params()), w.rapor()->recordCount(), mb);
 }
 BENCHMARK(BM_KesideciRaporHepsi_a)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -39,12 +39,7 @@ TahsilatFiltresi filtre(const char* bas, const char* bit, const char* kesideci =
     return f;
 }
 
-long tepeBellekMB()
-{
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return r.ru_maxrss / 1024;
-}
+using bench::tepeBellekMB;
 
 void BM_TahsilatAcilis(benchmark::State& st)
 {

@@ -6,6 +6,7 @@
 #include "core/Uygulama.h"
 #include "core/Yuvarlama.h"
 #include "platform/Dialogs.h"
+#include "platform/Progress.h"
 #include "platform/ReportPreview.h"
 
 #include <QComboBox>
@@ -14,6 +15,8 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -92,12 +95,21 @@ QString kutuMetni(const QWidget* w, const char* ad)
 
 } // namespace
 
+namespace {
+
+const QString& sozlesmeBordroSql()
+{
+    static const QString sql = bordroSql(icSql(QStringLiteral("Sozlesme"), QStringLiteral("SozlesmeDetay"), QString(),
+                                               QStringLiteral(" WHERE Sozlesme.SozlesmeID = ?")),
+                                         QString(), QStringLiteral("GirisNo"));
+    return sql;
+}
+
+} // namespace
+
 db::RecordsetPtr SozlesmeBordroVerisi(db::Connection& c, qlonglong sozlesmeId, bool haftaSonu)
 {
-    const QString sql = bordroSql(icSql(QStringLiteral("Sozlesme"), QStringLiteral("SozlesmeDetay"), QString(),
-                                        QStringLiteral(" WHERE Sozlesme.SozlesmeID = ?")),
-                                  QString(), QStringLiteral("GirisNo"));
-    return c.query(sql, {haftaSonu ? 1 : 0, sozlesmeId});
+    return c.query(sozlesmeBordroSql(), {haftaSonu ? 1 : 0, sozlesmeId});
 }
 
 db::RecordsetPtr HesapBordroVerisi(db::Connection& c, bool haftaSonu, double vergiTutari, double masrafToplami)
@@ -225,7 +237,20 @@ void SozlesmeHatasiGoster(const QString& aciklama)
 void SozlesmeBordrosuGoster(qlonglong sozlesmeId, const BordroEtiketleri& e)
 {
     try {
-        const rpt::Report r = rptBordro(SozlesmeBordroVerisi(db::Baglanti(), sozlesmeId, ProgramAyarlari.HaftaSonu), e);
+        db::RecordsetPtr veri;
+        {
+            // A contract of thousands of documents: its rows come on a worker while the frame
+            // keeps painting.
+            ui::Ilerleme ilerleme(QStringLiteral("Bordro belgeleri okunuyor"));
+            veri = db::Baglanti().queryInBackground(sozlesmeBordroSql(),
+                                                    {ProgramAyarlari.HaftaSonu ? 1 : 0, sozlesmeId});
+            while (!veri->filled()) {
+                ilerleme.canli();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            veri->waitFilled();   // the failure of the fill, if any
+        }
+        const rpt::Report r = rptBordro(veri, e);
         paylasilanBordro() = rpt::showPreview(r, paylasilanBordro().data());
     } catch (const db::Error& x) {
         SozlesmeHatasiGoster(x.description());

@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCryptographicHash>
+#include <QDate>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -157,6 +159,50 @@ TEST_F(Bordro, ContractStatementReusesItsOnePreview)
     EXPECT_EQ(onizlemeler()[0], ilk);
     EXPECT_EQ(ilk->layout().pages[0].text("lblSozlesmeNo"), "Sözleşme No: B  3");
     EXPECT_EQ(metinler(ilk->layout(), "txtMeblag"), std::vector<QString>{"3.600,00"});
+    EXPECT_TRUE(seam.shown().empty());
+}
+
+// Every text of every page (its name, section, text, box, font, alignment, cut) and every
+// line, page after page.
+QString sayfaOzeti(const rpt::Layout& l)
+{
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    for (const rpt::Page& p : l.pages) {
+        h.addData(QByteArray::number(p.number) + '\x1e');
+        for (const rpt::TextItem& t : p.texts)
+            h.addData(QStringLiteral("%1|%2|%3|%4,%5,%6,%7|%8,%9,%10,%11,%12|%13,%14\x1f")
+                          .arg(t.name, t.section, t.text)
+                          .arg(t.x).arg(t.y).arg(t.width).arg(t.height)
+                          .arg(t.font.family).arg(t.font.pointSize).arg(t.font.bold).arg(t.font.italic)
+                          .arg(t.font.underline).arg(int(t.align)).arg(t.clip)
+                          .toUtf8());
+        for (const rpt::LineItem& n : p.lines)
+            h.addData(QStringLiteral("%1,%2,%3,%4,%5\x1f").arg(n.x1).arg(n.y1).arg(n.x2).arg(n.y2).arg(n.width).toUtf8());
+    }
+    return QString::fromLatin1(h.result().toHex());
+}
+
+// A contract of 3,000 documents over many pages, shown through the contract window's path: the
+// pages equal the ones the statement gave when it read its rows at once and laid them out
+// whole (the digest was taken from that build, with this fixture, before the rows came in
+// the background).
+TEST_F(Bordro, LongContractStatementPagesStayAsTheyWere)
+{
+    db::Connection& c = db::Baglanti();
+    c.begin();
+    const QDate ilk(2005, 3, 2);
+    for (int i = 0; i < 3000; ++i)
+        fikstur::belge({12, "B ", 4, i % 3 ? "Çek" : "Senet",
+                        QStringLiteral("Şahin Öztürk Ltd. Şti. %1").arg(i % 97), i % 5 ? "Garanti" : "İş Bankası",
+                        ilk.addDays(i % 700).toString(Qt::ISODate), i % 7 ? 0 : 45,
+                        100 + double((i * 7919) % 100000) / 100, {}, QString::number(1000000000 + i)});
+    c.commit();
+    SozlesmeBordrosuGoster(12, BordroEtiketleri{"Demir Ticaret Ltd ", "5", "B  4", "01.03.2005", {}});
+    ASSERT_EQ(onizlemeler().size(), 1u);
+    const rpt::Layout& l = onizlemeler()[0]->layout();
+    EXPECT_EQ(l.pages.size(), 108u);
+    EXPECT_EQ(metinler(l, "txtMeblag").size(), 3000u);
+    EXPECT_EQ(sayfaOzeti(l).toStdString(), "bd8531a0804564703b03dd9a57f79b04c7847b77");
     EXPECT_TRUE(seam.shown().empty());
 }
 
