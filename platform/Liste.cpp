@@ -138,6 +138,31 @@ int MultiList::selectedCount() const
     return n;
 }
 
+bool MultiList::unselectedTexts(int most, QStringList& out) const
+{
+    out.clear();
+    std::vector<std::pair<int, int>> ranges;
+    for (const QItemSelectionRange& r : selectionModel()->selection())
+        ranges.emplace_back(r.top(), r.bottom());
+    std::sort(ranges.begin(), ranges.end());
+    // The gaps between the chosen ranges, which may overlap.
+    int next = 0;   // the first row not yet known to be chosen or not
+    auto gap = [&](int end) {
+        for (; next < end; ++next) {
+            if (out.size() >= most)
+                return false;
+            out << model_->text(next);
+        }
+        return true;
+    };
+    for (const auto& [top, bottom] : ranges) {
+        if (!gap(top))
+            return false;
+        next = std::max(next, bottom + 1);
+    }
+    return gap(count());
+}
+
 QStringList MultiList::selectedDistinctTexts() const
 {
     QStringList out;

@@ -67,6 +67,9 @@ public:
     // of a few thousand names is a few thousand texts.
     QStringList selectedDistinctTexts() const;
     int selectedCount() const;
+    // The entries not chosen, in list order (a text once per entry), when there are at most
+    // `most` of them; otherwise false: a choice of nearly all is told by what it leaves out.
+    bool unselectedTexts(int most, QStringList& out) const;
 
 private:
     std::vector<int> selectedRows() const;   // in list order

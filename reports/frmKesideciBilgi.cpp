@@ -89,6 +89,40 @@ QStringList Yazilislar(const QStringList& secilen)
 
 // Chosen entries (one a document) from which the report reads the book in due-date order.
 constexpr int kCokSecim = 200000;
+// Entries left out of a choice that is then told by them instead of by every chosen name.
+constexpr int kAzSecilmeyen = 256;
+
+// The names of the list whose every spelling is left out of the choice: the entries not
+// chosen (a text once per entry) are set against how many entries of each spelling the list
+// holds (`kosul` and `degerler` are the list's own condition). A name stays chosen while any
+// entry of any of its spellings is.
+QStringList Disarida(const QStringList& secilmeyen, const QString& kosul, const QVariantList& degerler)
+{
+    QHash<QString, long long> adet;
+    for (const QString& ad : secilmeyen)
+        ++adet[ad];
+    if (adet.isEmpty())
+        return {};
+    const QStringList yazilis = Yazilislar(adet.keys());
+    QVariantList p{jsonListe(yazilis)};
+    p += degerler;
+    const db::RecordsetPtr rs = db::Baglanti().query(
+        QStringLiteral("SELECT Kesideci, count(*) FROM SozlesmeDetay"
+                       " WHERE Kesideci IN (SELECT value FROM json_each(?)) AND %1 GROUP BY Kesideci")
+            .arg(kosul),
+        p);
+    QSet<QString> secili;   // folded names with an entry chosen
+    for (long r = 0; r < rs->recordCount(); ++r) {
+        const QString ad = rs->valueAt(r, 0).toString();
+        if (rs->valueAt(r, 1).toLongLong() > adet.value(ad))
+            secili.insert(tr::fold(ad));
+    }
+    QStringList sonuc;
+    for (const QString& ad : yazilis)
+        if (!secili.contains(tr::fold(ad)))
+            sonuc << ad;
+    return sonuc;
+}
 
 } // namespace
 
@@ -174,16 +208,17 @@ void frmKesideciBilgi::cmdDoldur_Click()
     // folds letter case by Turkish rules.
     const QString desen = (chkBas->isChecked() ? QString() : QStringLiteral("%")) + txtAranacak->text()
                           + QStringLiteral("%");
+    // Nothing typed matches every drawer there is, without a comparison per document.
+    listeKosul_ = txtAranacak->text().isEmpty() ? QStringLiteral("Kesideci IS NOT NULL")
+                                                : QStringLiteral("Kesideci LIKE ?");
+    listeDegerler_ = txtAranacak->text().isEmpty() ? QVariantList{} : QVariantList{desen};
     db::RecordsetPtr rs;
     try {
-        // Nothing typed matches every drawer there is, without a comparison per document.
         // The entries come in the background; the list shows them as they come.
-        rs = txtAranacak->text().isEmpty()
-                 ? db::Baglanti().queryInBackground(
-                       QStringLiteral("SELECT Kesideci FROM SozlesmeDetay WHERE Kesideci IS NOT NULL"))
-                 : db::Baglanti().queryInBackground(
-                       QStringLiteral("SELECT Kesideci FROM SozlesmeDetay WHERE Kesideci LIKE ?"), {desen});
+        rs = db::Baglanti().queryInBackground(QStringLiteral("SELECT Kesideci FROM SozlesmeDetay WHERE ") + listeKosul_,
+                                              listeDegerler_);
     } catch (const db::Error& e) {
+        listeKosul_.clear();
         RaporHatasi(e);
         return;
     }
@@ -214,26 +249,41 @@ void frmKesideciBilgi::Goster(int)
     QVariantList degerler;
     TarihAraligiEkle(QStringLiteral("d.Odenmesi"), txtBastar, txtSonTar, kosul, degerler);
     bosalt();
-    const QStringList secilen = lstKesideci->selectedDistinctTexts();
-    if (secilen.isEmpty()) {
-        secilmedi();
-        return;
-    }
-    // The chosen names in every spelling, each once, as one bound list: any number fits.
-    QStringList adlar;
-    try {
-        adlar = Yazilislar(secilen);
-    } catch (const db::Error& e) {
-        RaporHatasi(e);
-        return;
-    }
-    degerler.prepend(jsonListe(adlar));
     // A choice of most of the book is read in due-date order from its index, sorted only
     // within each day, so the first rows come at once instead of after a sort of every
     // document. The documents are looked up by drawer in name order and kept in that order
     // within a day, which the day's sort by name and key gives again. With a date range the
     // engine may read another way: the statement stays as it is.
     const bool cogu = kosul.isEmpty() && lstKesideci->selectedCount() >= kCokSecim;
+    // Nearly every entry of a whole list chosen: the list's own condition but for the few
+    // names left out, so no name is read from the list nor looked up.
+    const db::RecordsetPtr& liste = lstKesideci->listModel()->source();
+    QStringList secilmeyen;
+    const bool tersten = cogu && !listeKosul_.isEmpty() && liste && liste->filled()
+                         && lstKesideci->unselectedTexts(kAzSecilmeyen, secilmeyen);
+    QString secim;
+    QVariantList secimDegerleri;
+    try {
+        if (tersten) {
+            secim = QStringLiteral("d.") + listeKosul_
+                    + QStringLiteral(" AND d.Kesideci NOT IN (SELECT value FROM json_each(?))");
+            secimDegerleri = listeDegerler_;
+            secimDegerleri << jsonListe(Disarida(secilmeyen, listeKosul_, listeDegerler_));
+        } else {
+            const QStringList secilen = lstKesideci->selectedDistinctTexts();
+            if (secilen.isEmpty()) {
+                secilmedi();
+                return;
+            }
+            // The chosen names in every spelling, each once, as one bound list: any number fits.
+            secim = QStringLiteral("d.Kesideci IN (SELECT value FROM json_each(?))");
+            secimDegerleri << jsonListe(Yazilislar(secilen));
+        }
+    } catch (const db::Error& e) {
+        RaporHatasi(e);
+        return;
+    }
+    degerler = secimDegerleri + degerler;
     // Each document with its own contract (by key), so a contract number used twice never
     // lists a document twice.
     const QString sql = QStringLiteral(
@@ -243,10 +293,10 @@ void frmKesideciBilgi::Goster(int)
         " FROM SozlesmeDetay d%2"
         " JOIN Sozlesme s ON s.SozlesmeID = d.SozlesmeID"
         " JOIN MusteriQry q ON q.MusteriNo = s.MusteriNo"
-        " WHERE d.Kesideci IN (SELECT value FROM json_each(?))%1"
+        " WHERE %4%1"
         " ORDER BY d.Vadesi%3")
                             .arg(kosul, cogu ? QStringLiteral(" INDEXED BY SozlesmeDetay_Vadesi") : QString(),
-                                 cogu ? QStringLiteral(", d.Kesideci, d.rowid") : QString());
+                                 cogu ? QStringLiteral(", d.Kesideci, d.rowid") : QString(), secim);
     try {
         rs_ = db::Baglanti().queryInBackground(sql, degerler);
     } catch (const db::Error& e) {

@@ -49,6 +49,9 @@ private:
     void bosalt();
 
     db::RecordsetPtr rs_;
+    // The list's condition on a drawer (over the column Kesideci) and its values.
+    QString listeKosul_;
+    QVariantList listeDegerler_;
     db::FillWatch izle_;
     bool yuklendi_ = false;
 };

@@ -3,6 +3,8 @@
 #include "reports/frmKesideciBilgi.h"
 
 #include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -205,6 +207,102 @@ TEST_F(KesideciTest, ChosenNameIgnoresLetterCase)
     EXPECT_TRUE(seam.shown().empty());
 }
 
+// The cells of a row, kind and value, as one text: of every row the drawer, due date and
+// amount (one amount a document), of every thousandth all.
+std::vector<QString> satirlar(const db::RecordsetPtr& rs)
+{
+    std::vector<QString> out;
+    if (!rs)
+        return out;
+    rs->waitFilled();
+    for (long r = 0; r < rs->recordCount(); ++r) {
+        QString t;
+        for (int c = 0; c < rs->fieldCount(); ++c) {
+            if (r % 1000 != 0 && c != 3 && c != 8 && c != 10)
+                continue;
+            const QVariant v = rs->valueAt(r, c);
+            t += QString::fromLatin1(v.typeName() ? v.typeName() : "null") + ':' + v.toString() + '\x1f';
+        }
+        out.push_back(t);
+    }
+    return out;
+}
+
+// On a book long enough for a choice of most of it, each choice gives the documents of the
+// names read by hand, in due-date order, then by name and key.
+TEST_F(KesideciTest, ChoicesGiveTheDocumentsOfTheirNamesInEverySpelling)
+{
+    veri::musteri(1, "Yılmaz", "Ayşe");
+    veri::sozlesme({1, "AA", 7, 1, "2026-01-05"});
+    // Five names of a few documents each, the rest shared by six.
+    const QStringList adlar{"DEMİR A.Ş.", "Ahmet Işık", "AHMET IŞIK", "Özgür", "ÖZGÜR", "Demir A.Ş.",
+                            "Demır A.Ş.", "DEMIR A.Ş.", "Kaya Ltd", "Zeynep", "Ali Can"};
+    db::Baglanti().exec(
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 349999)"
+        " INSERT INTO SozlesmeDetay (SozlesmeID, SozlesmeSeri, SozlesmeNo, Tip, Kesideci, Banka, Vadesi, Gun,"
+        " Meblag, Doviz, Odenmesi)"
+        " SELECT 1, 'AA', 7, 'Çek',"
+        " json_extract(?, '$[' || CASE WHEN i % 5000 < 5 THEN i % 5000 ELSE 5 + i % 6 END || ']'), 'Banka',"
+        " date('2026-01-01', '+' || (i * 7 % 97) || ' days'), 0, i, 'TRL', NULL FROM n",
+        {QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(adlar)).toJson(QJsonDocument::Compact))});
+    auto beklenen = [](const QStringList& adlar) {
+        return satirlar(db::Baglanti().query(
+            "SELECT q.Bulunacak, d.SozlesmeSeri || '-' || d.SozlesmeNo, d.Tip, d.Kesideci, d.Banka, d.Sube,"
+            " d.HesapNo, d.CekNo, d.Vadesi, d.Gun, d.Meblag, d.Doviz, d.Karsilik, d.Odenmesi, d.SozlesmeSeri,"
+            " d.MeblagTL FROM SozlesmeDetay d JOIN Sozlesme s ON s.SozlesmeID = d.SozlesmeID"
+            " JOIN MusteriQry q ON q.MusteriNo = s.MusteriNo"
+            " WHERE d.Kesideci IN (SELECT value FROM json_each(?)) ORDER BY d.Vadesi, d.Kesideci, d.rowid",
+            {QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(adlar)).toJson(QJsonDocument::Compact))}));
+    };
+    struct Degis {
+        const char* ad;
+        int adet;   // entries of that name whose choice is turned over; -1 every one
+    };
+    struct Satir {
+        const char* durum;
+        const char* arama;
+        bool hepsi;   // every entry chosen before the changes
+        std::vector<Degis> degis;
+        QStringList adlar;
+    } durumlar[] = {
+        {"none", "", false, {}, {}},
+        {"one", "", false, {{"DEMİR A.Ş.", 1}}, {"Demir A.Ş.", "DEMİR A.Ş."}},
+        {"a few", "a", false, {{"AHMET IŞIK", 2}, {"Kaya Ltd", 1}}, {"Ahmet Işık", "AHMET IŞIK", "Kaya Ltd"}},
+        {"all", "", true, {}, adlar},
+        // Every entry of one spelling left out keeps the name while another spelling is chosen;
+        // every spelling left out drops it; some entries of a name left out keep it.
+        {"all but a few", "", true, {{"DEMİR A.Ş.", -1}, {"Özgür", -1}, {"ÖZGÜR", -1}, {"Zeynep", 3}},
+         adlar.mid(0, 3) + adlar.mid(5)},
+        {"all of a search but a few", "a", true,
+         {{"Ahmet Işık", -1}, {"AHMET IŞIK", -1}, {"DEMİR A.Ş.", -1}, {"DEMIR A.Ş.", 5}},
+         {"DEMİR A.Ş.", "Demir A.Ş.", "Demır A.Ş.", "DEMIR A.Ş.", "Kaya Ltd", "Ali Can"}},
+    };
+    frmKesideciBilgi* w = ac();
+    for (const Satir& d : durumlar) {
+        ara(w, QString::fromUtf8(d.arama), false);
+        w->lstKesideci->listModel()->source()->waitFilled();
+        surucu::isle();
+        if (d.hepsi)
+            w->lstKesideci->selectAll();
+        for (const Degis& g : d.degis) {
+            int kalan = g.adet;
+            for (int i = 0; i < w->lstKesideci->count() && kalan != 0; ++i)
+                if (w->lstKesideci->text(i) == QString::fromUtf8(g.ad)) {
+                    w->lstKesideci->setSelected(i, !w->lstKesideci->isSelected(i));
+                    --kalan;
+                }
+        }
+        seam.clear();
+        surucu::tikla(w->cmdBilgiGoster);
+        const std::vector<QString> bu = satirlar(w->rapor()), o = beklenen(d.adlar);
+        ASSERT_EQ(bu.size(), o.size()) << d.durum;
+        const auto fark = std::mismatch(bu.begin(), bu.end(), o.begin());
+        EXPECT_TRUE(fark.first == bu.end()) << d.durum << " row " << (fark.first - bu.begin());
+        EXPECT_EQ(seam.shown().size(), d.adlar.isEmpty() ? 1u : 0u) << d.durum;
+        w->lstKesideci->clearSelection();
+    }
+}
+
 TEST_F(KesideciTest, NothingToChooseOrNothingChosen)
 {
     defter();
@@ -262,6 +360,14 @@ TEST(CokluListe, ChosenTextsInListOrder)
     l.setSelected(0, false);
     EXPECT_EQ(l.selectedTexts(), QStringList({"a", "a"}));
     EXPECT_EQ(l.selectedDistinctTexts(), QStringList({"a"}));
+    QStringList secilmeyen;
+    EXPECT_TRUE(l.unselectedTexts(2, secilmeyen));
+    EXPECT_EQ(secilmeyen, QStringList({"c", "b"}));
+    EXPECT_FALSE(l.unselectedTexts(1, secilmeyen));
+    l.selectAll();
+    l.setSelected(1, true);   // chosen twice: its ranges overlap
+    EXPECT_TRUE(l.unselectedTexts(0, secilmeyen));
+    EXPECT_TRUE(secilmeyen.isEmpty());
     l.fill({"x"});
     EXPECT_TRUE(l.selectedTexts().isEmpty());
 }
