@@ -21,6 +21,15 @@ namespace {
 Ilerleme* g_acik = nullptr;
 QStringList g_kayit;
 
+// The record is for tests; a day's work must not grow it without end.
+void kaydet(const QString& metin)
+{
+    constexpr qsizetype kEnFazla = 1000;
+    if (g_kayit.size() >= kEnFazla)
+        g_kayit.remove(0, g_kayit.size() - kEnFazla + 1);
+    g_kayit << metin;
+}
+
 // Input that arrives while the work runs is dropped, not kept for later: a click queued
 // behind the work must not start a command once it ends.
 class GirdiYutucu : public QObject {
@@ -132,7 +141,7 @@ Ilerleme::Ilerleme(const QString& metin, long long toplam) : d(new Ic)
     d->metin = metin;
     d->toplam = toplam;
     d->sure.start();
-    g_kayit << metin;
+    kaydet(metin);
     if (g_acik) {
         // Nested work reports through the window already open.
         return;
@@ -162,7 +171,7 @@ void Ilerleme::metin(const QString& yeni)
 {
     Ilerleme* hedef = g_acik ? g_acik : this;
     if (hedef->d->metin != yeni)
-        g_kayit << yeni;
+        kaydet(yeni);
     hedef->d->metin = yeni;
     hedef->d->boya(true);
 }
