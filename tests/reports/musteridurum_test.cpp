@@ -129,12 +129,7 @@ TEST_F(MusteriDurumTest, FirstRowsAreTheWholeListsHeadCellForCell)
 TEST(MusteriDurumDefter, FirstRowsOfAGeneratedBook)
 {
     test::Env env(false, false);
-    DefterOlcu olcu;
-    olcu.musteri = 300;
-    olcu.sozlesme = 1500;
-    olcu.belge = 9000;
-    olcu.serbestFatura = 10;
-    DefterUret(env.dbPath(), olcu);
+    DefterUret(env.dbPath(), DefterOlcu{300, 1500, 9000, 90, 10});   // customers, contracts, documents, % invoiced, loose invoices
     sqlite3* h = nullptr;
     ASSERT_EQ(sqlite3_open_v2(env.dbPath().toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     db::registerTurkish(h);
