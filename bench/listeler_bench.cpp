@@ -7,6 +7,7 @@
 #include "core/Genel.h"
 #include "platform/Grid.h"
 #include "platform/Liste.h"
+#include "platform/Windows.h"
 #include "reports/frmKesideciBilgi.h"
 #include "reports/frmMusteriBilgi.h"
 #include "reports/frmMusteriDurum.h"
@@ -17,6 +18,9 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QThread>
 
@@ -107,20 +111,6 @@ void BM_MusteriBilgiHepsi0(benchmark::State& st)
 }
 BENCHMARK(BM_MusteriBilgiHepsi0)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-void BM_MusteriDurum(benchmark::State& st)
-{
-    setBugun(kBugun);
-    Olcum o;
-    long satir = 0;
-    for (auto _ : st) {
-        auto w = std::make_unique<frmMusteriDurum>();
-        o = olc([&] { w->show(); }, w->DataGrid1, [&] { return w->DataGrid1->rowCount() > 0; });
-        satir = w->DataGrid1->rowCount();
-    }
-    yaz(st, o, 0, satir, bench::tepeBellekMB());
-}
-BENCHMARK(BM_MusteriDurum)->Unit(benchmark::kMillisecond)->Iterations(2);
-
 // The drawers matching "a": the list, and then the report over every one of them.
 void kesideciAra(frmKesideciBilgi& w)
 {
@@ -195,6 +185,53 @@ QString listeOzeti(L& liste)
         ekle(h, liste.text(i));
     return QString::fromLatin1(h.result().toHex().left(16));
 }
+
+// The customer status list from the window's opening in a frame of 1024 x 768 pixels: its
+// first screen of rows, then the whole list swapped in (complete); the digest of the whole
+// list, and the first rows shown checked cell for cell against its head.
+void BM_MusteriDurum(benchmark::State& st)
+{
+    setBugun(kBugun);
+    QMainWindow cerceve;
+    auto* alan = new QMdiArea;
+    cerceve.setCentralWidget(alan);
+    cerceve.resize(1024, 768);
+    cerceve.show();
+    ui::setFrame(&cerceve, alan);
+    Olcum o;
+    long satir = 0, ilkSatir = 0, farkli = 0;
+    QString butun;
+    for (auto _ : st) {
+        auto* w = new frmMusteriDurum;
+        std::unique_ptr<QMdiSubWindow> alt(alan->addSubWindow(w));
+        db::RecordsetPtr ilk;
+        o = olc([&] { alt->show(); }, w->DataGrid1, [&] {
+            if (!ilk && w->DataGrid1->dataSource() && w->DataGrid1->rowCount() > 0)
+                ilk = w->DataGrid1->dataSource();
+            return w->durum() != nullptr;
+        });
+        st.PauseTiming();
+        const db::RecordsetPtr rs = w->durum();
+        satir = rs->recordCount();
+        ilkSatir = ilk ? ilk->recordCount() : 0;
+        farkli = 0;
+        for (long r = 0; r < ilkSatir; ++r)
+            for (int c = 0; c < rs->fieldCount(); ++c) {
+                const QVariant a = ilk->valueAt(r, c), b = rs->valueAt(r, c);
+                const bool reel = a.typeId() == QMetaType::Double && b.typeId() == QMetaType::Double;
+                farkli += a.typeId() != b.typeId() || (reel ? a.toDouble() != b.toDouble() : a != b);
+            }
+        butun = ozet(*rs);
+        alt.reset();
+        st.ResumeTiming();
+    }
+    ui::setFrame(nullptr, nullptr);
+    yaz(st, o, 0, satir, bench::tepeBellekMB());
+    st.counters["ilk_satir"] = double(ilkSatir);
+    st.counters["ilk_farkli"] = double(farkli);
+    std::fprintf(stderr, "musteridurum %s\n", qPrintable(butun));
+}
+BENCHMARK(BM_MusteriDurum)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_Ozetler(benchmark::State& st)
 {

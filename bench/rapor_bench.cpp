@@ -451,6 +451,16 @@ void BM_MusteriDurumOku(benchmark::State& st)
 }
 BENCHMARK(BM_MusteriDurumOku)->Unit(benchmark::kMillisecond);
 
+// The first screen alone (rows), on a reader of its own as the window reads it.
+void BM_MusteriDurumIlkSatirlar(benchmark::State& st)
+{
+    sqlite3* h = db::Baglanti().openReader();
+    for (auto _ : st)
+        benchmark::DoNotOptimize(MusteriDurumIlkSatirlar(h, Bugun(), int(st.range(0)))->recordCount());
+    sqlite3_close_v2(h);
+}
+BENCHMARK(BM_MusteriDurumIlkSatirlar)->Arg(40)->Arg(200)->Unit(benchmark::kMillisecond);
+
 void BM_MusteriDurumSiralama(benchmark::State& st, int kolon)
 {
     frmMusteriDurum w;

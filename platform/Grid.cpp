@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QProxyStyle>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStyleOptionHeader>
 
 namespace ui {
@@ -267,6 +268,20 @@ void DataGrid::setDataSource(const db::RecordsetPtr& rs)
 }
 
 db::RecordsetPtr DataGrid::dataSource() const { return model_->recordset(); }
+
+void DataGrid::swapDataSource(const db::RecordsetPtr& rs)
+{
+    const db::RecordsetPtr& shown = model_->recordset();
+    const long row = shown ? shown->currentRow() : -1;
+    const int top = verticalScrollBar()->value(), left = horizontalScrollBar()->value();
+    if (rs && row >= 0 && row < rs->recordCount())
+        rs->setAbsolutePosition(row + 1);
+    setDataSource(rs);
+    // The scroll bars take the new rows' range at once, not at the next layout.
+    updateGeometries();
+    verticalScrollBar()->setValue(top);
+    horizontalScrollBar()->setValue(left);
+}
 
 void DataGrid::setColumns(const std::vector<GridColumn>& columns)
 {

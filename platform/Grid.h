@@ -44,6 +44,9 @@ public:
     // column can be laid out by index after binding.
     void setDataSource(const db::RecordsetPtr& rs);
     db::RecordsetPtr dataSource() const;
+    // Binds rows that stand in for the ones shown (the whole listing for its first rows):
+    // the current row stays by its place, when the new rows have it, and so does the scroll.
+    void swapDataSource(const db::RecordsetPtr& rs);
 
     void setColumns(const std::vector<GridColumn>& columns); // fixed layout
     void clearColumns();                                      // back to the automatic layout

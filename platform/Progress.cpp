@@ -69,7 +69,8 @@ public:
 
 // Short work does not flash a window: it appears once the work has run this long.
 constexpr int kGosterMs = 300;
-constexpr int kBoyaMs = 30;
+// The frame paints and timers run at least this often while the work goes on.
+constexpr int kBoyaMs = 15;
 
 } // namespace
 

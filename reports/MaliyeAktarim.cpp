@@ -5,6 +5,7 @@
 #include "platform/Codepage.h"
 #include "platform/Format.h"
 #include "platform/Locale.h"
+#include "platform/Progress.h"
 #include "reports/MaliyeKurallari.h"
 
 #include <QElapsedTimer>
@@ -256,6 +257,16 @@ MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, c
     // every column take their contracts' dates in one fixed order.
     const QString donemBasi = MaliyeDonemBasi(istek).toString(Qt::ISODate);
     const QString donemSonu = MaliyeDonemSonu(istek).toString(Qt::ISODate);
+    // The window keeps answering through every stage: it hears the rows written so far at
+    // least every hundredth of a second.
+    QElapsedTimer saat;
+    saat.start();
+    auto nabiz = [&](long r, long yazilan) {
+        if (ilerleme && (r & 63) == 0 && saat.elapsed() >= 10) {
+            ilerleme(yazilan);
+            saat.restart();
+        }
+    };
     Kurlar kurlar(c);
     QHash<QString, QVariantList> sozlesmeGunu;
     if (n > 0) {
@@ -264,14 +275,19 @@ MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, c
         for (long r = 0; r < n && !yabanciTahsilat; ++r)
             yabanciTahsilat = rs.valueAt(r, kTip).toInt() != 1 && !lira(rs.valueAt(r, kDoviz).toString());
         if (yabanciTahsilat) {
+            // Tens of milliseconds over a year's collections: the open progress window
+            // keeps the frame painting meanwhile.
+            const ui::CanliSorgu canli(c);
             auto t = c.query(QStringLiteral("SELECT S.MusteriNo, SD.Doviz, SD.Odenmesi, SD.Meblag * ?3, S.Tarih"
                                             " FROM Sozlesme S INNER JOIN SozlesmeDetay SD ON S.SozlesmeID = SD.SozlesmeID"
                                             " WHERE SD.Odenmesi BETWEEN ?1 AND ?2 AND SD.Meblag >= ?4"
                                             " AND SD.Doviz <> 'TRL' AND SD.Doviz <> '' ORDER BY S.Tarih, SD.GirisNo"),
                              {donemBasi, donemSonu, birim.carpan, istek.limit});
-            for (long i = 0; i < t->recordCount(); ++i)
+            for (long i = 0; i < t->recordCount(); ++i) {
+                nabiz(i, 0);
                 sozlesmeGunu[tahsilatAnahtari(t->valueAt(i, 0), t->valueAt(i, 1), t->valueAt(i, 2), t->valueAt(i, 3))]
                     << t->valueAt(i, 4);
+            }
         }
     }
     const int ondalik = birim.ondalik;
@@ -318,14 +334,8 @@ MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, c
     // The totals are the sums of the amounts as the rows show them, so the header agrees with
     // the records it heads; a row without its amounts counts nothing.
     std::vector<Tutarlar> tutarlar(static_cast<size_t>(n));
-    QElapsedTimer saat;
-    saat.start();
     for (long r = 0; r < n; ++r) {
-        // Nothing is written yet, but the window keeps answering.
-        if (ilerleme && (r & 63) == 0 && saat.elapsed() >= 10) {
-            ilerleme(0);
-            saat.restart();
-        }
+        nabiz(r, 0);   // nothing is written yet
         const Tutarlar& t = tutarlar[size_t(r)] = tutarlariBul(r);
         if (t.durum != Tutarlar::Yaz)
             continue;
@@ -362,7 +372,6 @@ MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, c
         satir(out, "<kayit>");
     }
 
-    saat.restart();
     qlonglong onceki = 0;
     long musteriSayisi = 0;
     QString musteriNo, soyadi, adi;
@@ -463,10 +472,7 @@ MaliyeSonuc MaliyeDosyasiYaz(db::Connection& c, const db::RecordsetPtr& secim, c
             satir(out, "</odtah>");
         }
         satir(out, "</islem>");
-        if (ilerleme && (r & 63) == 0 && saat.elapsed() >= 10) {
-            ilerleme(r + 1);
-            saat.restart();
-        }
+        nabiz(r, r + 1);
     }
     if (n > 0) {
         satir(out, "</kayit> ");

@@ -23,6 +23,12 @@ public:
     ~Adim() { sqlite3_finalize(st_); }
     Adim(const Adim&) = delete;
     Adim& operator=(const Adim&) = delete;
+    Adim& bagla(int k, qint64 v)
+    {
+        sqlite3_bind_int64(st_, k, v);
+        return *this;
+    }
+    void bastan() { sqlite3_reset(st_); }
     bool satir()
     {
         const int r = sqlite3_step(st_);
@@ -39,11 +45,6 @@ public:
     {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, k));
         return p ? std::string_view(p, size_t(sqlite3_column_bytes(st_, k))) : std::string_view();
-    }
-    QString qmetin(int k) const
-    {
-        const std::string_view m = metin(k);
-        return QString::fromUtf8(m.data(), qsizetype(m.size()));
     }
 
 private:
@@ -92,6 +93,104 @@ struct Sozlesme {
 struct Toplam {
     qint64 belge = 0, tahsilAdet = 0, riskAdet = 0, batakAdet = 0, meblagAdet = 0, gunAdet = 0;
     double tutar = 0, tahsil = 0, risk = 0, batak = 0, gun = 0;
+};
+
+// The documents in one fixed order, that of an index the scan of them all reads without a
+// sort: the sums of floating amounts depend on their order, and the first rows read a few
+// customers' documents by another index, which must add them up exactly as the whole pass.
+#define BELGE_SIRASI                                                                                      \
+    " ORDER BY d.Vadesi, d.SozlesmeNo, d.Tip, d.Kesideci, d.Banka, d.Sube, d.HesapNo, d.CekNo, d.Meblag," \
+    " d.Doviz, d.Odenmesi, d.Gun, d.SozlesmeID, d.GirisNo"
+
+// One document of the statement's row (SozlesmeID, Meblag, Odenmesi, Vadesi) into its
+// customer's figures; simdi is today as ISO text.
+void belgeEkle(Toplam& t, const Sozlesme& s, const Adim& a, std::string_view simdi)
+{
+    ++t.belge;
+    const bool meblagVar = !a.bos(1);
+    const double meblag = meblagVar ? a.reel(1) : 0;
+    if (meblagVar) {
+        t.tutar += meblag;
+        ++t.meblagAdet;
+    }
+    if (a.bos(2)) {
+        t.batak += meblag;
+        ++t.batakAdet;
+    } else if (a.metin(2) <= simdi) {
+        t.tahsil += meblag;
+        ++t.tahsilAdet;
+    } else {
+        t.risk += meblag;
+        ++t.riskAdet;
+    }
+    qint64 vade;
+    if (s.tarihVar && !a.bos(3) && gunSayisi(a.metin(3), vade)) {
+        t.gun += double(vade - s.tarih);
+        ++t.gunAdet;
+    }
+}
+
+// Every customer in key order: the order that equal names keep.
+const char kMusteriler[] = "SELECT MusteriNo, HukukiDurum, Adi, Soyadi, BabaAdi FROM Musteri ORDER BY MusteriNo";
+
+// The name shown of the customer of kMusteriler's row, as UTF-8 at the end of ad: a
+// person's given name first.
+void gorunenAd(const Adim& a, std::string& ad)
+{
+    const bool kisi = !a.bos(1) && a.tam(1) == 1;
+    if (kisi) {
+        ad += a.metin(2);
+        ad += ' ';
+        ad += a.metin(3);
+    } else {
+        ad += a.metin(3);
+        ad += ' ';
+        ad += a.metin(2);
+        ad += ' ';
+        ad += a.metin(4);
+    }
+}
+
+QString metin(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+QByteArray isoGun(const QDate& gun) { return gun.toString(QStringLiteral("yyyy-MM-dd")).toLatin1(); }
+
+// The rows straight into a result set.
+class Satirlar {
+public:
+    Satirlar()
+        : rs_({QStringLiteral("MusteriNo"), QStringLiteral("Musteri"), QStringLiteral("ToplamBelge"),
+               QStringLiteral("ToplamTutar"), QStringLiteral("Tahsil"), QStringLiteral("TahsilAdet"),
+               QStringLiteral("Risk"), QStringLiteral("RiskAdet"), QStringLiteral("Batak"),
+               QStringLiteral("BatakAdet"), QStringLiteral("OrtalamaMeblag"), QStringLiteral("OrtalamaGun")})
+    {
+    }
+    void ekle(qint64 no, const QString& ad, const Toplam& x)
+    {
+        rs_.addInteger(no);
+        rs_.addText(ad);
+        rs_.addInteger(x.belge);
+        reel(x.meblagAdet != 0, x.tutar);
+        rs_.addReal(x.tahsil);
+        rs_.addInteger(x.tahsilAdet);
+        rs_.addReal(x.risk);
+        rs_.addInteger(x.riskAdet);
+        rs_.addReal(x.batak);
+        rs_.addInteger(x.batakAdet);
+        reel(x.meblagAdet != 0, x.meblagAdet ? x.tutar / double(x.meblagAdet) : 0);
+        reel(x.gunAdet != 0, x.gunAdet ? x.gun / double(x.gunAdet) : 0);
+    }
+    db::RecordsetPtr bitir() { return rs_.finish(); }
+
+private:
+    void reel(bool var, double v)
+    {
+        if (var)
+            rs_.addReal(v);
+        else
+            rs_.addNull();
+    }
+    db::RecordsetBuilder rs_;
 };
 
 // Contracts by key: a plain array while the keys are dense (as numbered by the program),
@@ -147,7 +246,6 @@ db::RecordsetPtr MusteriDurumOku(db::Connection& c, const QDate& bugun)
 
 db::RecordsetPtr MusteriDurumOku(sqlite3* h, const QDate& bugun)
 {
-
     // Each customer with contracts gets a slot of figures.
     std::unordered_map<qint64, int> yuva;
     std::vector<qint64> yuvaMusteri;
@@ -171,83 +269,114 @@ db::RecordsetPtr MusteriDurumOku(sqlite3* h, const QDate& bugun)
                 s->tarihVar = gunSayisi(t.metin(1), s->tarih);
     }
 
-    const QByteArray bugunMetni = bugun.toString(QStringLiteral("yyyy-MM-dd")).toLatin1();
+    const QByteArray bugunMetni = isoGun(bugun);
     const std::string_view simdi(bugunMetni.constData(), size_t(bugunMetni.size()));
     std::vector<Toplam> toplamlar(yuvaMusteri.size());
     {
-        Adim a(h, "SELECT SozlesmeID, Meblag, Odenmesi, Vadesi FROM SozlesmeDetay WHERE SozlesmeID IS NOT NULL");
-        while (a.satir()) {
-            const Sozlesme* s = sozlesmeler.bul(a.tam(0));
-            if (!s)
-                continue;
-            Toplam& t = toplamlar[size_t(s->musteri)];
-            ++t.belge;
-            const bool meblagVar = !a.bos(1);
-            const double meblag = meblagVar ? a.reel(1) : 0;
-            if (meblagVar) {
-                t.tutar += meblag;
-                ++t.meblagAdet;
-            }
-            if (a.bos(2)) {
-                t.batak += meblag;
-                ++t.batakAdet;
-            } else if (a.metin(2) <= simdi) {
-                t.tahsil += meblag;
-                ++t.tahsilAdet;
-            } else {
-                t.risk += meblag;
-                ++t.riskAdet;
-            }
-            qint64 vade;
-            if (s->tarihVar && !a.bos(3) && gunSayisi(a.metin(3), vade)) {
-                t.gun += double(vade - s->tarih);
-                ++t.gunAdet;
-            }
-        }
+        Adim a(h, "SELECT d.SozlesmeID, d.Meblag, d.Odenmesi, d.Vadesi FROM SozlesmeDetay d"
+                  " WHERE d.SozlesmeID IS NOT NULL" BELGE_SIRASI);
+        while (a.satir())
+            if (const Sozlesme* s = sozlesmeler.bul(a.tam(0)))
+                belgeEkle(toplamlar[size_t(s->musteri)], *s, a, simdi);
     }
 
     // Names of the customers who have documents, and their order.
     std::vector<qint64> numaralar;
     std::vector<QString> adlar;
     {
-        Adim a(h, "SELECT MusteriNo, HukukiDurum, Adi, Soyadi, BabaAdi FROM Musteri");
+        std::string ad;
+        Adim a(h, kMusteriler);
         while (a.satir()) {
             const auto y = yuva.find(a.tam(0));
             if (y == yuva.end() || toplamlar[size_t(y->second)].belge == 0)
                 continue;
             numaralar.push_back(a.tam(0));
-            const bool kisi = !a.bos(1) && a.tam(1) == 1;
-            adlar.push_back(kisi ? a.qmetin(2) + QLatin1Char(' ') + a.qmetin(3)
-                                 : a.qmetin(3) + QLatin1Char(' ') + a.qmetin(2) + QLatin1Char(' ') + a.qmetin(4));
+            ad.clear();
+            gorunenAd(a, ad);
+            adlar.push_back(metin(ad));
         }
     }
     const std::vector<int> sira = tr::sortOrder(adlar);
 
-    // The rows straight into the result set, in the names' order.
-    db::RecordsetBuilder rs({QStringLiteral("MusteriNo"), QStringLiteral("Musteri"), QStringLiteral("ToplamBelge"),
-                             QStringLiteral("ToplamTutar"), QStringLiteral("Tahsil"), QStringLiteral("TahsilAdet"),
-                             QStringLiteral("Risk"), QStringLiteral("RiskAdet"), QStringLiteral("Batak"),
-                             QStringLiteral("BatakAdet"), QStringLiteral("OrtalamaMeblag"), QStringLiteral("OrtalamaGun")});
-    auto reel = [&rs](bool var, double v) {
-        if (var)
-            rs.addReal(v);
-        else
-            rs.addNull();
-    };
-    for (int i : sira) {
-        const Toplam& x = toplamlar[size_t(yuva[numaralar[size_t(i)]])];
-        rs.addInteger(numaralar[size_t(i)]);
-        rs.addText(adlar[size_t(i)]);
-        rs.addInteger(x.belge);
-        reel(x.meblagAdet != 0, x.tutar);
-        rs.addReal(x.tahsil);
-        rs.addInteger(x.tahsilAdet);
-        rs.addReal(x.risk);
-        rs.addInteger(x.riskAdet);
-        rs.addReal(x.batak);
-        rs.addInteger(x.batakAdet);
-        reel(x.meblagAdet != 0, x.meblagAdet ? x.tutar / double(x.meblagAdet) : 0);
-        reel(x.gunAdet != 0, x.gunAdet ? x.gun / double(x.gunAdet) : 0);
+    Satirlar rs;
+    for (int i : sira)
+        rs.ekle(numaralar[size_t(i)], adlar[size_t(i)], toplamlar[size_t(yuva[numaralar[size_t(i)]])]);
+    return rs.bitir();
+}
+
+db::RecordsetPtr MusteriDurumIlkSatirlar(sqlite3* h, const QDate& bugun, int adet)
+{
+    // Every name (a few tens of thousands of short rows), and the first ones in order: there
+    // is no index in the Turkish order to read them from. The names are kept as their bytes,
+    // one after another: a text object each would cost more than the reading.
+    std::vector<qint64> numaralar;
+    std::string baytlar;
+    std::vector<std::pair<size_t, size_t>> yerler;
+    {
+        Adim a(h, kMusteriler);
+        while (a.satir()) {
+            numaralar.push_back(a.tam(0));
+            const size_t bas = baytlar.size();
+            gorunenAd(a, baytlar);
+            yerler.emplace_back(bas, baytlar.size() - bas);
+        }
     }
-    return rs.finish();
+    std::vector<std::string_view> adlar;
+    adlar.reserve(yerler.size());
+    for (const auto& [bas, boy] : yerler)
+        adlar.emplace_back(baytlar.data() + bas, boy);
+    const tr::SortKeys anahtar(adlar);
+    std::vector<uint32_t> sira(adlar.size());
+    for (size_t i = 0; i < sira.size(); ++i)
+        sira[i] = uint32_t(i);
+    // Equal names keep their key order, as the whole pass's stable sort keeps them.
+    auto once = [&anahtar](uint32_t x, uint32_t y) {
+        const int k = anahtar.compare(x, y);
+        return k < 0 || (k == 0 && x < y);
+    };
+
+    const QByteArray bugunMetni = isoGun(bugun);
+    const std::string_view simdi(bugunMetni.constData(), size_t(bugunMetni.size()));
+    Adim sozlesme(h, "SELECT SozlesmeID, Tarih FROM Sozlesme WHERE MusteriNo = ?1");
+    Adim belge(h, "SELECT d.SozlesmeID, d.Meblag, d.Odenmesi, d.Vadesi FROM SozlesmeDetay d"
+                  " WHERE d.SozlesmeID IN (SELECT SozlesmeID FROM Sozlesme WHERE MusteriNo = ?1)" BELGE_SIRASI);
+    std::vector<std::pair<qint64, Sozlesme>> sozlesmeleri;
+    Satirlar rs;
+    int yazilan = 0;
+    size_t siradaki = 0;
+    // The names in order a batch at a time: customers without documents are left out, so a
+    // screen may need more names than rows.
+    const size_t parti = size_t(std::max(adet, 16)) * 2;
+    while (yazilan < adet && siradaki < sira.size()) {
+        const size_t son = std::min(sira.size(), siradaki + parti);
+        std::partial_sort(sira.begin() + ptrdiff_t(siradaki), sira.begin() + ptrdiff_t(son), sira.end(), once);
+        for (; siradaki < son && yazilan < adet; ++siradaki) {
+            const qint64 no = numaralar[sira[siradaki]];
+            sozlesmeleri.clear();
+            sozlesme.bastan();
+            sozlesme.bagla(1, no);
+            while (sozlesme.satir()) {
+                Sozlesme s;
+                if (!sozlesme.bos(1))
+                    s.tarihVar = gunSayisi(sozlesme.metin(1), s.tarih);
+                sozlesmeleri.emplace_back(sozlesme.tam(0), s);
+            }
+            if (sozlesmeleri.empty())
+                continue;
+            Toplam t;
+            belge.bastan();
+            belge.bagla(1, no);
+            while (belge.satir())
+                for (const auto& [id, s] : sozlesmeleri)
+                    if (id == belge.tam(0)) {
+                        belgeEkle(t, s, belge, simdi);
+                        break;
+                    }
+            if (t.belge == 0)
+                continue;
+            rs.ekle(no, metin(adlar[sira[siradaki]]), t);
+            ++yazilan;
+        }
+    }
+    return rs.bitir();
 }

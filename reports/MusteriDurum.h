@@ -12,3 +12,6 @@
 db::RecordsetPtr MusteriDurumOku(db::Connection& c, const QDate& bugun);
 // The same on a raw handle (a reader connection off the window thread).
 db::RecordsetPtr MusteriDurumOku(sqlite3* h, const QDate& bugun);
+// The first adet of those rows, cell for cell, from the reads of only the customers they
+// need: a first screen at once while the whole pass runs.
+db::RecordsetPtr MusteriDurumIlkSatirlar(sqlite3* h, const QDate& bugun, int adet);

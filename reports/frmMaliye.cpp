@@ -41,6 +41,8 @@ void kurEksikUyar()
     ui::MsgBox(QString::fromUtf8(kKurEksik), ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("UYARI"));
 }
 
+void yazilamadi(const QString& yol, const QString& neden) { hata(yol + QStringLiteral(" yazılamadı: ") + neden); }
+
 // A file written whole; a failure names the file and its reason.
 bool yaz(const char* ad, const QByteArray& baytlar)
 {
@@ -48,8 +50,19 @@ bool yaz(const char* ad, const QByteArray& baytlar)
     QString neden;
     if (dosya::Yaz(yol, baytlar, &neden))
         return true;
-    hata(yol + QStringLiteral(" yazılamadı: ") + neden);
+    yazilamadi(yol, neden);
     return false;
+}
+
+// A file written aside while the progress window stands: one of tens of megabytes, or of
+// thousands of lines, takes a while to reach the disk. The bytes are made aside too.
+template <class Baytlar>
+bool ayricaYaz(const QString& yol, Baytlar baytlar, QString& neden, ui::Ilerleme& ilerleme)
+{
+    auto yazim = std::async(std::launch::async, [&] { return dosya::Yaz(yol, baytlar(), &neden); });
+    while (yazim.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        ilerleme.canli();
+    return yazim.get();
 }
 
 // The selection filled in the background: the frame keeps painting and the progress window
@@ -289,18 +302,21 @@ void frmMaliye::cmdHazirla_Click()
         return;
     }
 
-    // The transfer file first: when it cannot be written the last good one stays and nothing else changes.
+    // The transfer file first: when it cannot be written the last good one stays and nothing
+    // else changes. The error file follows it before the progress window goes; its failure is
+    // told after the list of the faulty numbers.
     ilerleme->metin(QString::fromUtf8("Maliye dosyası kaydediliyor"));
     const QString dosya = ui::homeFile(ui::kMaliyeDosyasi);
-    // Written aside: a file of tens of megabytes takes a while to reach the disk.
-    auto yazim = std::async(std::launch::async, [&] { return dosya::Yaz(dosya, s.xml, &neden); });
-    while (yazim.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
-        ilerleme->canli();
-    const bool yazildi = yazim.get();
+    const bool yazildi = ayricaYaz(dosya, [&] { return s.xml; }, neden, *ilerleme);
+    const QString hataDosyasi = ui::homeFile(ui::kHataliKayitDosyasi);
+    QString hataNedeni;
+    const bool hatalarYazildi = !yazildi || s.hatalar.isEmpty()
+                                || ayricaYaz(hataDosyasi, [&] { return MaliyeHataDosyasi(s.hatalar); }, hataNedeni,
+                                             *ilerleme);
     ilerleme.reset();
     if (!yazildi) {
         lblMesaj->setText(QString::fromUtf8(kYazilmadi));
-        hata(dosya + QStringLiteral(" yazılamadı: ") + neden);
+        yazilamadi(dosya, neden);
         return;
     }
     if (!s.hatalar.isEmpty()) {
@@ -308,7 +324,8 @@ void frmMaliye::cmdHazirla_Click()
         for (const QString& h : s.hatalar)
             metin += h + QStringLiteral("\r\n");
         ui::MsgBox(metin, ui::Buttons::Ok, ui::Icon::None);
-        yaz(ui::kHataliKayitDosyasi, MaliyeHataDosyasi(s.hatalar));
+        if (!hatalarYazildi)
+            yazilamadi(hataDosyasi, hataNedeni);
     }
 
     if (s.satirSayisi > 0) {

@@ -7,6 +7,7 @@
 #include "reports/MusteriDurum.h"
 #include "reports/RaporOrtak.h"
 
+#include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShowEvent>
@@ -57,15 +58,21 @@ frmMusteriDurum::frmMusteriDurum(QWidget* parent) : QWidget(parent)
     cmdExit->setAutoDefault(false);
     cmdExit->resize(ui::twipsToPixels(1095), ui::twipsToPixels(375));
     connect(cmdExit, &QPushButton::clicked, this, [this] { close(); });
-    // Always descending; a second click keeps the order.
+    // Always descending; a second click keeps the order. The first rows alone are never
+    // sorted as if they were the list: the click waits for the whole one.
     connect(DataGrid1, &ui::DataGrid::headerClicked, this, [this](int k) {
-        if (rs_ && k >= 0 && k < DataGrid1->columnCount())
-            rs_->sort(DataGrid1->fieldName(k), false);
+        if (k < 0 || k >= DataGrid1->columnCount())
+            return;
+        if (rs_)
+            siraliGoster(k);
+        else
+            bekleyenSira_ = k;
     });
 }
 
 frmMusteriDurum::~frmMusteriDurum()
 {
+    ilkOku_.stop();
     oku_.stop();
     DataGrid1->setDataSource(nullptr);
 }
@@ -89,23 +96,65 @@ void frmMusteriDurum::Form_Load()
         cerceve->move(cerceve->x(), 0);
     Form_Resize();
     // The figures need every document: the pass runs off the window thread, which stays
-    // free meanwhile; the grid fills when it ends. Closing the window stops it.
-    auto sonuc = std::make_shared<db::RecordsetPtr>();
+    // free meanwhile. Before it a reader brings the first screen's rows from the few
+    // customers they need (run alone, it has them sooner); the whole list then replaces
+    // them where the operator stands. Closing the window stops either.
+    auto ilk = std::make_shared<db::RecordsetPtr>();
     const QDate bugun = Bugun();
+    const int adet = ekranSatiri();
+    try {
+        ilkOku_.start(
+            db::Baglanti(), [ilk, bugun, adet](sqlite3* h) { *ilk = MusteriDurumIlkSatirlar(h, bugun, adet); },
+            [this, ilk, bugun](const QString& hata) {
+                if (!hata.isEmpty()) {
+                    RaporHatasi(db::Error(hata));
+                    return;
+                }
+                DataGrid1->setDataSource(*ilk);
+                butunuOku(bugun);
+            });
+    } catch (const db::Error& e) {
+        RaporHatasi(e);
+    }
+}
+
+void frmMusteriDurum::butunuOku(const QDate& bugun)
+{
+    auto sonuc = std::make_shared<db::RecordsetPtr>();
     try {
         oku_.start(
             db::Baglanti(), [sonuc, bugun](sqlite3* h) { *sonuc = MusteriDurumOku(h, bugun); },
             [this, sonuc](const QString& hata) {
                 if (!hata.isEmpty()) {
+                    DataGrid1->setDataSource(nullptr);
                     RaporHatasi(db::Error(hata));
                     return;
                 }
                 rs_ = *sonuc;
-                DataGrid1->setDataSource(rs_);
+                if (bekleyenSira_ >= 0)
+                    siraliGoster(bekleyenSira_);
+                else
+                    DataGrid1->swapDataSource(rs_);
             });
     } catch (const db::Error& e) {
+        DataGrid1->setDataSource(nullptr);
         RaporHatasi(e);
     }
+}
+
+// The rows the grid shows at its present height, and one partly shown.
+int frmMusteriDurum::ekranSatiri() const
+{
+    const int satir = std::max(DataGrid1->verticalHeader()->defaultSectionSize(), 1);
+    return std::max(DataGrid1->height() - DataGrid1->horizontalHeader()->sizeHint().height(), 0) / satir + 1;
+}
+
+void frmMusteriDurum::siraliGoster(int kolon)
+{
+    bekleyenSira_ = -1;
+    rs_->sort(DataGrid1->fieldName(kolon), false);
+    if (DataGrid1->dataSource() != rs_)
+        DataGrid1->setDataSource(rs_);
 }
 
 int frmMusteriDurum::KolonGenisligi() const

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -244,6 +245,45 @@ TEST_F(GridTest, HundredThousandRowsWithoutWidgetsPerCell)
     rs->moveLast();
     EXPECT_EQ(g.currentIndex().row(), 99999);
     EXPECT_GE(g.rowAt(g.viewport()->height() / 2), 99000);  // scrolled to the current row
+}
+
+TEST_F(GridTest, SwappedRowsKeepTheCurrentRowAndTheScroll)
+{
+    conn.execScript(QStringLiteral(
+        "CREATE TABLE Cok (N INTEGER, Ad TEXT);"
+        "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 300)"
+        " INSERT INTO Cok SELECT n, 'Müşteri ' || n FROM s;"));
+    const QString sql = QStringLiteral("SELECT N, Ad FROM Cok ORDER BY N LIMIT ?");
+    struct Durum {
+        const char* ne;
+        int ilk, butun;     // rows shown first, then the rows swapped in
+        long satir;         // the current row before the swap
+        long beklenen;      // and after it
+    } durumlar[] = {
+        {"the current row within the new rows stays", 120, 300, 90, 90},
+        {"the current row past the new rows: the new rows' own", 120, 60, 90, 0},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ne);
+        ui::DataGrid g;
+        g.resize(400, 300);
+        g.show();
+        g.setDataSource(conn.query(sql, {d.ilk}));
+        g.dataSource()->setAbsolutePosition(d.satir + 1);
+        g.verticalScrollBar()->setValue(70);
+        QApplication::processEvents();
+        const int ust = g.rowAt(0);
+        const auto butun = conn.query(sql, {d.butun});
+        g.swapDataSource(butun);
+        EXPECT_EQ(g.dataSource(), butun);
+        EXPECT_EQ(g.rowCount(), d.butun);
+        EXPECT_EQ(butun->currentRow(), d.beklenen);
+        EXPECT_EQ(g.currentIndex().row(), d.beklenen);
+        QApplication::processEvents();
+        if (d.beklenen == d.satir) {
+            EXPECT_EQ(g.rowAt(0), ust) << "the view did not move";
+        }
+    }
 }
 
 TEST_F(GridTest, RowsFilledInTheBackgroundJoinTheGridAndTheListAsTheyCome)

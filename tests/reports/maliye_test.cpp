@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -886,6 +887,45 @@ TEST(frmMaliyeTest, ErrorFileOnlyFromARunWithErrors)
     EXPECT_EQ(seam.texts(), std::vector<QString>{QString::fromUtf8(kDikkat) + QStringLiteral("\r\nDosya: ")
                                                  + p.o.yol(ui::kMaliyeDosyasi)});
     EXPECT_EQ(oku(p.o.yol(ui::kHataliKayitDosyasi)), cp::toWindows1254(beklenen + QStringLiteral("\r\n")));
+}
+
+TEST(frmMaliyeTest, ErrorFileIsOnDiskBeforeTheListAndItsFailureComesAfterIt)
+{
+    struct Durum {
+        const char* ad;
+        bool yazilamaz;   // a folder in the error file's place
+    } tablo[] = {{"written", false}, {"cannot be written", true}};
+    for (const Durum& d : tablo) {
+        SCOPED_TRACE(d.ad);
+        Pencere p;
+        basitMusteri(1, "KAYA", "12345");
+        sozlesme(1, "A", 1, 1, "2005-05-02", 300, 3, "TRL");
+        const QString hataYolu = p.o.yol(ui::kHataliKayitDosyasi);
+        if (d.yazilamaz)
+            QDir(p.o.ev.path()).mkdir(QString::fromLatin1(ui::kHataliKayitDosyasi));
+        p.donem(2005, 5, 2005, 5);
+        Gozcu seam;
+        std::vector<bool> dosyaVar;
+        seam.bak = [&] { dosyaVar.push_back(QFileInfo(hataYolu).isFile()); };
+        p.calistir();
+        const std::vector<QString> basliklar = [&] {
+            std::vector<QString> b;
+            for (const ui::Shown& k : seam.shown())
+                b.push_back(k.title);
+            return b;
+        }();
+        if (d.yazilamaz) {
+            EXPECT_EQ(basliklar, (std::vector<QString>{"Doruval", "HATA", QString::fromUtf8("DİKKAT")}));
+            ASSERT_EQ(seam.shown().size(), 3u);
+            EXPECT_TRUE(seam.shown()[1].text.startsWith(hataYolu + QString::fromUtf8(" yazılamadı: ")))
+                << qPrintable(seam.shown()[1].text);
+        } else {
+            EXPECT_EQ(basliklar, (std::vector<QString>{"Doruval", QString::fromUtf8("DİKKAT")}));
+            ASSERT_FALSE(dosyaVar.empty());
+            EXPECT_TRUE(dosyaVar[0]) << "written while the progress window stood";
+        }
+        EXPECT_TRUE(p.w->DataGrid1->isVisible());
+    }
 }
 
 TEST(frmMaliyeTest, GridCheckFileAndAnEmptyRunAfter)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "core/DefterUret.h"
 #include "core/Genel.h"
 #include "platform/Grid.h"
 #include "platform/Windows.h"
@@ -78,6 +79,64 @@ TEST_F(MusteriDurumTest, FiguresPerCustomer)
     }
 }
 
+// Every cell as its kind and exact value: a sum added in another order differs in its last bits.
+QStringList hucreler(const db::RecordsetPtr& rs, long ilk, long son)
+{
+    QStringList out;
+    for (long r = ilk; r < son; ++r)
+        for (int c = 0; c < rs->fieldCount(); ++c) {
+            const QVariant v = rs->valueAt(r, c);
+            out << QString::fromLatin1(v.typeName() ? v.typeName() : "null") + u':'
+                       + (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17) : v.toString());
+        }
+    return out;
+}
+
+void ayniBaslangic(sqlite3* h, const QDate& bugun, const std::vector<int>& adetler)
+{
+    const db::RecordsetPtr butun = MusteriDurumOku(h, bugun);
+    for (int adet : adetler) {
+        SCOPED_TRACE(adet);
+        const db::RecordsetPtr ilk = MusteriDurumIlkSatirlar(h, bugun, adet);
+        ASSERT_EQ(ilk->recordCount(), std::min<long>(adet, butun->recordCount()));
+        EXPECT_EQ(hucreler(ilk, 0, ilk->recordCount()), hucreler(butun, 0, ilk->recordCount()));
+    }
+}
+
+TEST_F(MusteriDurumTest, FirstRowsAreTheWholeListsHeadCellForCell)
+{
+    defter();
+    // The same name as customer 1 three times: they keep their numbers' order, the one
+    // without documents is left out.
+    veri::musteri(8, "Yılmaz", "Ayşe", "Can", 1);
+    veri::musteri(6, "Yılmaz", "Ayşe", QVariant(), 1);
+    veri::musteri(7, "Yılmaz", "Ayşe", QVariant(), 1);
+    veri::sozlesme({6, "A", 6, 6, "2026-01-01"});
+    veri::sozlesme({7, "A", 7, 7, "2026-01-01"});
+    db::Baglanti().exec("INSERT INTO Sozlesme (SozlesmeID, SozlesmeSeri, SozlesmeNo, MusteriNo) VALUES (8, 'A', 8, 6)");
+    // Entered in the opposite of their due dates' order: added up in entry order the sums
+    // differ (0.1 + 0.2 + 0.3 is not 0.3 + 0.2 + 0.1).
+    veri::belge({6, "A", 6, "x", "2026-04-03", "2026-01-05", 0.1});
+    veri::belge({6, "A", 6, "x", "2026-04-02", "2026-01-05", 0.2});
+    veri::belge({6, "A", 6, "x", "2026-04-01", "2026-01-05", 0.3});
+    veri::belge({8, "A", 8, "x", "2026-01-20", QVariant(), 0.7});     // a contract without a date
+    db::Baglanti().exec("INSERT INTO SozlesmeDetay (SozlesmeID, SozlesmeSeri, SozlesmeNo, Vadesi, Odenmesi)"
+                        " VALUES (7, 'A', 7, '2026-02-02', '2026-02-02')");   // no amount
+    ASSERT_EQ(MusteriDurumOku(db::Baglanti(), Bugun())->recordCount(), 5);
+    ayniBaslangic(db::Baglanti().handle(), Bugun(), {0, 1, 2, 3, 5, 40});
+}
+
+TEST(MusteriDurumDefter, FirstRowsOfAGeneratedBook)
+{
+    test::Env env(false, false);
+    DefterUret(env.dbPath(), DefterOlcu{300, 1500, 9000, 90, 10});   // customers, contracts, documents, % invoiced, loose invoices
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(env.dbPath().toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    db::registerTurkish(h);
+    ayniBaslangic(h, QDate(2014, 6, 15), {1, 33, 100000});
+    sqlite3_close_v2(h);
+}
+
 TEST_F(MusteriDurumTest, ALockedDatabaseIsToldInTurkish)
 {
     defter();
@@ -92,6 +151,22 @@ TEST_F(MusteriDurumTest, ALockedDatabaseIsToldInTurkish)
         EXPECT_TRUE(e.description().startsWith(QString::fromUtf8("Veri tabanı kilitli"))) << e.description().toStdString();
     }
     baska.execScript(QStringLiteral("ROLLBACK"));
+}
+
+TEST_F(MusteriDurumTest, AHeaderClickedBeforeTheWholeListSortsIt)
+{
+    defter();
+    veri::Cerceve cerceve;
+    auto* w = cerceve.ac<frmMusteriDurum>("frmMusteriDurum");
+    ASSERT_NE(w, nullptr);
+    // Clicked at once: the first rows alone are not sorted, the whole list is when it comes.
+    emit w->DataGrid1->headerClicked(1);
+    while (!w->durum())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(veri::sutun(w->durum(), "MusteriNo"), QStringList({"2", "3", "1"}));
+    EXPECT_EQ(w->DataGrid1->dataSource(), w->durum());
+    EXPECT_EQ(w->DataGrid1->cellText(0, 1), "Kaya Ali ");
+    EXPECT_TRUE(seam.shown().empty());
 }
 
 TEST_F(MusteriDurumTest, WindowSortsDescendingAndTakesTheColumnsWidth)
