@@ -635,7 +635,7 @@ bool LayoutInSteps::step(int budgetMs, int untilPages, const Report::LayoutProgr
     }
     while (s.next < rows) {
         // In runs short enough to stop soon after the time is up.
-        s.addRows(std::min(rows, s.next + (untilPages > 0 ? 64 : 1024)), progress);
+        s.addRows(std::min(rows, s.next + (untilPages > 0 ? 64 : 512)), progress);
         if (budgetMs >= 0 && clock.elapsed() >= budgetMs) return false;
         if (untilPages > 0 && s.pagesReady() >= untilPages) return false;
     }
@@ -658,6 +658,7 @@ long LayoutInSteps::rowsLaidOut() const { return restart_ ? 0 : state_->next; }
 long LayoutInSteps::rowsCome() const { return report_.rowCount(); }
 bool LayoutInSteps::filling() const { return report_.dataSource() && !report_.dataSource()->filled(); }
 const Layout& LayoutInSteps::layout() const { return state_->L; }
+Layout LayoutInSteps::take() { return std::move(state_->L); }
 
 // ---- painting ----
 

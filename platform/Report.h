@@ -200,6 +200,8 @@ public:
     bool filling() const;
     // The pages so far; the layout itself once done.
     const Layout& layout() const;
+    // The layout, moved out once done.
+    Layout take();
     // The fill's failure once done ("" when none); the pages hold the rows that came.
     const QString& error() const { return error_; }
 
