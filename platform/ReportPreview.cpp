@@ -349,8 +349,8 @@ void ReportPreview::finished()
     layout_ = steps_->take();
     steps_.reset();
     if (layout_.pages.empty()) layout_.pages.push_back(Page{});
+    page_ = followEnd_ ? pageCount() : std::clamp(page_, 1, pageCount());
     followEnd_ = false;
-    page_ = std::clamp(page_, 1, pageCount());
     // %P and the functions are set on every page now.
     updatePage();
     if (!error_.isEmpty()) {
