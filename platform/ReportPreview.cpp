@@ -149,6 +149,9 @@ void ReportPreview::build()
     cmdKapat_ = makeButton(QStringLiteral("Kapat"), "cmdKapat");
     lblSayfa_ = new QLabel(this);
     lblSayfa_->setObjectName(QStringLiteral("lblSayfa"));
+    // Room for a long report's count, so the buttons stand still while the count grows.
+    lblSayfa_->setAlignment(Qt::AlignCenter);
+    lblSayfa_->setMinimumWidth(lblSayfa_->fontMetrics().horizontalAdvance(QStringLiteral("Sayfa 88888 / 88888…")) + 8);
     cmbZoom_ = new QComboBox(this);
     cmbZoom_->setObjectName(QStringLiteral("cmbZoom"));
     for (int z : {50, 75, 100, 125, 150, 200})
