@@ -1,7 +1,8 @@
 #pragma once
 // Banded reports bound to a recordset, in place of the report designer runtime.
-// A report is laid out into pages first (layout(), pure, all in twips, which tests read)
-// and painted second (renderPdf, print, the preview of ReportPreview.h).
+// A report is laid out into pages first (layout(), pure, all in twips, which tests read;
+// or LayoutInSteps, over rows as they come) and painted second (renderPdf, print, the
+// preview of ReportPreview.h).
 //
 // Sections, by their designer names:
 //   Section4 report header (once, first page)   Section2 page header (every page)

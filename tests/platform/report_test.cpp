@@ -369,6 +369,45 @@ TEST_F(ReportTest, LongWorkTellsHowFarItIsAndGivesTheSamePages)
     QApplication::processEvents();
 }
 
+// A thousand rows, enough to be read and formatted on several threads: the functions over
+// them as over a few.
+TEST_F(ReportTest, FunctionsOverManyRows)
+{
+    rpt::Report r;
+    r.setSectionHeight(QStringLiteral("Section1"), 300);
+    r.setSectionHeight(QStringLiteral("Section5"), 300);
+    r.addField(QStringLiteral("Section1"), QStringLiteral("txtX"), QStringLiteral("x"), 0, 0, 1000, 255);
+    const struct { const char* ad; rpt::Func f; const char* alan; const char* metin; } vakalar[] = {
+        {"fnSum", rpt::Func::Sum, "x", "225.000,00"},   // half of 1..1000 without the tens
+        {"fnCount", rpt::Func::Count, "x", "900"},      // the tens are Null
+        {"fnRows", rpt::Func::Count, "", "1.000"},
+        {"fnMax", rpt::Func::Max, "x", "499,50"},
+        {"fnMin", rpt::Func::Min, "x", "0,50"},
+        {"fnAvg", rpt::Func::Avg, "x", "250,00"},
+    };
+    int left = 0;
+    for (const auto& v : vakalar) {
+        r.addFunction(QStringLiteral("Section5"), QString::fromLatin1(v.ad), v.f, QString::fromLatin1(v.alan), left, 0,
+                      1000, 255, rpt::Align::Right, QStringLiteral("#.##0,00"));
+        left += 1000;
+    }
+    r.item(QStringLiteral("Section5"), QStringLiteral("fnCount"))->format = QStringLiteral("#.##0");
+    r.item(QStringLiteral("Section5"), QStringLiteral("fnRows"))->format = QStringLiteral("#.##0");
+    r.setDataSource(conn.query(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+        "SELECT i, CASE WHEN i % 10 = 0 THEN NULL ELSE i * 0.5 END AS x FROM n")));
+    const rpt::Layout L = r.layout();
+    std::vector<QString> x;
+    for (const rpt::Page& p : L.pages)
+        for (const rpt::TextItem* t : p.findAll(QStringLiteral("txtX"))) x.push_back(t->text);
+    ASSERT_EQ(x.size(), 1000u);
+    EXPECT_EQ(x[0], QStringLiteral("0,5"));
+    EXPECT_EQ(x[9], QString());
+    EXPECT_EQ(x[998], QStringLiteral("499,5"));
+    for (const auto& v : vakalar)
+        EXPECT_EQ(L.pages.back().text(QString::fromLatin1(v.ad)), QString::fromUtf8(v.metin)) << v.ad;
+}
+
 // The 80 contracts read in the background: the first 64 rows at once, each later one only
 // after counting to slow (so the rest comes well after the first step), a failure at row
 // failAt when given.
