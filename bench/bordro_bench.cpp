@@ -80,6 +80,7 @@ void BM_SozlesmeBordrosu(benchmark::State& st)
     const qlonglong id = enBuyukSozlesme();
     const db::RecordsetPtr rs = SozlesmeBordroVerisi(db::Baglanti(), id, ProgramAyarlari.HaftaSonu);
     double ilk = 0, durgun = 0, tamam = 0, ciplak = 0, ilkT = 0, durgunT = 0, tamamT = 0, ciplakT = 0;
+    double enAz = 1e9, enCok = 0;   // the rounds' complete times: the first round meets cold caches
     long sayfa = 0;
     BoyaGozcu gozcu;
     qApp->installEventFilter(&gozcu);
@@ -124,19 +125,23 @@ void BM_SozlesmeBordrosu(benchmark::State& st)
         durgunT = std::max(durgunT, durgun);
         tamamT += tamam;
         ciplakT += ciplak;
+        enAz = std::min(enAz, tamam);
+        enCok = std::max(enCok, tamam);
     }
     qApp->removeEventFilter(&gozcu);
     const double n = double(st.iterations());
     st.counters["ilk_ms"] = ilkT / n;
     st.counters["durgun_ms"] = durgunT;
     st.counters["tamam_ms"] = tamamT / n;
+    st.counters["tamam_enaz_ms"] = enAz;
+    st.counters["tamam_encok_ms"] = enCok;
     st.counters["ciplak_ms"] = ciplakT / n;
     st.counters["tamam/ciplak"] = tamamT / ciplakT;
     st.counters["satir"] = double(rs->recordCount());
     st.counters["sayfa"] = double(sayfa);
     st.counters["tepeMB"] = double(bench::tepeBellekMB());
 }
-BENCHMARK(BM_SozlesmeBordrosu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SozlesmeBordrosu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Its parts apart: the rows read at once, and the pages laid out over them.
 void BM_SozlesmeBordrosuVeri(benchmark::State& st)
