@@ -279,7 +279,9 @@ private:
         bool has = false;   // a number for Sum..Avg, a value for Count
         double x = 0;
     };
-    void prepare(long r, QString* texts, Input* in, const QLocale& locale, const QString* patterns) const;
+    // vals: room for the row's values, one per detail item.
+    void prepare(long r, QString* texts, Input* in, const QLocale& locale, const QString* patterns,
+                 QVariant* vals) const;
     void addRow(long r, QString* texts, const Input* in);
     std::vector<QString> texts;
     std::vector<Input> inputs;
@@ -432,17 +434,14 @@ void LayoutState::begin(long rowsNow)
     startPage(true, 0);
 }
 
-void LayoutState::prepare(long r, QString* out, Input* in, const QLocale& locale, const QString* patterns) const
+void LayoutState::prepare(long r, QString* out, Input* in, const QLocale& locale, const QString* patterns,
+                          QVariant* vals) const
 {
     const Section& detail = *sec(0);
     const std::vector<int>& cols = columns[0];
     QVariant v;
     const size_t items = detail.items.size();
-    // The value of each figure's column, read once with the field that shows it.
-    QVariant fieldValue[16];
-    std::vector<QVariant> more;
-    if (items > 16) more.resize(items);
-    QVariant* vals = items > 16 ? more.data() : fieldValue;
+    // Each figure's column is read once with the field that shows it.
     for (size_t n = 0; n < items; ++n) {
         const Item& it = detail.items[n];
         if (cols[n] < 0 || !it.visible) continue;
@@ -490,9 +489,10 @@ void LayoutState::addRows(long end, const Report::LayoutProgress& progress)
             // thread, touched at each value, would cost more than the work.
             std::vector<QString> patterns;
             for (const Item& it : sec(0)->items) patterns.push_back(QString(it.format.constData(), it.format.size()));
+            std::vector<QVariant> vals(items);
             for (long r = a; r < b; ++r)
                 prepare(r, texts.data() + size_t(r - from) * items, inputs.data() + size_t(r - from) * nfig, locale,
-                        patterns.data());
+                        patterns.data(), vals.data());
         };
         if (n < kShared) {
             work(from, to, loc);
