@@ -618,6 +618,7 @@ bool LayoutInSteps::step(int budgetMs, int untilPages, const Report::LayoutProgr
 {
     if (restart_) {
         restart_ = false;
+        ++restarts_;
         state_ = std::make_unique<LayoutState>(report_);
     }
     LayoutState& s = *state_;

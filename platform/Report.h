@@ -205,6 +205,8 @@ public:
     Layout take();
     // The fill's failure once done ("" when none); the pages hold the rows that came.
     const QString& error() const { return error_; }
+    // How often the rows were replaced under it, each time beginning it again.
+    int restarts() const { return restarts_; }
 
 private:
     Report report_;
@@ -212,6 +214,7 @@ private:
     std::shared_ptr<std::function<void()>> wake_;
     std::vector<int> listeners_;
     bool restart_ = false;
+    int restarts_ = 0;
     QString error_;
 };
 

@@ -213,7 +213,7 @@ int ReportPreview::pageCount() const { return steps_ ? steps_->pagesReady() : in
 const Layout& ReportPreview::layout() const
 {
     const_cast<ReportPreview*>(this)->finishLayout();
-    return layout_;
+    return current();
 }
 
 void ReportPreview::setPage(int page)
@@ -264,6 +264,7 @@ void ReportPreview::startLayout(const Report& report)
     steps_ = std::make_unique<LayoutInSteps>(report, [this] {
         if (!busy_) step_->start();
     });
+    restartsShown_ = 0;
     const Layout& l = steps_->layout();
     setWindowTitle(l.title.isEmpty() ? QStringLiteral("Rapor") : l.title);
     page_ = 1;
@@ -304,7 +305,13 @@ void ReportPreview::afterStep()
         return;
     }
     const int n = pageCount();
-    if (n != readyShown_) {
+    if (steps_->restarts() != restartsShown_) {
+        // The rows were replaced: the layout began again.
+        restartsShown_ = steps_->restarts();
+        readyShown_ = n;
+        page_ = std::clamp(page_, 1, std::max(1, n));
+        view_->show(page_, zoom_);
+    } else if (n != readyShown_) {
         const int was = readyShown_;
         readyShown_ = n;
         if (followEnd_ && n > page_) {
@@ -312,9 +319,6 @@ void ReportPreview::afterStep()
             view_->show(page_, zoom_);
         } else if (page_ > was && page_ <= n) {
             view_->update();   // the page shown was waiting for its last rows
-        } else if (page_ > n) {
-            page_ = std::max(1, n);   // the rows were replaced: the layout began again
-            view_->show(page_, zoom_);
         }
     }
     updateBar();

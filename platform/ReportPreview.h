@@ -79,6 +79,7 @@ private:
     bool busy_ = false;       // a step or the finishing of the layout is running
     bool followEnd_ = false;  // the last page was asked for while pages still came
     int readyShown_ = 0;
+    int restartsShown_ = 0;
     QString error_;
     int page_ = 1;
     double zoom_ = 1.0;

@@ -485,6 +485,7 @@ TEST_F(ReportTest, LayoutInStepsStartsOverWhenItsRowsAreReplaced)
     EXPECT_GT(woken, 0);
     EXPECT_EQ(steps.pagesReady(), 0);
     while (!steps.step()) {}
+    EXPECT_EQ(steps.restarts(), 1);
     const rpt::Layout& L = steps.layout();
     ASSERT_EQ(L.pages.size(), 3u);
     EXPECT_EQ(L.pages[0].find(QStringLiteral("txtNo"))->text, QStringLiteral("80"));
