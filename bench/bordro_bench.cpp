@@ -78,7 +78,16 @@ public:
 void BM_SozlesmeBordrosu(benchmark::State& st)
 {
     const qlonglong id = enBuyukSozlesme();
-    const db::RecordsetPtr rs = SozlesmeBordroVerisi(db::Baglanti(), id, ProgramAyarlari.HaftaSonu);
+    QString sql;
+    QVariantList params;
+    long satir = 0;
+    {
+        // The statement as the button runs it; its rows go before the press, so the peak is the press's.
+        const db::RecordsetPtr rs = SozlesmeBordroVerisi(db::Baglanti(), id, ProgramAyarlari.HaftaSonu);
+        sql = rs->sql();
+        params = rs->params();
+        satir = rs->recordCount();
+    }
     double ilk = 0, durgun = 0, tamam = 0, ciplak = 0, ilkT = 0, durgunT = 0, tamamT = 0, ciplakT = 0;
     double enAz = 1e9, enCok = 0;   // the rounds' complete times: the first round meets cold caches
     long sayfa = 0;
@@ -120,7 +129,7 @@ void BM_SozlesmeBordrosu(benchmark::State& st)
         st.SetIterationTime(tamam / 1000);
         tik.stop();
         delete p;
-        ciplak = bench::ciplak(rs->sql(), rs->params());
+        ciplak = bench::ciplak(sql, params);
         ilkT += ilk;
         durgunT = std::max(durgunT, durgun);
         tamamT += tamam;
@@ -137,7 +146,7 @@ void BM_SozlesmeBordrosu(benchmark::State& st)
     st.counters["tamam_encok_ms"] = enCok;
     st.counters["ciplak_ms"] = ciplakT / n;
     st.counters["tamam/ciplak"] = tamamT / ciplakT;
-    st.counters["satir"] = double(rs->recordCount());
+    st.counters["satir"] = double(satir);
     st.counters["sayfa"] = double(sayfa);
     st.counters["tepeMB"] = double(bench::tepeBellekMB());
 }
