@@ -6,7 +6,6 @@
 #include "core/Uygulama.h"
 #include "core/Yuvarlama.h"
 #include "platform/Dialogs.h"
-#include "platform/Progress.h"
 #include "platform/ReportPreview.h"
 
 #include <QComboBox>
@@ -15,8 +14,6 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -237,21 +234,17 @@ void SozlesmeHatasiGoster(const QString& aciklama)
 void SozlesmeBordrosuGoster(qlonglong sozlesmeId, const BordroEtiketleri& e)
 {
     try {
-        db::RecordsetPtr veri;
-        {
-            // A contract of thousands of documents: its rows come on a worker while the frame
-            // keeps painting.
-            ui::Ilerleme ilerleme(QStringLiteral("Bordro belgeleri okunuyor"));
-            veri = db::Baglanti().queryInBackground(sozlesmeBordroSql(),
-                                                    {ProgramAyarlari.HaftaSonu ? 1 : 0, sozlesmeId});
-            while (!veri->filled()) {
-                ilerleme.canli();
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-            veri->waitFilled();   // the failure of the fill, if any
-        }
-        const rpt::Report r = rptBordro(veri, e);
-        paylasilanBordro() = rpt::showPreview(r, paylasilanBordro().data());
+        // A contract of thousands of documents: its rows come on a worker while the preview
+        // shows the first page and lays out the rest as they come.
+        const db::RecordsetPtr veri =
+            db::Baglanti().queryInBackground(sozlesmeBordroSql(), {ProgramAyarlari.HaftaSonu ? 1 : 0, sozlesmeId});
+        if (veri->filled())
+            veri->waitFilled();   // the failure of a fill already ended, if any
+        rpt::ReportPreview* eski = paylasilanBordro().data();
+        rpt::ReportPreview* p = rpt::showPreview(rptBordro(veri, e), eski);
+        if (p != eski)
+            QObject::connect(p, &rpt::ReportPreview::failed, p, [](const QString& neden) { SozlesmeHatasiGoster(neden); });
+        paylasilanBordro() = p;
     } catch (const db::Error& x) {
         SozlesmeHatasiGoster(x.description());
     }

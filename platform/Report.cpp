@@ -5,8 +5,10 @@
 #include <QBuffer>
 
 #include "platform/Format.h"
+#include "platform/Locale.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -14,9 +16,11 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QThread>
+#include <QThreadPool>
 #include <QTime>
 #include <cmath>
-#include <map>
+#include <latch>
 
 namespace rpt {
 
@@ -52,42 +56,9 @@ bool numberOf(const QVariant& v, double& out)
     }
 }
 
-// The value a function item shows, over every row.
-QVariant aggregate(const db::RecordsetPtr& rs, Func f, const QString& field)
-{
-    const long rows = rs ? rs->recordCount() : 0;
-    const int col = rs && !field.isEmpty() ? rs->fieldIndex(field) : -1;
-    if (f == Func::Count) {
-        if (field.isEmpty()) return qlonglong(rows);
-        if (col < 0) return qlonglong(0);
-        qlonglong n = 0;
-        for (long r = 0; r < rows; ++r)
-            if (!rs->valueAt(r, col).isNull()) ++n;
-        return n;
-    }
-    if (col < 0) return f == Func::Sum ? QVariant(0.0) : QVariant();
-    double sum = 0, best = 0;
-    long n = 0;
-    for (long r = 0; r < rows; ++r) {
-        double x;
-        if (!numberOf(rs->valueAt(r, col), x)) continue;
-        if (n == 0 || (f == Func::Min && x < best) || (f == Func::Max && x > best)) best = x;
-        sum += x;
-        ++n;
-    }
-    switch (f) {
-    case Func::Sum: return sum;
-    case Func::Avg: return n ? QVariant(sum / double(n)) : QVariant();
-    case Func::Min:
-    case Func::Max: return n ? QVariant(best) : QVariant();
-    case Func::Count: break;
-    }
-    return QVariant();
-}
-
 struct Context {
     int page = 1;
-    int pageCount = 1;
+    int pageCount = 1;   // -1 until known
     QDate today;
     QTime now;
     QString title;
@@ -103,7 +74,7 @@ QString expandCaption(const QString& caption, const Context& c)
         const QChar k = caption[++i];
         switch (k.unicode()) {
         case 'p': out += QString::number(c.page); break;
-        case 'P': out += QString::number(c.pageCount); break;
+        case 'P': out += c.pageCount < 0 ? QStringLiteral("\u2026") : QString::number(c.pageCount); break;
         case 'd': out += ui::shortDate(c.today); break;
         case 'D': out += ui::longDate(c.today); break;
         case 't': out += c.now.toString(QStringLiteral("HH:mm")); break;
@@ -253,145 +224,442 @@ bool Report::fitsPaper() const
     return reportWidth_ + mLeft_ + mRight_ <= w;
 }
 
-Layout Report::layout() const { return layout({}); }
+// The layout loop's state, so that a layout can stop after any row and go on later.
+struct LayoutState {
+    explicit LayoutState(const Report& r);
 
-Layout Report::layout(const LayoutProgress& progress) const
-{
+    // The first page, once its first row is in or there are none.
+    void begin(long rows);
+    // Lays out rows next..end-1; a long run has its fields read and formatted on several
+    // threads first.
+    void addRows(long end, const Report::LayoutProgress& progress);
+    // The report footer and the last page footer; what needs every row is set.
+    void finish(long rows);
+    int pagesReady() const { return finished ? int(L.pages.size()) : std::max(0, int(L.pages.size()) - 1); }
+
+    const Report& rep;
+    const db::RecordsetPtr rs;
+    const QLocale loc;
     Layout L;
-    L.title = title_.isEmpty() ? name_ : title_;
-    L.orientation = orientation_;
-    const bool land = orientation_ == Orientation::Landscape;
-    L.pageWidth = land ? std::max(paperW_, paperH_) : std::min(paperW_, paperH_);
-    L.pageHeight = land ? std::min(paperW_, paperH_) : std::max(paperW_, paperH_);
-    L.marginLeft = mLeft_;
-    L.marginRight = mRight_;
-    L.marginTop = mTop_;
-    L.marginBottom = mBottom_;
-
-    const Section& detail = sections_[0];
-    const Section& pageHeader = sections_[1];
-    const Section& pageFooter = sections_[2];
-    const Section& reportHeader = sections_[3];
-    const Section& reportFooter = sections_[4];
-    auto heightOf = [](const Section& s) { return s.visible ? std::max(s.height, 0) : 0; };
-
-    const long rows = rs_ ? rs_->recordCount() : 0;
-    std::map<const Item*, QVariant> functions;
-    for (const Section& s : sections_)
-        for (const Item& it : s.items)
-            if (it.kind == ItemKind::Function) functions[&it] = aggregate(rs_, it.function, it.field);
-
     Context ctx;
+    bool started = false, finished = false;
+    long next = 0;      // the next row to lay out
+    long rows = 0;      // rows known so far
+    long lastRow = -1;
+    int y = 0, bodyBottom = 0, detailH = 0;
+    bool pageHasDetail = false;
+
+private:
+    const Section* sec(int i) const { return &rep.sections_[i]; }
+    static int heightOf(const Section& s) { return s.visible ? std::max(s.height, 0) : 0; }
+    // pre: the detail's texts worked out already (moved from).
+    void place(const Section& s, int top, long row, QString* pre);
+    void startPage(bool first, long nextRow);
+    void finishPage() { place(*sec(2), L.pageHeight - L.marginBottom - heightOf(*sec(2)), lastRow, nullptr); }
+    QString functionText(const Item& it) const;
+
+    // Per section and item: the field's column and the text as placed but for its box's top.
+    std::vector<int> columns[5];
+    std::vector<TextItem> protos[5];
+    // Every function's running figures over the rows laid out, in row order as Report
+    // functions have always been summed.
+    struct Figures {
+        const Item* item;
+        int col;
+        int detailItem;   // the detail field of the same column, whose value is read anyway; -1
+        double sum = 0, best = 0;
+        long n = 0;
+    };
+    std::vector<Figures> figures;
+    // Texts placed before what they show was known: captions with %P, functions.
+    struct Pending { size_t page, text; const Item* item; };
+    std::vector<Pending> pending;
+    // A row's detail texts and the figures' inputs, worked out before the row is placed.
+    struct Input {
+        bool has = false;   // a number for Sum..Avg, a value for Count
+        double x = 0;
+    };
+    // vals: room for the row's values, one per detail item.
+    void prepare(long r, QString* texts, Input* in, const QLocale& locale, const QString* patterns,
+                 QVariant* vals) const;
+    void addRow(long r, QString* texts, const Input* in);
+    std::vector<QString> texts;
+    std::vector<Input> inputs;
+    size_t textsPerPage = 0, linesPerPage = 0;
+};
+
+LayoutState::LayoutState(const Report& r) : rep(r), rs(r.rs_), loc(ui::userLocale())
+{
+    L.title = r.title_.isEmpty() ? r.name_ : r.title_;
+    L.orientation = r.orientation_;
+    const bool land = r.orientation_ == Orientation::Landscape;
+    L.pageWidth = land ? std::max(r.paperW_, r.paperH_) : std::min(r.paperW_, r.paperH_);
+    L.pageHeight = land ? std::min(r.paperW_, r.paperH_) : std::max(r.paperW_, r.paperH_);
+    L.marginLeft = r.mLeft_;
+    L.marginRight = r.mRight_;
+    L.marginTop = r.mTop_;
+    L.marginBottom = r.mBottom_;
     ctx.today = QDate::currentDate();
     ctx.now = QTime::currentTime();
     ctx.title = L.title;
-
-    // Captions holding %P are finished once the page count is known.
-    struct Pending { size_t page, text; QString caption; };
-    std::vector<Pending> pending;
-
-    // Each field's column, found once for the whole report.
-    std::vector<int> columns[5];
-    for (int i = 0; i < 5; ++i)
-        for (const Item& it : sections_[i].items)
-            columns[i].push_back(it.kind == ItemKind::Field && rs_ ? rs_->fieldIndex(it.field) : -1);
-
-    auto place = [&](const Section& s, int top, long row) {
-        if (!s.visible) return;
-        Page& page = L.pages.back();
-        const std::vector<int>& cols = columns[&s - sections_];
-        for (size_t n = 0; n < s.items.size(); ++n) {
-            const Item& it = s.items[n];
-            if (!it.visible) continue;
-            const int x = L.marginLeft + it.left;
-            const int y = top + it.top;
-            if (it.kind == ItemKind::Line) {
-                page.lines.push_back({x, y, x + it.width, y + it.height, it.lineWidth});
-                continue;
-            }
+    ctx.pageCount = -1;
+    for (int i = 0; i < 5; ++i) {
+        const Section& s = *sec(i);
+        for (const Item& it : s.items) {
+            columns[i].push_back(it.kind == ItemKind::Field && rs ? rs->fieldIndex(it.field) : -1);
             TextItem t;
-            t.x = x;
-            t.y = y;
+            t.x = L.marginLeft + it.left;
+            t.y = it.top;
             t.width = it.width;
             t.height = it.height;
             t.font = it.font;
             t.align = it.align;
             t.section = s.name;
             t.name = it.name;
-            switch (it.kind) {
-            case ItemKind::Label:
-                t.clip = false;
-                ctx.page = page.number;
-                t.text = expandCaption(it.caption, ctx);
-                if (it.caption.contains(QLatin1String("%P")))
-                    pending.push_back({L.pages.size() - 1, page.texts.size(), it.caption});
-                break;
-            case ItemKind::Field: {
-                const int col = cols[n];
-                if (col >= 0 && row >= 0 && row < rows)
-                    t.text = ui::formatValue(rs_->valueAt(row, col), it.format);
-                break;
-            }
-            case ItemKind::Function:
-                t.text = ui::formatValue(functions[&it], it.format);
-                break;
-            case ItemKind::Line:
-                break;
-            }
-            page.texts.push_back(std::move(t));
+            t.clip = it.kind != ItemKind::Label;
+            protos[i].push_back(std::move(t));
         }
-    };
-
-    const int bodyBottom = L.pageHeight - L.marginBottom - heightOf(pageFooter);
-    int y = L.marginTop;
-    long lastRow = -1;
-    auto startPage = [&](bool first, long nextRow) {
-        Page p;
-        p.number = int(L.pages.size()) + 1;
-        L.pages.push_back(std::move(p));
-        y = L.marginTop;
-        if (first) {
-            place(reportHeader, y, nextRow < rows ? nextRow : rows - 1);
-            y += heightOf(reportHeader);
-        }
-        place(pageHeader, y, nextRow < rows ? nextRow : rows - 1);
-        y += heightOf(pageHeader);
-    };
-    auto finishPage = [&]() {
-        place(pageFooter, L.pageHeight - L.marginBottom - heightOf(pageFooter), lastRow);
-    };
-
-    startPage(true, 0);
-    bool pageHasDetail = false;
-    const int detailH = heightOf(detail);
-    for (long r = 0; r < rows; ++r) {
-        // A detail that would run into the page footer goes to a new page (unless the page
-        // holds no detail yet: a band taller than the page prints where it is).
-        if (y + detailH > bodyBottom && pageHasDetail) {
-            finishPage();
-            startPage(false, r);
-            pageHasDetail = false;
-        }
-        place(detail, y, r);
-        y += detailH;
-        lastRow = r;
-        pageHasDetail = true;
-        if (progress) progress(r + 1, int(L.pages.size()));
     }
+    for (const Section& s : rep.sections_)
+        for (const Item& it : s.items) {
+            if (it.kind != ItemKind::Function) continue;
+            Figures f{&it, rs && !it.field.isEmpty() ? rs->fieldIndex(it.field) : -1, -1};
+            const auto& detail = sec(0)->items;
+            for (size_t n = 0; n < detail.size() && f.col >= 0; ++n)
+                if (detail[n].visible && columns[0][n] == f.col) {
+                    f.detailItem = int(n);
+                    break;
+                }
+            figures.push_back(f);
+        }
+    const Section& detail = *sec(0);
+    detailH = heightOf(detail);
+    bodyBottom = L.pageHeight - L.marginBottom - heightOf(*sec(2));
+}
+
+QString LayoutState::functionText(const Item& it) const
+{
+    for (const Figures& f : figures) {
+        if (f.item != &it) continue;
+        QVariant v;
+        if (it.function == Func::Count)
+            v = it.field.isEmpty() ? qlonglong(rows) : qlonglong(f.col < 0 ? 0 : f.n);
+        else if (f.col < 0)
+            v = it.function == Func::Sum ? QVariant(0.0) : QVariant();
+        else
+            switch (it.function) {
+            case Func::Sum: v = f.sum; break;
+            case Func::Avg: v = f.n ? QVariant(f.sum / double(f.n)) : QVariant(); break;
+            case Func::Min:
+            case Func::Max: v = f.n ? QVariant(f.best) : QVariant(); break;
+            case Func::Count: break;
+            }
+        return it.format.isEmpty() ? ui::formatGeneral(v, loc) : ui::formatPattern(v, it.format, loc);
+    }
+    return QString();
+}
+
+void LayoutState::place(const Section& s, int top, long row, QString* pre)
+{
+    if (!s.visible) return;
+    Page& page = L.pages.back();
+    const int i = int(&s - sec(0));
+    const std::vector<int>& cols = columns[i];
+    const std::vector<TextItem>& proto = protos[i];
+    for (size_t n = 0; n < s.items.size(); ++n) {
+        const Item& it = s.items[n];
+        if (!it.visible) continue;
+        const TextItem& p = proto[n];
+        if (it.kind == ItemKind::Line) {
+            page.lines.push_back({p.x, top + it.top, p.x + it.width, top + it.top + it.height, it.lineWidth});
+            continue;
+        }
+        page.texts.push_back(p);
+        TextItem& t = page.texts.back();
+        t.y += top;
+        switch (it.kind) {
+        case ItemKind::Label:
+            ctx.page = page.number;
+            t.text = expandCaption(it.caption, ctx);
+            if (ctx.pageCount < 0 && it.caption.contains(QLatin1String("%P")))
+                pending.push_back({L.pages.size() - 1, page.texts.size() - 1, &it});
+            break;
+        case ItemKind::Field: {
+            const int col = cols[n];
+            if (pre) {
+                t.text = std::move(pre[n]);
+            } else if (col >= 0 && row >= 0 && row < rows) {
+                const QVariant v = rs->valueAt(row, col);
+                t.text = it.format.isEmpty() ? ui::formatGeneral(v, loc) : ui::formatPattern(v, it.format, loc);
+            }
+            break;
+        }
+        case ItemKind::Function:
+            if (finished)
+                t.text = functionText(it);
+            else
+                pending.push_back({L.pages.size() - 1, page.texts.size() - 1, &it});
+            break;
+        case ItemKind::Line:
+            break;
+        }
+    }
+}
+
+void LayoutState::startPage(bool first, long nextRow)
+{
+    if (!L.pages.empty()) {
+        textsPerPage = std::max(textsPerPage, L.pages.back().texts.size());
+        linesPerPage = std::max(linesPerPage, L.pages.back().lines.size());
+    }
+    Page p;
+    p.number = int(L.pages.size()) + 1;
+    p.texts.reserve(textsPerPage);
+    p.lines.reserve(linesPerPage);
+    L.pages.push_back(std::move(p));
+    y = L.marginTop;
+    const long headerRow = nextRow < rows ? nextRow : rows - 1;
+    if (first) {
+        place(*sec(3), y, headerRow, nullptr);
+        y += heightOf(*sec(3));
+    }
+    place(*sec(1), y, headerRow, nullptr);
+    y += heightOf(*sec(1));
+}
+
+void LayoutState::begin(long rowsNow)
+{
+    rows = rowsNow;
+    started = true;
+    startPage(true, 0);
+}
+
+void LayoutState::prepare(long r, QString* out, Input* in, const QLocale& locale, const QString* patterns,
+                          QVariant* vals) const
+{
+    const Section& detail = *sec(0);
+    const std::vector<int>& cols = columns[0];
+    QVariant v;
+    const size_t items = detail.items.size();
+    // Each figure's column is read once with the field that shows it.
+    for (size_t n = 0; n < items; ++n) {
+        const Item& it = detail.items[n];
+        if (cols[n] < 0 || !it.visible) continue;
+        vals[n] = rs->valueAt(r, cols[n]);
+        out[n] = it.format.isEmpty() ? ui::formatGeneral(vals[n], locale) : ui::formatPattern(vals[n], patterns[n], locale);
+    }
+    for (size_t j = 0; j < figures.size(); ++j) {
+        const Figures& f = figures[j];
+        if (f.col < 0) continue;
+        v = f.detailItem >= 0 ? vals[size_t(f.detailItem)] : rs->valueAt(r, f.col);
+        if (f.item->function == Func::Count)
+            in[j].has = !v.isNull();
+        else
+            in[j].has = numberOf(v, in[j].x);
+    }
+}
+
+namespace {
+
+// Layout threads beside the window thread; a few, the machine's other work goes on.
+QThreadPool& layoutPool()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 3));
+        p->setExpiryTimeout(2000);
+        return p;
+    }();
+    return *pool;
+}
+
+} // namespace
+
+void LayoutState::addRows(long end, const Report::LayoutProgress& progress)
+{
+    const size_t items = sec(0)->items.size(), nfig = figures.size();
+    while (next < end) {
+        // Short runs (the first rows of a fill, small reports) go on this thread alone.
+        constexpr long kChunk = 1024, kShared = 256;
+        const long from = next, to = std::min(end, next + kChunk), n = to - from;
+        texts.assign(size_t(n) * items, QString());
+        inputs.assign(size_t(n) * nfig, Input{});
+        auto work = [&](long a, long b, const QLocale& locale) {
+            // Each thread its own copy of the patterns: the count of a text shared by every
+            // thread, touched at each value, would cost more than the work.
+            std::vector<QString> patterns;
+            for (const Item& it : sec(0)->items) patterns.push_back(QString(it.format.constData(), it.format.size()));
+            std::vector<QVariant> vals(items);
+            for (long r = a; r < b; ++r)
+                prepare(r, texts.data() + size_t(r - from) * items, inputs.data() + size_t(r - from) * nfig, locale,
+                        patterns.data(), vals.data());
+        };
+        if (n < kShared) {
+            work(from, to, loc);
+        } else {
+            // The window thread waits here for the others, so the recordset, which only it
+            // changes, holds still meanwhile; reading cells changes nothing in it, and the
+            // formats keep their compiled patterns per thread.
+            QThreadPool& pool = layoutPool();
+            const int parts = pool.maxThreadCount() + 1;
+            std::latch joined(parts - 1);
+            const long per = (n + parts - 1) / parts;
+            for (int k = 1; k < parts; ++k) {
+                const long a = std::min(to, from + k * per), b = std::min(to, a + per);
+                pool.start([&, a, b] {
+                    work(a, b, QLocale(loc));
+                    joined.count_down();
+                });
+            }
+            work(from, std::min(to, from + per), loc);
+            joined.wait();
+        }
+        for (long r = from; r < to; ++r) {
+            addRow(r, texts.data() + size_t(r - from) * items, inputs.data() + size_t(r - from) * nfig);
+            if (progress) progress(r + 1, int(L.pages.size()));
+        }
+
+    }
+}
+
+void LayoutState::addRow(long r, QString* pre, const Input* in)
+{
+    // A detail that would run into the page footer goes to a new page (unless the page
+    // holds no detail yet: a band taller than the page prints where it is).
+    if (y + detailH > bodyBottom && pageHasDetail) {
+        finishPage();
+        startPage(false, r);
+        pageHasDetail = false;
+    }
+    for (size_t j = 0; j < figures.size(); ++j) {
+        Figures& f = figures[j];
+        if (f.col < 0 || !in[j].has) continue;
+        const Func fn = f.item->function;
+        if (fn != Func::Count) {
+            const double x = in[j].x;
+            if (f.n == 0 || (fn == Func::Min && x < f.best) || (fn == Func::Max && x > f.best)) f.best = x;
+            f.sum += x;
+        }
+        ++f.n;
+    }
+    place(*sec(0), y, r, pre);
+    y += detailH;
+    lastRow = r;
+    pageHasDetail = true;
+    next = r + 1;
+}
+
+void LayoutState::finish(long rowsAll)
+{
+    rows = rowsAll;
+    if (!started) begin(rowsAll);
+    finished = true;
+    const Section& reportFooter = *sec(4);
     if (y + heightOf(reportFooter) > bodyBottom && (pageHasDetail || y > L.marginTop)) {
         finishPage();
         startPage(false, rows);
     }
-    place(reportFooter, y, lastRow);
+    place(reportFooter, y, lastRow, nullptr);
     finishPage();
 
     ctx.pageCount = int(L.pages.size());
     for (const Pending& p : pending) {
-        ctx.page = L.pages[p.page].number;
-        L.pages[p.page].texts[p.text].text = expandCaption(p.caption, ctx);
+        TextItem& t = L.pages[p.page].texts[p.text];
+        if (p.item->kind == ItemKind::Function) {
+            t.text = functionText(*p.item);
+        } else {
+            ctx.page = L.pages[p.page].number;
+            t.text = expandCaption(p.item->caption, ctx);
+        }
     }
-    return L;
+    pending.clear();
 }
+
+Layout Report::layout() const { return layout({}); }
+
+Layout Report::layout(const LayoutProgress& progress) const
+{
+    LayoutState s(*this);
+    const long rows = rowCount();
+    s.begin(rows);
+    s.addRows(rows, progress);
+    s.finish(rows);
+    return std::move(s.L);
+}
+
+// ---- LayoutInSteps ----
+
+LayoutInSteps::LayoutInSteps(const Report& report, std::function<void()> wake)
+    : report_(report), state_(std::make_unique<LayoutState>(report_)),
+      wake_(std::make_shared<std::function<void()>>(std::move(wake)))
+{
+    const db::RecordsetPtr& rs = report_.dataSource();
+    if (!rs) return;
+    std::weak_ptr<std::function<void()>> w = wake_;
+    auto tell = [w] {
+        if (auto f = w.lock())
+            if (*f) (*f)();
+    };
+    listeners_.push_back(rs->onGrow([tell](long, long) { tell(); }));
+    listeners_.push_back(rs->onFilled(tell));
+    listeners_.push_back(rs->onReset([this, tell] {
+        restart_ = true;
+        tell();
+    }));
+}
+
+LayoutInSteps::~LayoutInSteps()
+{
+    if (const db::RecordsetPtr& rs = report_.dataSource())
+        for (int id : listeners_) rs->removeListener(id);
+}
+
+bool LayoutInSteps::step(int budgetMs, int untilPages, const Report::LayoutProgress& progress)
+{
+    if (restart_) {
+        restart_ = false;
+        ++restarts_;
+        state_ = std::make_unique<LayoutState>(report_);
+    }
+    LayoutState& s = *state_;
+    if (s.finished) return true;
+    const db::RecordsetPtr& rs = report_.dataSource();
+    QElapsedTimer clock;
+    clock.start();
+    // The end is known before the count is read: rows cannot come between the two.
+    const bool last = !rs || rs->filled();
+    const long rows = rs ? rs->recordCount() : 0;
+    s.rows = rows;
+    if (!s.started) {
+        if (rows == 0 && !last) return false;
+        s.begin(rows);
+    }
+    while (s.next < rows) {
+        // In runs short enough to stop soon after the time is up.
+        s.addRows(std::min(rows, s.next + (untilPages > 0 ? 64 : 512)), progress);
+        if (budgetMs >= 0 && clock.elapsed() >= budgetMs) return false;
+        if (untilPages > 0 && s.pagesReady() >= untilPages) return false;
+    }
+    if (!last) return false;
+    if (rs) error_ = rs->fillError();
+    s.finish(rows);
+    return true;
+}
+
+bool LayoutInSteps::done() const { return state_->finished && !restart_; }
+
+bool LayoutInSteps::caughtUp() const
+{
+    const db::RecordsetPtr& rs = report_.dataSource();
+    return !restart_ && state_->next >= (rs ? rs->recordCount() : 0) && !done();
+}
+
+int LayoutInSteps::pagesReady() const { return restart_ ? 0 : state_->pagesReady(); }
+long LayoutInSteps::rowsLaidOut() const { return restart_ ? 0 : state_->next; }
+long LayoutInSteps::rowsCome() const { return report_.rowCount(); }
+bool LayoutInSteps::filling() const { return report_.dataSource() && !report_.dataSource()->filled(); }
+const Layout& LayoutInSteps::layout() const { return state_->L; }
+Layout LayoutInSteps::take() { return std::move(state_->L); }
 
 // ---- painting ----
 

@@ -1,7 +1,8 @@
 #pragma once
 // Banded reports bound to a recordset, in place of the report designer runtime.
-// A report is laid out into pages first (layout(), pure, all in twips, which tests read)
-// and painted second (renderPdf, print, the preview of ReportPreview.h).
+// A report is laid out into pages first (layout(), pure, all in twips, which tests read;
+// or LayoutInSteps, over rows as they come) and painted second (renderPdf, print, the
+// preview of ReportPreview.h).
 //
 // Sections, by their designer names:
 //   Section4 report header (once, first page)   Section2 page header (every page)
@@ -14,6 +15,7 @@
 #include <QFont>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -98,6 +100,8 @@ struct Layout {
     std::vector<Page> pages;  // at least one
 };
 
+struct LayoutState;
+
 class Report {
 public:
     explicit Report(const QString& name = QString());
@@ -155,6 +159,7 @@ public:
     long rowCount() const { return rs_ ? rs_->recordCount() : 0; }
 
 private:
+    friend struct LayoutState;
     QString name_, title_;
     int paperW_ = kA4Width, paperH_ = kA4Height;
     Orientation orientation_ = Orientation::Portrait;
@@ -163,6 +168,54 @@ private:
     Font defaultFont_;
     Section sections_[5];
     db::RecordsetPtr rs_;
+};
+
+// A report laid out in steps over its data source's rows as they come (a recordset still
+// filling in the background): each step lays out the rows come since the last, for a given
+// time at most, so the window thread answers between steps; the layout ends once the fill
+// has ended and every row is laid out. What needs every row is settled at the end: until
+// then functions print nothing and %P prints "…" on the pages made; then the pages equal
+// Report::layout() over every row. Rows replaced under it (a sort, a requery) start it over.
+// It keeps a copy of the report, so the report it was made from may go.
+class LayoutInSteps {
+public:
+    // wake is told (on the window thread) that there is more to do: rows came, the fill
+    // ended, the rows were replaced.
+    explicit LayoutInSteps(const Report& report, std::function<void()> wake = {});
+    ~LayoutInSteps();
+    LayoutInSteps(const LayoutInSteps&) = delete;
+    LayoutInSteps& operator=(const LayoutInSteps&) = delete;
+
+    // Lays out the rows come so far for about budgetMs (negative: no limit), stopping early
+    // once untilPages pages are finished (0: no such stop); true once the layout has ended.
+    bool step(int budgetMs = -1, int untilPages = 0, const Report::LayoutProgress& progress = {});
+    bool done() const;
+    // Every row come so far is laid out: the next step has nothing to do before the fill
+    // brings more or ends.
+    bool caughtUp() const;
+    // Pages whose every row is in (the last page is open until the next row or the end).
+    int pagesReady() const;
+    long rowsLaidOut() const;
+    // The rows of the data source so far (what progress counts to) and whether more will come.
+    long rowsCome() const;
+    bool filling() const;
+    // The pages so far; the layout itself once done.
+    const Layout& layout() const;
+    // The layout, moved out once done.
+    Layout take();
+    // The fill's failure once done ("" when none); the pages hold the rows that came.
+    const QString& error() const { return error_; }
+    // How often the rows were replaced under it, each time beginning it again.
+    int restarts() const { return restarts_; }
+
+private:
+    Report report_;
+    std::unique_ptr<LayoutState> state_;
+    std::shared_ptr<std::function<void()>> wake_;
+    std::vector<int> listeners_;
+    bool restart_ = false;
+    int restarts_ = 0;
+    QString error_;
 };
 
 // The family the machine has for a designed one: Arial -> Liberation Sans,

@@ -8,7 +8,10 @@
 #include "support/SqliteFile.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -364,6 +367,227 @@ TEST_F(ReportTest, LongWorkTellsHowFarItIsAndGivesTheSamePages)
     EXPECT_EQ(ui::Ilerleme::acik(), nullptr);
     w->close();
     QApplication::processEvents();
+}
+
+// A thousand rows, enough to be read and formatted on several threads: the functions over
+// them as over a few.
+TEST_F(ReportTest, FunctionsOverManyRows)
+{
+    rpt::Report r;
+    r.setSectionHeight(QStringLiteral("Section1"), 300);
+    r.setSectionHeight(QStringLiteral("Section5"), 300);
+    r.addField(QStringLiteral("Section1"), QStringLiteral("txtX"), QStringLiteral("x"), 0, 0, 1000, 255);
+    const struct { const char* ad; rpt::Func f; const char* alan; const char* metin; } vakalar[] = {
+        {"fnSum", rpt::Func::Sum, "x", "225.000,00"},   // half of 1..1000 without the tens
+        {"fnCount", rpt::Func::Count, "x", "900"},      // the tens are Null
+        {"fnRows", rpt::Func::Count, "", "1.000"},
+        {"fnMax", rpt::Func::Max, "x", "499,50"},
+        {"fnMin", rpt::Func::Min, "x", "0,50"},
+        {"fnAvg", rpt::Func::Avg, "x", "250,00"},
+    };
+    int left = 0;
+    for (const auto& v : vakalar) {
+        r.addFunction(QStringLiteral("Section5"), QString::fromLatin1(v.ad), v.f, QString::fromLatin1(v.alan), left, 0,
+                      1000, 255, rpt::Align::Right, QStringLiteral("#.##0,00"));
+        left += 1000;
+    }
+    r.item(QStringLiteral("Section5"), QStringLiteral("fnCount"))->format = QStringLiteral("#.##0");
+    r.item(QStringLiteral("Section5"), QStringLiteral("fnRows"))->format = QStringLiteral("#.##0");
+    r.setDataSource(conn.query(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+        "SELECT i, CASE WHEN i % 10 = 0 THEN NULL ELSE i * 0.5 END AS x FROM n")));
+    const rpt::Layout L = r.layout();
+    std::vector<QString> x;
+    for (const rpt::Page& p : L.pages)
+        for (const rpt::TextItem* t : p.findAll(QStringLiteral("txtX"))) x.push_back(t->text);
+    ASSERT_EQ(x.size(), 1000u);
+    EXPECT_EQ(x[0], QStringLiteral("0,5"));
+    EXPECT_EQ(x[9], QString());
+    EXPECT_EQ(x[998], QStringLiteral("499,5"));
+    for (const auto& v : vakalar)
+        EXPECT_EQ(L.pages.back().text(QString::fromLatin1(v.ad)), QString::fromUtf8(v.metin)) << v.ad;
+}
+
+// The 80 contracts read in the background: the first 64 rows at once, each later one only
+// after counting to slow (so the rest comes well after the first step), a failure at row
+// failAt when given.
+db::RecordsetPtr slowRows(db::Connection& conn, int slow, int failAt = 0)
+{
+    return conn.queryInBackground(
+        QStringLiteral("SELECT S.*, CASE WHEN SozlesmeNo > 64 THEN (WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL "
+                       "SELECT i + 1 FROM c WHERE i < ?1 + 0 * S.SozlesmeNo) SELECT count(*) FROM c) END AS Bekle, "
+                       "CASE WHEN SozlesmeNo = ?2 THEN json('{') END AS Bozuk FROM S"),
+        {slow, failAt});
+}
+
+// Turns the event loop until the condition holds (or ten seconds pass).
+bool until(const std::function<bool()>& cond)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!cond() && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return cond();
+}
+
+TEST_F(ReportTest, LayoutInStepsFollowsTheRowsAsTheyComeAndEndsWithTheWholePages)
+{
+    rpt::Report whole;
+    buildList(whole);
+    whole.setDataSource(rows(80));
+    rpt::Report r;
+    buildList(r);
+    r.setDataSource(slowRows(conn, 40000));
+    int woken = 0;
+    rpt::LayoutInSteps steps(r, [&] { ++woken; });
+    r.setDataSource(nullptr);   // the layout keeps its own copy
+
+    // The 64 rows come so far: page 1 (35 rows) is finished, page 2 open; what needs every
+    // row is not known yet.
+    EXPECT_FALSE(steps.step());
+    EXPECT_TRUE(steps.filling());
+    EXPECT_TRUE(steps.caughtUp());
+    EXPECT_EQ(steps.rowsLaidOut(), 64);
+    EXPECT_EQ(steps.pagesReady(), 1);
+    const rpt::Page& p1 = steps.layout().pages[0];
+    EXPECT_EQ(p1.text(QStringLiteral("lblNo")), QStringLiteral("1"));
+    EXPECT_EQ(p1.text(QStringLiteral("lblSayi")), QStringLiteral("…"));
+    EXPECT_EQ(p1.findAll(QStringLiteral("txtNo")).back()->text, QStringLiteral("35"));
+    EXPECT_FALSE(steps.done());
+
+    // The rest comes with the fill's end, which wakes it; then it ends.
+    ASSERT_TRUE(until([&] { return woken > 0 && !steps.filling(); }));
+    EXPECT_FALSE(steps.caughtUp());
+    EXPECT_TRUE(steps.step());
+    EXPECT_TRUE(steps.done());
+    EXPECT_EQ(steps.pagesReady(), 3);
+    EXPECT_TRUE(steps.error().isEmpty());
+    const rpt::Layout& L = steps.layout();
+    EXPECT_EQ(L.pages[0].text(QStringLiteral("lblSayi")), QStringLiteral("3"));
+    EXPECT_EQ(L.pages[2].text(QStringLiteral("fnTutar")), QStringLiteral("3.280,00"));
+    EXPECT_EQ(L.pages[2].text(QStringLiteral("fnBMAdet")), QStringLiteral("72"));
+    EXPECT_EQ(L.pages[2].text(QStringLiteral("fnEnBuyuk")), QStringLiteral("8,05"));
+    EXPECT_EQ(pagesText(L), pagesText(whole.layout()));
+}
+
+TEST_F(ReportTest, LayoutInStepsStartsOverWhenItsRowsAreReplaced)
+{
+    rpt::Report r;
+    buildList(r);
+    const db::RecordsetPtr rs = slowRows(conn, 20000);
+    r.setDataSource(rs);
+    int woken = 0;
+    rpt::LayoutInSteps steps(r, [&] { ++woken; });
+    EXPECT_FALSE(steps.step());
+    ASSERT_EQ(steps.pagesReady(), 1);
+    // A header sort in the window the rows belong to.
+    rs->sort(QStringLiteral("SozlesmeNo"), false);
+    EXPECT_GT(woken, 0);
+    EXPECT_EQ(steps.pagesReady(), 0);
+    while (!steps.step()) {}
+    EXPECT_EQ(steps.restarts(), 1);
+    const rpt::Layout& L = steps.layout();
+    ASSERT_EQ(L.pages.size(), 3u);
+    EXPECT_EQ(L.pages[0].find(QStringLiteral("txtNo"))->text, QStringLiteral("80"));
+    EXPECT_EQ(L.pages[2].findAll(QStringLiteral("txtNo")).back()->text, QStringLiteral("1"));
+    EXPECT_EQ(L.pages[2].text(QStringLiteral("fnAdet")), QStringLiteral("80"));
+}
+
+TEST_F(ReportTest, PreviewShowsPagesAsTheyComeAndItsLastPageButtonKeepsToTheEnd)
+{
+    rpt::Report r;
+    buildList(r);
+    r.setDataSource(slowRows(conn, 40000));
+    rpt::ReportPreview* w = rpt::showPreview(r);
+    r.setDataSource(nullptr);
+    auto* label = w->findChild<QLabel*>(QStringLiteral("lblSayfa"));
+    auto* next = w->findChild<QPushButton*>(QStringLiteral("cmdSonraki"));
+    auto* last = w->findChild<QPushButton*>(QStringLiteral("cmdSon"));
+    ASSERT_TRUE(label && next && last);
+    EXPECT_FALSE(w->complete());
+    EXPECT_EQ(w->pageCount(), 1);
+    EXPECT_EQ(label->text(), QStringLiteral("Sayfa 1 / 1…"));
+    EXPECT_FALSE(next->isEnabled());   // page 2 is not finished
+    EXPECT_TRUE(last->isEnabled());    // the end is still to come
+    last->click();
+    EXPECT_EQ(w->currentPage(), 1);
+    ASSERT_TRUE(until([&] { return w->complete(); }));
+    EXPECT_EQ(w->pageCount(), 3);
+    EXPECT_EQ(w->currentPage(), 3);
+    EXPECT_EQ(label->text(), QStringLiteral("Sayfa 3 / 3"));
+    EXPECT_FALSE(last->isEnabled());
+    w->close();
+    QApplication::processEvents();
+}
+
+TEST_F(ReportTest, PreviewPdfWaitsForTheLastPage)
+{
+    rpt::Report r;
+    buildList(r);
+    r.setDataSource(slowRows(conn, 40000));
+    rpt::ReportPreview* w = rpt::showPreview(r);
+    ASSERT_FALSE(w->complete());
+    ui::ilerlemeKaydiniSil();
+    ASSERT_TRUE(w->savePdf(dir.filePath(QStringLiteral("bekle.pdf"))));
+    EXPECT_TRUE(w->complete());
+    const QStringList kayit = ui::ilerlemeKaydi();
+    ASSERT_FALSE(kayit.isEmpty());
+    EXPECT_TRUE(kayit.first().startsWith(QStringLiteral("Rapor sayfaları hazırlanıyor: "))) << kayit.first().toStdString();
+    EXPECT_EQ(kayit.last(), QStringLiteral("PDF dosyası yazılıyor: 1. sayfa / 3"));
+    EXPECT_EQ(w->layout().pages[2].text(QStringLiteral("fnTutar")), QStringLiteral("3.280,00"));
+    w->close();
+    QApplication::processEvents();
+}
+
+TEST_F(ReportTest, PreviewStopsAnUnfinishedLayoutWhenReplacedOrClosed)
+{
+    struct Vaka { const char* ne; std::function<void(rpt::ReportPreview*, rpt::Report&)> yap; };
+    const Vaka vakalar[] = {
+        {"replaced", [](rpt::ReportPreview* w, rpt::Report& other) { rpt::showPreview(other, w); }},
+        {"closed", [](rpt::ReportPreview* w, rpt::Report&) { w->close(); }},
+    };
+    for (const Vaka& v : vakalar) {
+        SCOPED_TRACE(v.ne);
+        rpt::Report r, other;
+        buildList(r);
+        buildList(other);
+        other.setDataSource(rows(3));
+        // Each slow row would take seconds: only a stop ends the fill soon.
+        db::RecordsetPtr rs = slowRows(conn, 100000000);
+        std::weak_ptr<db::Recordset> izle = rs;
+        r.setDataSource(rs);
+        rs.reset();
+        QPointer<rpt::ReportPreview> w = rpt::showPreview(r);
+        r.setDataSource(nullptr);
+        ASSERT_FALSE(w->complete());
+        QElapsedTimer t;
+        t.start();
+        v.yap(w, other);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(izle.expired());
+        EXPECT_LT(t.elapsed(), 2000);
+        if (w) {
+            EXPECT_TRUE(w->complete());
+            EXPECT_EQ(w->pageCount(), 1);
+            EXPECT_EQ(w->layout().pages[0].findAll(QStringLiteral("txtNo")).size(), 3u);
+            delete w;
+        }
+    }
+}
+
+TEST_F(ReportTest, PreviewOfRowsThatCannotAllBeReadClosesAndTellsWhy)
+{
+    rpt::Report r;
+    buildList(r);
+    r.setDataSource(slowRows(conn, 1000, 70));
+    QPointer<rpt::ReportPreview> w = rpt::showPreview(r);
+    r.setDataSource(nullptr);
+    QString neden;
+    QObject::connect(w, &rpt::ReportPreview::failed, [&](const QString& d) { neden = d; });
+    ASSERT_TRUE(until([&] { return !neden.isEmpty(); }));
+    EXPECT_TRUE(neden.contains(QStringLiteral("malformed JSON"))) << neden.toStdString();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
 }
 
 TEST(ReportFonts, DesignedFontsMapToTheMachinesFonts)
