@@ -90,10 +90,10 @@ QStringList Yazilislar(const QStringList& secilen)
 // Chosen entries (one a document) from which the report reads the book in due-date order.
 constexpr int kCokSecim = 200000;
 
-// The names a choice of a whole list stands for: a name is chosen with any entry of any of
-// its spellings, and the list holds every spelling of its names (its condition folds letter
-// case the same way). `secilen` holds the names of the list's rows with an entry chosen;
-// `ic` receives those chosen, `dis` the others.
+// The names of a whole list (`adlar`, one row a name) split by a choice: `ic` the names with
+// an entry of any of their spellings chosen (`secilen`, a flag a row), `dis` the others. The
+// list holds every spelling of its names, as its condition folds letter case by the same
+// rules, so no spelling needs looking up.
 void Ayir(const db::Recordset& adlar, const std::vector<char>& secilen, QStringList& ic, QStringList& dis)
 {
     std::vector<QString> metin, kat;
@@ -254,7 +254,7 @@ void frmKesideciBilgi::Goster(int)
         QStringList ic, dis;
         if (tam)
             Ayir(*liste, lstKesideci->chosenSourceRows(), ic, dis);
-        else
+        else   // the list still coming: the chosen names' spellings are looked up
             ic = Yazilislar(lstKesideci->selectedDistinctTexts());
         if (ic.isEmpty()) {
             secilmedi();
