@@ -241,9 +241,10 @@ void frmKesideciBilgi::Goster(int)
     // A choice of most of the book is read in due-date order from its index, sorted only
     // within each day, so the first rows come at once instead of after a sort of every
     // document. The documents are looked up by drawer in name order and kept in that order
-    // within a day, which the day's sort by name and key gives again. With a date range the
-    // engine may read another way: the statement stays as it is.
-    const bool cogu = kosul.isEmpty() && lstKesideci->selectedCount() >= kCokSecim;
+    // within a day, which the day's sort by name and key gives again. A date range changes
+    // nothing of it: looking up most of the book's documents by name, then testing their
+    // dates, costs as much as reading the book in due-date order.
+    const bool cogu = lstKesideci->selectedCount() >= kCokSecim;
     // The whole list in: each of its names once, so the choice is told by its names, or
     // by the fewer left out of the list's own condition, without a look-up of spellings.
     const db::RecordsetPtr& liste = lstKesideci->listModel()->source();
