@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -129,25 +130,12 @@ void BM_KesideciAra_a(benchmark::State& st)
                 [&] { return w.lstKesideci->listModel()->source() && w.lstKesideci->listModel()->source()->filled(); });
     const long mb = bench::tepeBellekMB();
     const auto& rs = w.lstKesideci->listModel()->source();
-    yaz(st, o, bench::ciplak(rs->sql(), rs->params()), rs->recordCount(), mb);
+    yaz(st, o, bench::ciplak(rs->sql(), rs->params()), w.lstKesideci->count(), mb);
+    // The drawer of every document stepped one by one, as a list of a row an entry reads it.
+    st.counters["ciplak_belge_ms"] =
+        bench::ciplak(QStringLiteral("SELECT Kesideci FROM SozlesmeDetay WHERE Kesideci LIKE ?"), {QStringLiteral("%a%")});
 }
 BENCHMARK(BM_KesideciAra_a)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-void BM_KesideciRaporHepsi_a(benchmark::State& st)
-{
-    frmKesideciBilgi w;
-    w.show();
-    kesideciAra(w);
-    w.lstKesideci->listModel()->source()->waitFilled();
-    QCoreApplication::processEvents();
-    w.lstKesideci->selectAll();
-    Olcum o;
-    for (auto _ : st)
-        o = olc([&] { w.Goster(0); }, w.dGridDetay, [&] { return !w.txtAdet->text().isEmpty(); });
-    const long mb = bench::tepeBellekMB();
-    yaz(st, o, bench::ciplak(w.rapor()->sql(), w.rapor()->params()), w.rapor()->recordCount(), mb);
-}
-BENCHMARK(BM_KesideciRaporHepsi_a)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // A digest over every cell of a listing (kind and value, row after row, and the totals'
 // texts), to hold the listings equal before and after a change; printed with its name.
@@ -232,6 +220,81 @@ void BM_MusteriDurum(benchmark::State& st)
     std::fprintf(stderr, "musteridurum %s\n", qPrintable(butun));
 }
 BENCHMARK(BM_MusteriDurum)->Unit(benchmark::kMillisecond)->Iterations(2);
+// The report over the drawers of "a": all of them chosen, then secim changes the choice.
+// dugme_ms is the button's own time on the window thread. The digest of every cell and the
+// totals is printed with the name, to hold the rows equal before and after a change.
+void kesideciRaporu(benchmark::State& st, const char* ad, const std::function<void(frmKesideciBilgi&)>& secim)
+{
+    frmKesideciBilgi w;
+    w.show();
+    kesideciAra(w);
+    w.lstKesideci->listModel()->source()->waitFilled();
+    QCoreApplication::processEvents();
+    w.lstKesideci->selectAll();
+    if (secim)
+        secim(w);
+    Olcum o;
+    double dugme = 0;
+    for (auto _ : st)
+        o = olc(
+            [&] {
+                QElapsedTimer t;
+                t.start();
+                w.Goster(0);
+                dugme = double(t.nsecsElapsed()) / 1e6;
+            },
+            w.dGridDetay, [&] { return !w.txtAdet->text().isEmpty(); });
+    const long mb = bench::tepeBellekMB();
+    yaz(st, o, bench::ciplak(w.rapor()->sql(), w.rapor()->params()), w.rapor()->recordCount(), mb);
+    st.counters["dugme_ms"] = dugme;
+    st.counters["secilen"] = w.lstKesideci->selectedCount();
+    if (qEnvironmentVariableIsSet("DORUVAL_OZET"))
+        std::fprintf(stderr, "%s %s\n", ad,
+                     qPrintable(ozet(*w.rapor(), {w.txtAdet->text(), w.txtToplam->text()})));
+}
+
+void BM_KesideciRaporHepsi_a(benchmark::State& st) { kesideciRaporu(st, "hepsi_a", {}); }
+BENCHMARK(BM_KesideciRaporHepsi_a)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Every entry of every tenth name of the list left out (556 names, some 130,000 entries).
+void onundaBiriDisarida(frmKesideciBilgi& w)
+{
+    QItemSelection disarida;
+    const ui::MultiList& l = *w.lstKesideci;
+    auto birak = [&](int ad, int ilk, int son) {
+        if (ad % 10 == 0)
+            disarida.select(l.model()->index(ilk, 0), l.model()->index(son, 0));
+    };
+    int ad = -1, ilk = 0;
+    QString onceki;
+    for (int i = 0; i < l.count(); ++i) {
+        QString t = l.text(i);
+        if (i > 0 && t == onceki)
+            continue;
+        if (ad >= 0)
+            birak(ad, ilk, i - 1);
+        ++ad;
+        ilk = i;
+        onceki = std::move(t);
+    }
+    if (ad >= 0)
+        birak(ad, ilk, l.count() - 1);
+    w.lstKesideci->selectionModel()->select(disarida, QItemSelectionModel::Deselect);
+}
+
+void BM_KesideciRaporKismi_a(benchmark::State& st) { kesideciRaporu(st, "kismi_a", onundaBiriDisarida); }
+BENCHMARK(BM_KesideciRaporKismi_a)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The same choice, collected in three years.
+void BM_KesideciRaporKismiTarihli_a(benchmark::State& st)
+{
+    kesideciRaporu(st, "kismitarihli_a", [](frmKesideciBilgi& w) {
+        onundaBiriDisarida(w);
+        w.txtBastar->setText(QStringLiteral("01.01.2010"));
+        w.txtSonTar->setText(QStringLiteral("31.12.2012"));
+    });
+}
+BENCHMARK(BM_KesideciRaporKismiTarihli_a)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_Ozetler(benchmark::State& st)
 {

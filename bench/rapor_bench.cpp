@@ -166,18 +166,28 @@ void BM_KesideciAra(benchmark::State& st, const char* metin)
 BENCHMARK_CAPTURE(BM_KesideciAra, Bos, "")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_KesideciAra, Icinde_a, "a")->Unit(benchmark::kMillisecond);
 
-void BM_KesideciAraCiplak(benchmark::State& st, const char* sql, const char* desen)
+// The window's own statement of that search stepped bare; and the drawer of every matching
+// document stepped one by one, as a list of a row an entry reads them.
+void BM_KesideciAraCiplak(benchmark::State& st, const char* metin, bool belgeBelge)
 {
+    frmKesideciBilgi w;
+    w.txtAranacak->setText(QString::fromUtf8(metin));
+    w.cmdDoldur->click();
+    QString sql = w.lstKesideci->listModel()->source()->sql();
+    const QVariantList p = w.lstKesideci->listModel()->source()->params();
+    w.lstKesideci->listModel()->source()->stopFill();
+    if (belgeBelge)
+        sql = *metin ? QStringLiteral("SELECT Kesideci FROM SozlesmeDetay WHERE Kesideci LIKE ?")
+                     : QStringLiteral("SELECT Kesideci FROM SozlesmeDetay WHERE Kesideci IS NOT NULL");
     long long n = 0;
-    const QVariantList p = *desen ? QVariantList{QString::fromUtf8(desen)} : QVariantList{};
     for (auto _ : st)
-        n = ciplakAdim(QString::fromUtf8(sql), p);
+        n = ciplakAdim(sql, p);
     st.counters["satir"] = double(n);
 }
-BENCHMARK_CAPTURE(BM_KesideciAraCiplak, Bos, "SELECT Kesideci FROM SozlesmeDetay WHERE Kesideci IS NOT NULL", "")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_KesideciAraCiplak, Icinde_a, "SELECT Kesideci FROM SozlesmeDetay WHERE Kesideci LIKE ?", "%a%")
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KesideciAraCiplak, Bos, "", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KesideciAraCiplak, Icinde_a, "a", false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KesideciAraCiplak, BelgeBelge_Bos, "", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KesideciAraCiplak, BelgeBelge_Icinde_a, "a", true)->Unit(benchmark::kMillisecond);
 
 // The three drawers with the most documents, chosen from a search for them.
 void ucKesideciSec(frmKesideciBilgi& w)

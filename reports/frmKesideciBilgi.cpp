@@ -89,39 +89,25 @@ QStringList Yazilislar(const QStringList& secilen)
 
 // Chosen entries (one a document) from which the report reads the book in due-date order.
 constexpr int kCokSecim = 200000;
-// Entries left out of a choice that is then told by them instead of by every chosen name.
-constexpr int kAzSecilmeyen = 256;
 
-// The names of the list whose every spelling is left out of the choice: the entries not
-// chosen (a text once per entry) are set against how many entries of each spelling the list
-// holds (`kosul` and `degerler` are the list's own condition). A name stays chosen while any
-// entry of any of its spellings is.
-QStringList Disarida(const QStringList& secilmeyen, const QString& kosul, const QVariantList& degerler)
+// The names of a whole list (`adlar`, one row a name) split by a choice: `ic` the names with
+// an entry of any of their spellings chosen (`secilen`, a flag a row), `dis` the others. The
+// list holds every spelling of its names, as its condition folds letter case by the same
+// rules, so no spelling needs looking up.
+void Ayir(const db::Recordset& adlar, const std::vector<char>& secilen, QStringList& ic, QStringList& dis)
 {
-    QHash<QString, long long> adet;
-    for (const QString& ad : secilmeyen)
-        ++adet[ad];
-    if (adet.isEmpty())
-        return {};
-    const QStringList yazilis = Yazilislar(adet.keys());
-    QVariantList p{jsonListe(yazilis)};
-    p += degerler;
-    const db::RecordsetPtr rs = db::Baglanti().query(
-        QStringLiteral("SELECT Kesideci, count(*) FROM SozlesmeDetay"
-                       " WHERE Kesideci IN (SELECT value FROM json_each(?)) AND %1 GROUP BY Kesideci")
-            .arg(kosul),
-        p);
-    QSet<QString> secili;   // folded names with an entry chosen
-    for (long r = 0; r < rs->recordCount(); ++r) {
-        const QString ad = rs->valueAt(r, 0).toString();
-        if (rs->valueAt(r, 1).toLongLong() > adet.value(ad))
-            secili.insert(tr::fold(ad));
+    std::vector<QString> metin, kat;
+    metin.reserve(secilen.size());
+    kat.reserve(secilen.size());
+    QSet<QString> secili;
+    for (size_t r = 0; r < secilen.size(); ++r) {
+        metin.push_back(adlar.valueAt(long(r), 0).toString());
+        kat.push_back(tr::fold(metin.back()));
+        if (secilen[r])
+            secili.insert(kat.back());
     }
-    QStringList sonuc;
-    for (const QString& ad : yazilis)
-        if (!secili.contains(tr::fold(ad)))
-            sonuc << ad;
-    return sonuc;
+    for (size_t r = 0; r < secilen.size(); ++r)
+        (secili.contains(kat[r]) ? ic : dis) << metin[r];
 }
 
 } // namespace
@@ -215,14 +201,17 @@ void frmKesideciBilgi::cmdDoldur_Click()
     db::RecordsetPtr rs;
     try {
         // The entries come in the background; the list shows them as they come.
-        rs = db::Baglanti().queryInBackground(QStringLiteral("SELECT Kesideci FROM SozlesmeDetay WHERE ") + listeKosul_,
+        // A name once with the number of its entries: the list's texts in the order the index
+        // gives them, a document an entry, without a row each.
+        rs = db::Baglanti().queryInBackground(QStringLiteral("SELECT Kesideci, count(*) FROM SozlesmeDetay WHERE ")
+                                                  + listeKosul_ + QStringLiteral(" GROUP BY Kesideci"),
                                               listeDegerler_);
     } catch (const db::Error& e) {
         listeKosul_.clear();
         RaporHatasi(e);
         return;
     }
-    lstKesideci->fill(rs, 0);
+    lstKesideci->fill(rs, 0, 1);
 }
 
 void frmKesideciBilgi::bosalt()
@@ -252,32 +241,35 @@ void frmKesideciBilgi::Goster(int)
     // A choice of most of the book is read in due-date order from its index, sorted only
     // within each day, so the first rows come at once instead of after a sort of every
     // document. The documents are looked up by drawer in name order and kept in that order
-    // within a day, which the day's sort by name and key gives again. With a date range the
-    // engine may read another way: the statement stays as it is.
-    const bool cogu = kosul.isEmpty() && lstKesideci->selectedCount() >= kCokSecim;
-    // Nearly every entry of a whole list chosen: the list's own condition but for the few
-    // names left out, so no name is read from the list nor looked up.
+    // within a day, which the day's sort by name and key gives again. A date range changes
+    // nothing of it: looking up most of the book's documents by name, then testing their
+    // dates, costs as much as reading the book in due-date order.
+    const bool cogu = lstKesideci->selectedCount() >= kCokSecim;
+    // The whole list in: each of its names once, so the choice is told by its names, or
+    // by the fewer left out of the list's own condition, without a look-up of spellings.
     const db::RecordsetPtr& liste = lstKesideci->listModel()->source();
-    QStringList secilmeyen;
-    const bool tersten = cogu && !listeKosul_.isEmpty() && liste && liste->filled()
-                         && lstKesideci->unselectedTexts(kAzSecilmeyen, secilmeyen);
+    const bool tam = liste && liste->filled() && liste->fillError().isEmpty() && !listeKosul_.isEmpty();
     QString secim;
     QVariantList secimDegerleri;
     try {
-        if (tersten) {
+        QStringList ic, dis;
+        if (tam)
+            Ayir(*liste, lstKesideci->chosenSourceRows(), ic, dis);
+        else   // the list still coming: the chosen names' spellings are looked up
+            ic = Yazilislar(lstKesideci->selectedDistinctTexts());
+        if (ic.isEmpty()) {
+            secilmedi();
+            return;
+        }
+        if (tam && cogu && dis.size() < ic.size()) {
             secim = QStringLiteral("d.") + listeKosul_
                     + QStringLiteral(" AND d.Kesideci NOT IN (SELECT value FROM json_each(?))");
             secimDegerleri = listeDegerler_;
-            secimDegerleri << jsonListe(Disarida(secilmeyen, listeKosul_, listeDegerler_));
+            secimDegerleri << jsonListe(dis);
         } else {
-            const QStringList secilen = lstKesideci->selectedDistinctTexts();
-            if (secilen.isEmpty()) {
-                secilmedi();
-                return;
-            }
-            // The chosen names in every spelling, each once, as one bound list: any number fits.
+            // The names in every spelling, each once, as one bound list: any number fits.
             secim = QStringLiteral("d.Kesideci IN (SELECT value FROM json_each(?))");
-            secimDegerleri << jsonListe(Yazilislar(secilen));
+            secimDegerleri << jsonListe(ic);
         }
     } catch (const db::Error& e) {
         RaporHatasi(e);

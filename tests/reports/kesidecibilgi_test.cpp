@@ -3,6 +3,7 @@
 #include "reports/frmKesideciBilgi.h"
 
 #include <QCheckBox>
+#include <QItemSelectionModel>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -234,25 +235,44 @@ TEST_F(KesideciTest, ChoicesGiveTheDocumentsOfTheirNamesInEverySpelling)
 {
     veri::musteri(1, "Yılmaz", "Ayşe");
     veri::sozlesme({1, "AA", 7, 1, "2026-01-05"});
-    // Five names of a few documents each, the rest shared by six.
+    // Five names of 70 documents each, the rest shared by six (58,000 or so each); two
+    // documents in three collected on some day.
     const QStringList adlar{"DEMİR A.Ş.", "Ahmet Işık", "AHMET IŞIK", "Özgür", "ÖZGÜR", "Demir A.Ş.",
                             "Demır A.Ş.", "DEMIR A.Ş.", "Kaya Ltd", "Zeynep", "Ali Can"};
+    auto json = [](const QStringList& l) {
+        return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(l)).toJson(QJsonDocument::Compact));
+    };
     db::Baglanti().exec(
         "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 349999)"
         " INSERT INTO SozlesmeDetay (SozlesmeID, SozlesmeSeri, SozlesmeNo, Tip, Kesideci, Banka, Vadesi, Gun,"
         " Meblag, Doviz, Odenmesi)"
         " SELECT 1, 'AA', 7, 'Çek',"
         " json_extract(?, '$[' || CASE WHEN i % 5000 < 5 THEN i % 5000 ELSE 5 + i % 6 END || ']'), 'Banka',"
-        " date('2026-01-01', '+' || (i * 7 % 97) || ' days'), 0, i, 'TRL', NULL FROM n",
-        {QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(adlar)).toJson(QJsonDocument::Compact))});
-    auto beklenen = [](const QStringList& adlar) {
+        " date('2026-01-01', '+' || (i * 7 % 97) || ' days'), 0, i, 'TRL',"
+        " CASE WHEN i % 3 = 0 THEN NULL ELSE date('2026-01-01', '+' || (i * 11 % 83) || ' days') END FROM n",
+        {json(adlar)});
+    auto beklenen = [&](const QStringList& adlar, const char* bas, const char* son) {
+        QString kosul;
+        QVariantList p{json(adlar)};
+        for (const auto& [tarih, karsi] : {std::pair{bas, ">="}, std::pair{son, "<="}})
+            if (*tarih) {
+                kosul += QStringLiteral(" AND d.Odenmesi %1 ?").arg(QLatin1String(karsi));
+                p << QString::fromLatin1(tarih);
+            }
         return satirlar(db::Baglanti().query(
             "SELECT q.Bulunacak, d.SozlesmeSeri || '-' || d.SozlesmeNo, d.Tip, d.Kesideci, d.Banka, d.Sube,"
             " d.HesapNo, d.CekNo, d.Vadesi, d.Gun, d.Meblag, d.Doviz, d.Karsilik, d.Odenmesi, d.SozlesmeSeri,"
             " d.MeblagTL FROM SozlesmeDetay d JOIN Sozlesme s ON s.SozlesmeID = d.SozlesmeID"
             " JOIN MusteriQry q ON q.MusteriNo = s.MusteriNo"
-            " WHERE d.Kesideci IN (SELECT value FROM json_each(?)) ORDER BY d.Vadesi, d.Kesideci, d.rowid",
-            {QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(adlar)).toJson(QJsonDocument::Compact))}));
+            " WHERE d.Kesideci IN (SELECT value FROM json_each(?))" + kosul
+                + " ORDER BY d.Vadesi, d.Kesideci, d.rowid",
+            p));
+    };
+    auto disinda = [&](const QStringList& cikan) {
+        QStringList l = adlar;
+        for (const QString& ad : cikan)
+            l.removeAll(ad);
+        return l;
     };
     struct Degis {
         const char* ad;
@@ -264,6 +284,8 @@ TEST_F(KesideciTest, ChoicesGiveTheDocumentsOfTheirNamesInEverySpelling)
         bool hepsi;   // every entry chosen before the changes
         std::vector<Degis> degis;
         QStringList adlar;
+        const char* bas = "";   // collection dates, ISO
+        const char* son = "";
     } durumlar[] = {
         {"none", "", false, {}, {}},
         {"one", "", false, {{"DEMİR A.Ş.", 1}}, {"Demir A.Ş.", "DEMİR A.Ş."}},
@@ -276,6 +298,21 @@ TEST_F(KesideciTest, ChoicesGiveTheDocumentsOfTheirNamesInEverySpelling)
         {"all of a search but a few", "a", true,
          {{"Ahmet Işık", -1}, {"AHMET IŞIK", -1}, {"DEMİR A.Ş.", -1}, {"DEMIR A.Ş.", 5}},
          {"DEMİR A.Ş.", "Demir A.Ş.", "Demır A.Ş.", "DEMIR A.Ş.", "Kaya Ltd", "Ali Can"}},
+        // More than a few hundred entries left out.
+        {"all but many", "", true, {{"Zeynep", 300}, {"Özgür", -1}, {"ÖZGÜR", 69}}, adlar},
+        {"all but two spellings of many", "", true, {{"Zeynep", 300}, {"Özgür", -1}, {"ÖZGÜR", -1}},
+         disinda({"Özgür", "ÖZGÜR"})},
+        {"all of a search but a name of many", "a", true, {{"Kaya Ltd", -1}},
+         {"DEMİR A.Ş.", "Ahmet Işık", "AHMET IŞIK", "Demir A.Ş.", "Demır A.Ş.", "DEMIR A.Ş.", "Ali Can"}},
+        {"most, by fewer names than left out", "", false,
+         {{"Kaya Ltd", -1}, {"Zeynep", -1}, {"Ali Can", -1}, {"Demır A.Ş.", -1}},
+         {"Kaya Ltd", "Zeynep", "Ali Can", "Demır A.Ş.", "DEMIR A.Ş."}},
+        // With dates the same names, and only what was collected within them.
+        {"all with dates", "", true, {}, adlar, "2026-01-20", "2026-02-10"},
+        {"all but many from a date", "", true, {{"Kaya Ltd", -1}, {"Zeynep", 300}, {"ÖZGÜR", -1}},
+         disinda({"Kaya Ltd"}), "2026-02-01"},
+        {"a few of a search until a date", "a", false, {{"DEMİR A.Ş.", 2}},
+         {"Demir A.Ş.", "DEMİR A.Ş."}, "", "2026-01-31"},
     };
     frmKesideciBilgi* w = ac();
     for (const Satir& d : durumlar) {
@@ -285,16 +322,28 @@ TEST_F(KesideciTest, ChoicesGiveTheDocumentsOfTheirNamesInEverySpelling)
         if (d.hepsi)
             w->lstKesideci->selectAll();
         for (const Degis& g : d.degis) {
+            // The entries turned over, in runs of neighbours, each run at once.
+            QItemSelection donen;
             int kalan = g.adet;
             for (int i = 0; i < w->lstKesideci->count() && kalan != 0; ++i)
                 if (w->lstKesideci->text(i) == QString::fromUtf8(g.ad)) {
-                    w->lstKesideci->setSelected(i, !w->lstKesideci->isSelected(i));
+                    const QModelIndex e = w->lstKesideci->model()->index(i, 0);
+                    if (!donen.isEmpty() && donen.last().bottom() == i - 1)
+                        donen.last() = QItemSelectionRange(donen.last().topLeft(), e);
+                    else
+                        donen.select(e, e);
                     --kalan;
                 }
+            w->lstKesideci->selectionModel()->select(donen, QItemSelectionModel::Toggle);
         }
+        auto tarih = [](const char* iso) {
+            return *iso ? QDate::fromString(QString::fromLatin1(iso), Qt::ISODate).toString("dd.MM.yyyy") : QString();
+        };
+        w->txtBastar->setText(tarih(d.bas));
+        w->txtSonTar->setText(tarih(d.son));
         seam.clear();
         surucu::tikla(w->cmdBilgiGoster);
-        const std::vector<QString> bu = satirlar(w->rapor()), o = beklenen(d.adlar);
+        const std::vector<QString> bu = satirlar(w->rapor()), o = beklenen(d.adlar, d.bas, d.son);
         ASSERT_EQ(bu.size(), o.size()) << d.durum;
         const auto fark = std::mismatch(bu.begin(), bu.end(), o.begin());
         EXPECT_TRUE(fark.first == bu.end()) << d.durum << " row " << (fark.first - bu.begin());
@@ -346,30 +395,6 @@ TEST_F(KesideciTest, DateBoxCheckDoesNotStopClosing)
     surucu::tikla(w->cmdExit);
     EXPECT_EQ(seam.shown().size(), 1u);
     EXPECT_EQ(ui::openWindow("frmKesideciBilgi"), nullptr);
-}
-
-TEST(CokluListe, ChosenTextsInListOrder)
-{
-    ui::MultiList l;
-    l.fill({"c", "a", "b", "a"});
-    for (int i : {3, 0, 1})
-        l.setSelected(i, true);
-    EXPECT_EQ(l.selectedTexts(), QStringList({"c", "a", "a"}));
-    EXPECT_EQ(l.selectedDistinctTexts(), QStringList({"c", "a"}));
-    EXPECT_EQ(l.selectedCount(), 3);
-    l.setSelected(0, false);
-    EXPECT_EQ(l.selectedTexts(), QStringList({"a", "a"}));
-    EXPECT_EQ(l.selectedDistinctTexts(), QStringList({"a"}));
-    QStringList secilmeyen;
-    EXPECT_TRUE(l.unselectedTexts(2, secilmeyen));
-    EXPECT_EQ(secilmeyen, QStringList({"c", "b"}));
-    EXPECT_FALSE(l.unselectedTexts(1, secilmeyen));
-    l.selectAll();
-    l.setSelected(1, true);   // chosen twice: its ranges overlap
-    EXPECT_TRUE(l.unselectedTexts(0, secilmeyen));
-    EXPECT_TRUE(secilmeyen.isEmpty());
-    l.fill({"x"});
-    EXPECT_TRUE(l.selectedTexts().isEmpty());
 }
 
 } // namespace

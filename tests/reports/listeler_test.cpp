@@ -154,8 +154,17 @@ TEST_F(Listeler, DrawerSearchAndTheReportOverEveryDrawerFound)
     w.cmdDoldur->click();
     const db::RecordsetPtr adlar = w.lstKesideci->listModel()->source();
     ASSERT_TRUE(adlar);
-    ayni(*adlar, "keşideci listesi");
-    EXPECT_EQ(w.lstKesideci->count(), adlar->recordCount());
+    adlar->waitFilled();
+    QApplication::processEvents();
+    // An entry a document, as the plain statement over every document steps them.
+    long satir = 0;
+    const QByteArray beklenen = motorOzeti("SELECT Kesideci FROM SozlesmeDetay WHERE Kesideci LIKE ?", {"%a%"}, satir);
+    EXPECT_GT(satir, 8192);
+    ASSERT_EQ(w.lstKesideci->count(), satir);
+    QCryptographicHash liste(QCryptographicHash::Sha1);
+    for (int i = 0; i < w.lstKesideci->count(); ++i)
+        liste.addData(hucre(SQLITE_TEXT, 0, 0, w.lstKesideci->text(i)) + '\x1f');
+    EXPECT_EQ(liste.result(), beklenen) << "keşideci listesi";
     w.lstKesideci->selectAll();
     w.Goster(0);
     ayni(*w.rapor(), "keşideci raporu");
