@@ -2,7 +2,9 @@
 #include "platform/Turkish.h"
 #include "platform/Progress.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QThread>
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
@@ -1139,7 +1141,21 @@ bool Recordset::filled() const { return !worker_; }
 
 void Recordset::waitFilled()
 {
-    if (worker_) {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (worker_ && app && QThread::currentThread() == app->thread()) {
+        // The frame keeps painting and the rows come in (a window follows them) until the
+        // last one; a requery meanwhile is waited for in turn.
+        ui::Ilerleme ilerleme(QStringLiteral("Liste okunuyor; bitince devam edilecek"));
+        while (const std::shared_ptr<Worker> w = worker_) {
+            {
+                std::unique_lock<std::mutex> lock(w->m);
+                w->cv.wait_for(lock, std::chrono::milliseconds(10), [&] { return w->done || !w->rows.empty(); });
+            }
+            absorb();
+            if (worker_)
+                ilerleme.canli();
+        }
+    } else if (worker_) {
         {
             std::unique_lock<std::mutex> lock(worker_->m);
             worker_->cv.wait(lock, [&] { return worker_->done; });

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QCoreApplication>
+#include <QTimer>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <set>
 
 // Readable failures.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -840,6 +842,62 @@ TEST_F(Db, AWriteWaitsForTheFillsThatReadTheFile)
     // With nothing reading, a write shows no window.
     ui::ilerlemeKaydiniSil();
     conn.exec("DELETE FROM Musteri WHERE Soyadi = 'Ek'");
+    EXPECT_TRUE(ui::ilerlemeKaydi().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// What needs every row, waiting on the window thread, keeps the program alive under a
+// progress window: timers run and the rows come in meanwhile; a failed fill still throws.
+TEST_F(Db, WaitingForEveryRowKeepsTheProgramAlive)
+{
+    conn.execScript("CREATE TABLE Sayi (n INTEGER);"
+                    "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 1500)"
+                    " INSERT INTO Sayi SELECT i FROM s;");
+    const struct {
+        const char* what;
+        const char* sql;
+        long rows;
+        bool fails;
+    } cases[] = {
+        {"ends well", "SELECT a.n, b.n FROM Sayi a, Sayi b", 1500L * 1500, false},
+        {"fails at the last row",
+         "SELECT a.n, CASE WHEN a.n = 1500 AND b.n = 1500 THEN json('{') END FROM Sayi a, Sayi b", 1500L * 1500 - 1,
+         true},
+    };
+    for (const auto& c : cases) {
+        ui::ilerlemeKaydiniSil();
+        db::setFirstRowsWait(0);
+        const auto rs = conn.queryInBackground(c.sql);
+        db::setFirstRowsWait(-1);
+        ASSERT_FALSE(rs->filled()) << c.what;
+        std::set<long> seen; // the rows in, as a timer found them during the wait
+        QTimer timer;
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (!rs->filled())
+                seen.insert(rs->recordCount());
+        });
+        timer.start();
+        if (c.fails)
+            EXPECT_THROW(rs->waitFilled(), db::Error) << c.what;
+        else
+            EXPECT_NO_THROW(rs->waitFilled()) << c.what;
+        timer.stop();
+        EXPECT_TRUE(rs->filled()) << c.what;
+        EXPECT_EQ(rs->recordCount(), c.rows) << c.what;
+        EXPECT_GE(seen.size(), 2u) << c.what << ": the rows come in while the program waits";
+        EXPECT_TRUE(ui::ilerlemeKaydi().contains("Liste okunuyor; bitince devam edilecek")) << c.what;
+    }
+    // Nothing to wait for, nothing shown: a fill already ended, a recordset read at once.
+    const auto later = conn.queryInBackground("SELECT n FROM Sayi");
+    later->waitFilled();
+    ui::ilerlemeKaydiniSil();
+    later->waitFilled();
+    later->moveLast();
+    conn.query("SELECT n FROM Sayi")->moveLast();
     EXPECT_TRUE(ui::ilerlemeKaydi().isEmpty());
 }
 
