@@ -762,6 +762,22 @@ QStringList columnNames(sqlite3_stmt* s)
     return fields;
 }
 
+// A large listing's rows are given back off the window thread: freeing a million of them
+// takes the window a hundredth of a second or two that the next listing need not wait.
+void releaseRows(long count, std::deque<const unsigned char*>& rows, std::vector<std::shared_ptr<const char[]>>& bytes,
+                 std::vector<std::pair<const char*, uint32_t>>& refs)
+{
+    constexpr long kLarge = 100000;
+    std::deque<const unsigned char*> r;
+    std::vector<std::shared_ptr<const char[]>> b;
+    std::vector<std::pair<const char*, uint32_t>> f;
+    r.swap(rows);
+    b.swap(bytes);
+    f.swap(refs);
+    if (count >= kLarge)
+        std::thread([r = std::move(r), b = std::move(b), f = std::move(f)] {}).detach();
+}
+
 } // namespace
 
 Recordset::Recordset(Connection* conn, QString sql, QVariantList params, Fill fill)
@@ -800,6 +816,7 @@ void Recordset::load()
         rows.push_back(r);
     }
     st.done = true;
+    releaseRows(count_, rows_, bytes_, refs_);
     fields_ = std::move(fields);
     rows_ = std::move(rows);
     bytes_ = packer.takeBlocks();
@@ -1060,9 +1077,7 @@ void Recordset::startFill()
     w->s = prepare(w->h, sql_);
     bind(w->h, w->s, params_);
     fields_ = columnNames(w->s);
-    rows_.clear();
-    bytes_.clear();
-    refs_.clear();
+    releaseRows(count_, rows_, bytes_, refs_);
     count_ = 0;
     pos_ = -1;
     fillError_.clear();
@@ -1173,6 +1188,7 @@ Recordset::~Recordset()
         worker_->owner = nullptr;
         worker_->halt();
     }
+    releaseRows(count_, rows_, bytes_, refs_);
 }
 
 void Recordset::stopFill()

@@ -790,6 +790,20 @@ TEST_F(Db, RepeatedTextsReadBackAsTheEngineGaveThem)
     }
 }
 
+TEST_F(Db, CellsOfAnySizeComeWholeInTheBackground)
+{
+    // Texts and blobs larger than the buffers rows are carried in, beside small ones.
+    const char* sql = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+                      " SELECT i, CASE WHEN i % 1000 = 0 THEN x'07' || zeroblob(150000 * (i / 1000)) END,"
+                      " printf('%.*c', CASE WHEN i % 999 = 0 THEN 100000 ELSE i % 5 END, 'ğ') FROM n";
+    const auto now = conn.query(sql);
+    const auto later = conn.queryInBackground(sql);
+    later->waitFilled();
+    EXPECT_EQ(later->recordCount(), 3000);
+    EXPECT_EQ(cells(*later), cells(*now));
+    EXPECT_EQ(later->valueAt(2999, 1).toByteArray().size(), 450001);
+}
+
 TEST_F(Db, TypedReadsAgreeWithTheValues)
 {
     const auto rs = conn.query("SELECT 7, -2.5, '12,5', ' 3.75', 'abc', NULL, x'31', 9007199254740993, ''");
