@@ -822,13 +822,19 @@ TEST_F(Db, TypedReadsAgreeWithTheValues)
 
 namespace {
 
-// A write of the program while a listing still reads the file waits for the listing under a
-// progress window, and then goes through; the listing keeps the rows it started with.
-TEST_F(Db, AWriteWaitsForTheFillsThatReadTheFile)
+// Sayi: the numbers 1 to 1500; across itself, a fill that takes a while.
+void sayilar(db::Connection& conn)
 {
     conn.execScript("CREATE TABLE Sayi (n INTEGER);"
                     "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 1500)"
                     " INSERT INTO Sayi SELECT i FROM s;");
+}
+
+// A write of the program while a listing still reads the file waits for the listing under a
+// progress window, and then goes through; the listing keeps the rows it started with.
+TEST_F(Db, AWriteWaitsForTheFillsThatReadTheFile)
+{
+    sayilar(conn);
     const struct {
         const char* what;
         std::function<void()> write;
@@ -859,17 +865,11 @@ TEST_F(Db, AWriteWaitsForTheFillsThatReadTheFile)
     EXPECT_TRUE(ui::ilerlemeKaydi().isEmpty());
 }
 
-} // namespace
-
-namespace {
-
 // What needs every row, waiting on the window thread, keeps the program alive under a
 // progress window: timers run and the rows come in meanwhile; a failed fill still throws.
 TEST_F(Db, WaitingForEveryRowKeepsTheProgramAlive)
 {
-    conn.execScript("CREATE TABLE Sayi (n INTEGER);"
-                    "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 1500)"
-                    " INSERT INTO Sayi SELECT i FROM s;");
+    sayilar(conn);
     const struct {
         const char* what;
         const char* sql;
