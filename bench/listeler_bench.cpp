@@ -75,6 +75,22 @@ void yaz(benchmark::State& st, const Olcum& o, double ciplakMs, long satir, long
     st.counters["tepeMB"] = double(mb);
 }
 
+// Runs of a listing, each followed by its statement stepped bare, so both meet the same load
+// of the shared machine: the first rows and the stall at their worst, the complete time and
+// the bare stepping at their best.
+struct Turlar {
+    Olcum o;
+    double ciplak = 0;
+    void ekle(const Olcum& x, double c)
+    {
+        const bool ilk = ciplak == 0;
+        o.ilk = std::max(o.ilk, x.ilk);
+        o.durgun = std::max(o.durgun, x.durgun);
+        o.tamam = ilk ? x.tamam : std::min(o.tamam, x.tamam);
+        ciplak = ilk ? c : std::min(ciplak, c);
+    }
+};
+
 void BM_TahsilatTarihsiz(benchmark::State& st)
 {
     setBugun(kBugun);
@@ -85,13 +101,16 @@ void BM_TahsilatTarihsiz(benchmark::State& st)
     QCoreApplication::processEvents();
     w.txtTarih[0]->clear();
     w.txtTarih[1]->clear();
-    Olcum o;
-    for (auto _ : st)
-        o = olc([&] { w.cmdListe_Click(); }, w.grdCek, [&] { return !w.txtTopAdet->text().isEmpty(); });
-    const long mb = bench::tepeBellekMB();
-    yaz(st, o, bench::ciplak(w.liste()->sql(), w.liste()->params()), w.liste()->recordCount(), mb);
+    Turlar t;
+    for (auto _ : st) {
+        const Olcum o = olc([&] { w.cmdListe_Click(); }, w.grdCek, [&] { return !w.txtTopAdet->text().isEmpty(); });
+        st.PauseTiming();
+        t.ekle(o, bench::ciplak(w.liste()->sql(), w.liste()->params()));
+        st.ResumeTiming();
+    }
+    yaz(st, t.o, t.ciplak, w.liste()->recordCount(), bench::tepeBellekMB());
 }
-BENCHMARK(BM_TahsilatTarihsiz)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TahsilatTarihsiz)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_MusteriBilgiHepsi0(benchmark::State& st)
 {
@@ -99,13 +118,16 @@ void BM_MusteriBilgiHepsi0(benchmark::State& st)
     frmMusteriBilgi w;
     w.show();
     QCoreApplication::processEvents();
-    Olcum o;
-    for (auto _ : st)
-        o = olc([&] { w.Goster(0); }, w.dGridDetay, [&] { return !w.txtAdet->text().isEmpty(); });
-    const long mb = bench::tepeBellekMB();
-    yaz(st, o, bench::ciplak(w.rapor()->sql(), w.rapor()->params()), w.rapor()->recordCount(), mb);
+    Turlar t;
+    for (auto _ : st) {
+        const Olcum o = olc([&] { w.Goster(0); }, w.dGridDetay, [&] { return !w.txtAdet->text().isEmpty(); });
+        st.PauseTiming();
+        t.ekle(o, bench::ciplak(w.rapor()->sql(), w.rapor()->params()));
+        st.ResumeTiming();
+    }
+    yaz(st, t.o, t.ciplak, w.rapor()->recordCount(), bench::tepeBellekMB());
 }
-BENCHMARK(BM_MusteriBilgiHepsi0)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_MusteriBilgiHepsi0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_MusteriDurum(benchmark::State& st)
 {
