@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <atomic>
@@ -775,7 +777,14 @@ void releaseRows(long count, std::deque<const unsigned char*>& rows, std::vector
     b.swap(bytes);
     f.swap(refs);
     if (count >= kLarge)
-        std::thread([r = std::move(r), b = std::move(b), f = std::move(f)] {}).detach();
+        std::thread([r = std::move(r), b = std::move(b), f = std::move(f)]() mutable {
+            r = {};
+            b = {};
+            f = {};
+            // What the allocator keeps of them goes back too: the next listing packs on
+            // threads of its own, which would not reuse it.
+            malloc_trim(0);
+        }).detach();
 }
 
 } // namespace
@@ -943,9 +952,12 @@ struct Recordset::Worker {
 
 void Recordset::Worker::step(int cols)
 {
-    // The first screen of rows goes on at once, then larger hops.
+    // The first screen of rows goes on at once, then larger hops; rows that come slowly
+    // go on after a while all the same.
     constexpr size_t kHopRows = 2048;
+    constexpr auto kHopWait = std::chrono::milliseconds(50);
     size_t hop = 64;
+    auto handed = std::chrono::steady_clock::now();
     auto take = [&]() -> std::unique_ptr<RawRows> {
         std::unique_lock<std::mutex> lock(pm);
         pcv.wait(lock, [&] { return !spare.empty() || stop; });
@@ -965,7 +977,7 @@ void Recordset::Worker::step(int cols)
             rc = SQLITE_NOMEM;
             break;
         }
-        if (b->rows >= hop) {
+        if (b->rows >= hop || (b->rows % 16 == 0 && std::chrono::steady_clock::now() - handed >= kHopWait)) {
             {
                 std::lock_guard<std::mutex> lock(pm);
                 full.push_back(std::move(b));
@@ -973,6 +985,7 @@ void Recordset::Worker::step(int cols)
             pcv.notify_all();
             hop = kHopRows;
             b = take();
+            handed = std::chrono::steady_clock::now();
         }
     }
     int code = 0;
@@ -1000,8 +1013,13 @@ void Recordset::Worker::run(const std::weak_ptr<Worker>& self, int cols)
 {
     Packer packer(cols);
     std::vector<const unsigned char*> mine;
-    // The first screen of rows goes at once, then larger batches.
-    size_t batch = 64;
+    // The first screen of rows goes at once, then what has come every tenth of a second:
+    // each batch costs the window a little besides its rows, so not a batch a few
+    // thousand rows, nor one too large to take in at a glance.
+    constexpr size_t kMostRows = 65536;
+    constexpr auto kPublishEvery = std::chrono::milliseconds(100);
+    bool first = true;
+    auto published = std::chrono::steady_clock::now();
     auto publish = [&](bool last) {
         {
             std::lock_guard<std::mutex> lock(m);
@@ -1058,9 +1076,11 @@ void Recordset::Worker::run(const std::weak_ptr<Worker>& self, int cols)
             spare.push_back(std::move(b));
         }
         pcv.notify_all();
-        if (mine.size() >= batch) {
+        if (!mine.empty()
+            && (first || mine.size() >= kMostRows || std::chrono::steady_clock::now() - published >= kPublishEvery)) {
             publish(false);
-            batch = 8192;
+            first = false;
+            published = std::chrono::steady_clock::now();
         }
     }
     stepper.join();
