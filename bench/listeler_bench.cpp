@@ -10,6 +10,7 @@
 #include "reports/frmKesideciBilgi.h"
 #include "reports/frmMusteriBilgi.h"
 #include "reports/frmMusteriDurum.h"
+#include "reports/frmRapor.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -241,6 +242,16 @@ void BM_Ozetler(benchmark::State& st)
             w.Goster(0);
             const QString o = ozet(*w.rapor());
             satirlar << "musteribilgi0 " + ozet(*w.rapor(), {w.txtAdet->text(), w.txtToplam->text(), w.lblDetayDurum->text()});
+        }
+        {
+            frmRapor w;
+            w.show();
+            w.txtBastar->clear();
+            w.txtSonTar->clear();
+            w.cmdBilgiGoster->click();
+            const QString o = ozet(*w.rapor());
+            satirlar << "gelir " + ozet(*w.rapor(), {w.txtAdet->text(), w.txtToplam[0]->text(), w.txtToplam[1]->text(),
+                                                     w.txtToplam[2]->text(), w.txtToplam[3]->text()});
         }
         {
             frmMusteriDurum w;
