@@ -76,21 +76,27 @@ void yaz(benchmark::State& st, const Olcum& o, double ciplakMs, long satir, long
     st.counters["tepeMB"] = double(mb);
 }
 
-// Runs of a listing, each followed by its statement stepped bare, so both meet the same load
-// of the shared machine: the first rows and the stall at their worst, the complete time and
-// the bare stepping at their best.
-struct Turlar {
-    Olcum o;
+// Runs of a listing (basla, then until bitti), each followed by its statement (rs) stepped
+// bare, so both meet the same load of the shared machine: the first rows and the stall at
+// their worst, the complete time and the bare stepping at their best.
+void turlar(benchmark::State& st, const std::function<void()>& basla, QAbstractItemView* gorunum,
+            const std::function<bool()>& bitti, const std::function<const db::Recordset*()>& rs)
+{
+    Olcum en;
     double ciplak = 0;
-    void ekle(const Olcum& x, double c)
-    {
+    for (auto _ : st) {
+        const Olcum o = olc(basla, gorunum, bitti);
+        st.PauseTiming();
+        const double c = bench::ciplak(rs()->sql(), rs()->params());
+        st.ResumeTiming();
         const bool ilk = ciplak == 0;
-        o.ilk = std::max(o.ilk, x.ilk);
-        o.durgun = std::max(o.durgun, x.durgun);
-        o.tamam = ilk ? x.tamam : std::min(o.tamam, x.tamam);
+        en.ilk = std::max(en.ilk, o.ilk);
+        en.durgun = std::max(en.durgun, o.durgun);
+        en.tamam = ilk ? o.tamam : std::min(en.tamam, o.tamam);
         ciplak = ilk ? c : std::min(ciplak, c);
     }
-};
+    yaz(st, en, ciplak, rs()->recordCount(), bench::tepeBellekMB());
+}
 
 void BM_TahsilatTarihsiz(benchmark::State& st)
 {
@@ -102,14 +108,8 @@ void BM_TahsilatTarihsiz(benchmark::State& st)
     QCoreApplication::processEvents();
     w.txtTarih[0]->clear();
     w.txtTarih[1]->clear();
-    Turlar t;
-    for (auto _ : st) {
-        const Olcum o = olc([&] { w.cmdListe_Click(); }, w.grdCek, [&] { return !w.txtTopAdet->text().isEmpty(); });
-        st.PauseTiming();
-        t.ekle(o, bench::ciplak(w.liste()->sql(), w.liste()->params()));
-        st.ResumeTiming();
-    }
-    yaz(st, t.o, t.ciplak, w.liste()->recordCount(), bench::tepeBellekMB());
+    turlar(st, [&] { w.cmdListe_Click(); }, w.grdCek, [&] { return !w.txtTopAdet->text().isEmpty(); },
+           [&] { return w.liste(); });
 }
 BENCHMARK(BM_TahsilatTarihsiz)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -119,14 +119,8 @@ void BM_MusteriBilgiHepsi0(benchmark::State& st)
     frmMusteriBilgi w;
     w.show();
     QCoreApplication::processEvents();
-    Turlar t;
-    for (auto _ : st) {
-        const Olcum o = olc([&] { w.Goster(0); }, w.dGridDetay, [&] { return !w.txtAdet->text().isEmpty(); });
-        st.PauseTiming();
-        t.ekle(o, bench::ciplak(w.rapor()->sql(), w.rapor()->params()));
-        st.ResumeTiming();
-    }
-    yaz(st, t.o, t.ciplak, w.rapor()->recordCount(), bench::tepeBellekMB());
+    turlar(st, [&] { w.Goster(0); }, w.dGridDetay, [&] { return !w.txtAdet->text().isEmpty(); },
+           [&] { return w.rapor().get(); });
 }
 BENCHMARK(BM_MusteriBilgiHepsi0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
