@@ -103,20 +103,22 @@ void BM_GelirHepsi(benchmark::State& st)
     QCoreApplication::processEvents();
     w.txtBastar->clear();
     w.txtSonTar->clear();
-    double ilk = 0, durgun = 0, tamam = 0;
+    // Each run followed by the statement stepped bare, so both meet the same load of the
+    // shared machine: the first rows and the stall at their worst, the rest at their best.
+    double ilk = 0, durgun = 0, tamam = 0, ciplakMs = 0;
     for (auto _ : st) {
         QElapsedTimer t, adim;
         t.start();
         adim.start();
         w.cmdBilgiGoster->click();
-        durgun = ms(adim);
+        durgun = std::max(durgun, ms(adim));
         bool boyandi = false;
         for (;;) {
             if (!boyandi && w.dGridDetay->rowCount() > 0) {
                 adim.restart();
                 w.dGridDetay->viewport()->repaint();
                 durgun = std::max(durgun, ms(adim));
-                ilk = ms(t);
+                ilk = std::max(ilk, ms(t));
                 boyandi = true;
             }
             if (!w.txtAdet->text().isEmpty())
@@ -126,12 +128,15 @@ void BM_GelirHepsi(benchmark::State& st)
             durgun = std::max(durgun, ms(adim));
             QThread::usleep(200);
         }
-        tamam = ms(t);
+        tamam = tamam == 0 ? ms(t) : std::min(tamam, ms(t));
+        st.PauseTiming();
+        const double c = ciplak({w.rapor()->sql()}, w.rapor()->params());
+        ciplakMs = ciplakMs == 0 ? c : std::min(ciplakMs, c);
+        st.ResumeTiming();
     }
-    const long mb = tepeBellekMB();
-    yaz(st, ilk, durgun, tamam, ciplak({w.rapor()->sql()}, w.rapor()->params()), w.rapor()->recordCount(), mb);
+    yaz(st, ilk, durgun, tamam, ciplakMs, w.rapor()->recordCount(), tepeBellekMB());
 }
-BENCHMARK(BM_GelirHepsi)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_GelirHepsi)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Every box answered at once; nothing started.
 struct SessizSeam : ui::Seam {

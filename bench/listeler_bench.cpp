@@ -11,6 +11,7 @@
 #include "reports/frmKesideciBilgi.h"
 #include "reports/frmMusteriBilgi.h"
 #include "reports/frmMusteriDurum.h"
+#include "reports/frmRapor.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -80,6 +81,28 @@ void yaz(benchmark::State& st, const Olcum& o, double ciplakMs, long satir, long
     st.counters["tepeMB"] = double(mb);
 }
 
+// Runs of a listing (basla, then until bitti), each followed by its statement (rs) stepped
+// bare, so both meet the same load of the shared machine: the first rows and the stall at
+// their worst, the complete time and the bare stepping at their best.
+void turlar(benchmark::State& st, const std::function<void()>& basla, QAbstractItemView* gorunum,
+            const std::function<bool()>& bitti, const std::function<const db::Recordset*()>& rs)
+{
+    Olcum en;
+    double ciplak = 0;
+    for (auto _ : st) {
+        const Olcum o = olc(basla, gorunum, bitti);
+        st.PauseTiming();
+        const double c = bench::ciplak(rs()->sql(), rs()->params());
+        st.ResumeTiming();
+        const bool ilk = ciplak == 0;
+        en.ilk = std::max(en.ilk, o.ilk);
+        en.durgun = std::max(en.durgun, o.durgun);
+        en.tamam = ilk ? o.tamam : std::min(en.tamam, o.tamam);
+        ciplak = ilk ? c : std::min(ciplak, c);
+    }
+    yaz(st, en, ciplak, rs()->recordCount(), bench::tepeBellekMB());
+}
+
 void BM_TahsilatTarihsiz(benchmark::State& st)
 {
     setBugun(kBugun);
@@ -90,13 +113,10 @@ void BM_TahsilatTarihsiz(benchmark::State& st)
     QCoreApplication::processEvents();
     w.txtTarih[0]->clear();
     w.txtTarih[1]->clear();
-    Olcum o;
-    for (auto _ : st)
-        o = olc([&] { w.cmdListe_Click(); }, w.grdCek, [&] { return !w.txtTopAdet->text().isEmpty(); });
-    const long mb = bench::tepeBellekMB();
-    yaz(st, o, bench::ciplak(w.liste()->sql(), w.liste()->params()), w.liste()->recordCount(), mb);
+    turlar(st, [&] { w.cmdListe_Click(); }, w.grdCek, [&] { return !w.txtTopAdet->text().isEmpty(); },
+           [&] { return w.liste(); });
 }
-BENCHMARK(BM_TahsilatTarihsiz)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TahsilatTarihsiz)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_MusteriBilgiHepsi0(benchmark::State& st)
 {
@@ -104,13 +124,10 @@ void BM_MusteriBilgiHepsi0(benchmark::State& st)
     frmMusteriBilgi w;
     w.show();
     QCoreApplication::processEvents();
-    Olcum o;
-    for (auto _ : st)
-        o = olc([&] { w.Goster(0); }, w.dGridDetay, [&] { return !w.txtAdet->text().isEmpty(); });
-    const long mb = bench::tepeBellekMB();
-    yaz(st, o, bench::ciplak(w.rapor()->sql(), w.rapor()->params()), w.rapor()->recordCount(), mb);
+    turlar(st, [&] { w.Goster(0); }, w.dGridDetay, [&] { return !w.txtAdet->text().isEmpty(); },
+           [&] { return w.rapor().get(); });
 }
-BENCHMARK(BM_MusteriBilgiHepsi0)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_MusteriBilgiHepsi0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The drawers matching "a": the list, and then the report over every one of them.
 void kesideciAra(frmKesideciBilgi& w)
@@ -319,6 +336,16 @@ void BM_Ozetler(benchmark::State& st)
             w.Goster(0);
             const QString o = ozet(*w.rapor());
             satirlar << "musteribilgi0 " + ozet(*w.rapor(), {w.txtAdet->text(), w.txtToplam->text(), w.lblDetayDurum->text()});
+        }
+        {
+            frmRapor w;
+            w.show();
+            w.txtBastar->clear();
+            w.txtSonTar->clear();
+            w.cmdBilgiGoster->click();
+            const QString o = ozet(*w.rapor());
+            satirlar << "gelir " + ozet(*w.rapor(), {w.txtAdet->text(), w.txtToplam[0]->text(), w.txtToplam[1]->text(),
+                                                     w.txtToplam[2]->text(), w.txtToplam[3]->text()});
         }
         {
             frmMusteriDurum w;

@@ -2,12 +2,16 @@
 #include "platform/Turkish.h"
 #include "platform/Progress.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QThread>
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
 
 #include <sqlite3.h>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -415,6 +419,48 @@ int refBytes(uint32_t id) { return id < 0x100 ? 1 : id < 0x10000 ? 2 : id < 0x10
 
 size_t lengthBytes(uint32_t n) { return n < kLongLength ? 0 : 4; }
 
+// A cell as the statement gave it, read before the next step moves on; a text or blob
+// points at bytes that stay until the row is packed.
+struct RawCell {
+    int type;
+    uint32_t n;
+    union {
+        qint64 i;
+        double d;
+        const void* p;
+    };
+};
+
+// The statement's current cell; false when SQLite ran out of memory reading it. The
+// connections run without mutexes, so a column's value is read as safely through
+// sqlite3_value_* as through the sqlite3_column_* calls, without their per-call overhead.
+bool readCell(sqlite3_stmt* s, int c, RawCell& t)
+{
+    sqlite3_value* v = sqlite3_column_value(s, c);
+    t.type = sqlite3_value_type(v);
+    t.n = 0;
+    switch (t.type) {
+    case SQLITE_INTEGER:
+        t.i = sqlite3_value_int64(v);
+        break;
+    case SQLITE_FLOAT:
+        t.d = sqlite3_value_double(v);
+        break;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+        t.p = t.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(v)) : sqlite3_value_blob(v);
+        const int n = sqlite3_value_bytes(v);
+        if (n > 0 && !t.p)
+            return false;
+        t.n = uint32_t(std::max(n, 0));
+        break;
+    }
+    default:
+        t.type = SQLITE_NULL;
+    }
+    return true;
+}
+
 // Packs rows into byte blocks that never move; each block is shared with the recordset as
 // soon as it is made, so rows can be handed over while the next ones are packed.
 class Packer {
@@ -424,41 +470,41 @@ public:
     // The statement's current row; nullptr when SQLite ran out of memory reading it.
     const unsigned char* add(sqlite3_stmt* s)
     {
-        // The connections run without mutexes, so a column's value is read as safely
-        // through sqlite3_value_* as through the sqlite3_column_* calls, without their
-        // per-call overhead.
-        for (int c = 0; c < cols_; ++c) {
-            Taken& t = row_[size_t(c)];
-            sqlite3_value* v = sqlite3_column_value(s, c);
-            t.type = sqlite3_value_type(v);
-            switch (t.type) {
-            case SQLITE_INTEGER:
-                t.i = sqlite3_value_int64(v);
-                break;
-            case SQLITE_FLOAT:
-                t.d = sqlite3_value_double(v);
-                break;
-            case SQLITE_TEXT:
-            case SQLITE_BLOB: {
-                t.p = t.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(v)) : sqlite3_value_blob(v);
-                const int n = sqlite3_value_bytes(v);
-                if (n > 0 && !t.p)
-                    return nullptr;
-                t.n = uint32_t(std::max(n, 0));
-                break;
-            }
-            default:
-                t.type = SQLITE_NULL;
-            }
-        }
+        for (int c = 0; c < cols_; ++c)
+            if (!readCell(s, c, row_[size_t(c)].v))
+                return nullptr;
+        return pack();
+    }
+
+    // A row read before (cols cells).
+    const unsigned char* add(const RawCell* cells)
+    {
+        for (int c = 0; c < cols_; ++c)
+            row_[size_t(c)].v = cells[c];
         return pack();
     }
 
     // A row given cell by cell (texts as UTF-8 owned by the caller until the row is packed).
-    void setInteger(int c, qint64 v) { row_[size_t(c)] = {SQLITE_INTEGER, 0, nullptr, 0, v, 0}; }
-    void setReal(int c, double v) { row_[size_t(c)] = {SQLITE_FLOAT, 0, nullptr, 0, 0, v}; }
-    void setText(int c, const char* p, uint32_t n) { row_[size_t(c)] = {SQLITE_TEXT, 0, p, n, 0, 0}; }
-    void setNull(int c) { row_[size_t(c)] = {SQLITE_NULL, 0, nullptr, 0, 0, 0}; }
+    void setInteger(int c, qint64 v)
+    {
+        RawCell& t = row_[size_t(c)].v;
+        t.type = SQLITE_INTEGER;
+        t.i = v;
+    }
+    void setReal(int c, double v)
+    {
+        RawCell& t = row_[size_t(c)].v;
+        t.type = SQLITE_FLOAT;
+        t.d = v;
+    }
+    void setText(int c, const char* p, uint32_t n)
+    {
+        RawCell& t = row_[size_t(c)].v;
+        t.type = SQLITE_TEXT;
+        t.p = p;
+        t.n = n;
+    }
+    void setNull(int c) { row_[size_t(c)].v.type = SQLITE_NULL; }
 
     // The row set cell by cell.
     const unsigned char* pack()
@@ -467,24 +513,25 @@ public:
         for (int c = 0; c < cols_; ++c) {
             Taken& t = row_[size_t(c)];
             t.ref = -1;
-            switch (t.type) {
+            switch (t.v.type) {
             case SQLITE_INTEGER:
-                t.size = integerBytes(t.i);
+                t.whole = t.v.i;
+                t.size = integerBytes(t.whole);
                 need += size_t(t.size);
                 break;
             case SQLITE_FLOAT:
                 // A whole amount (most are) as the integer it is, in as few bytes.
                 t.size = 0;
-                if (std::isfinite(t.d) && std::fabs(t.d) < 9007199254740992.0 && t.d == std::trunc(t.d)
-                    && !(t.d == 0 && std::signbit(t.d))) {
-                    t.i = qint64(t.d);
-                    t.size = std::max(1, integerBytes(t.i));
+                if (std::isfinite(t.v.d) && std::fabs(t.v.d) < 9007199254740992.0 && t.v.d == std::trunc(t.v.d)
+                    && !(t.v.d == 0 && std::signbit(t.v.d))) {
+                    t.whole = qint64(t.v.d);
+                    t.size = std::max(1, integerBytes(t.whole));
                 }
                 need += t.size ? size_t(t.size) : sizeof(double);
                 break;
             case SQLITE_TEXT:
-                if (t.n > 0 && t.n <= kShortText && dicts_[size_t(c)].on) {
-                    const int64_t id = keep(dicts_[size_t(c)], static_cast<const char*>(t.p), t.n);
+                if (t.v.n > 0 && t.v.n <= kShortText && dicts_[size_t(c)].on) {
+                    const int64_t id = keep(dicts_[size_t(c)], static_cast<const char*>(t.v.p), t.v.n);
                     if (id >= 0) {
                         t.ref = id;
                         t.size = refBytes(uint32_t(id));
@@ -492,10 +539,10 @@ public:
                         break;
                     }
                 }
-                need += lengthBytes(t.n) + t.n;
+                need += lengthBytes(t.v.n) + t.v.n;
                 break;
             case SQLITE_BLOB:
-                need += lengthBytes(t.n) + t.n;
+                need += lengthBytes(t.v.n) + t.v.n;
                 break;
             default:
                 break;
@@ -505,10 +552,10 @@ public:
         const unsigned char* start = o;
         for (int c = 0; c < cols_; ++c) {
             const Taken& t = row_[size_t(c)];
-            switch (t.type) {
+            switch (t.v.type) {
             case SQLITE_INTEGER: {
                 *o++ = uint8_t(PInteger | (t.size << 3));
-                const quint64 u = quint64(t.i);
+                const quint64 u = quint64(t.whole);
                 for (int k = 0; k < t.size; ++k)
                     *o++ = uint8_t(u >> (8 * k));
                 break;
@@ -516,11 +563,11 @@ public:
             case SQLITE_FLOAT:
                 *o++ = uint8_t(PFloat | (t.size << 3));
                 if (t.size) {
-                    const quint64 u = quint64(t.i);
+                    const quint64 u = quint64(t.whole);
                     for (int k = 0; k < t.size; ++k)
                         *o++ = uint8_t(u >> (8 * k));
                 } else {
-                    std::memcpy(o, &t.d, sizeof(double));
+                    std::memcpy(o, &t.v.d, sizeof(double));
                     o += sizeof(double);
                 }
                 break;
@@ -532,16 +579,16 @@ public:
                         *o++ = uint8_t(quint64(t.ref) >> (8 * k));
                     break;
                 }
-                if (t.n < kLongLength) {
-                    *o++ = uint8_t((t.type == SQLITE_TEXT ? PText : PBlob) | (t.n << 3));
+                if (t.v.n < kLongLength) {
+                    *o++ = uint8_t((t.v.type == SQLITE_TEXT ? PText : PBlob) | (t.v.n << 3));
                 } else {
-                    *o++ = uint8_t((t.type == SQLITE_TEXT ? PText : PBlob) | (kLongLength << 3));
-                    std::memcpy(o, &t.n, 4);
+                    *o++ = uint8_t((t.v.type == SQLITE_TEXT ? PText : PBlob) | (kLongLength << 3));
+                    std::memcpy(o, &t.v.n, 4);
                     o += 4;
                 }
-                if (t.n)
-                    std::memcpy(o, t.p, t.n);
-                o += t.n;
+                if (t.v.n)
+                    std::memcpy(o, t.v.p, t.v.n);
+                o += t.v.n;
                 break;
             }
             default:
@@ -691,13 +738,10 @@ private:
     }
 
     struct Taken {
-        int type;
-        int size; // integer or reference bytes
-        const void* p;
-        uint32_t n;
-        qint64 i;
-        double d;
-        qint64 ref = -1; // the kept text's number, or -1
+        RawCell v;
+        int size;    // integer or reference bytes
+        qint64 whole; // an integer, or a real that is whole
+        qint64 ref;   // the kept text's number, or -1
     };
     int cols_;
     std::vector<Taken> row_;
@@ -718,6 +762,29 @@ QStringList columnNames(sqlite3_stmt* s)
     for (int c = 0; c < cols; ++c)
         fields.append(QString::fromUtf8(sqlite3_column_name(s, c)));
     return fields;
+}
+
+// A large listing's rows are given back off the window thread: freeing a million of them
+// takes the window a hundredth of a second or two that the next listing need not wait.
+void releaseRows(long count, std::deque<const unsigned char*>& rows, std::vector<std::shared_ptr<const char[]>>& bytes,
+                 std::vector<std::pair<const char*, uint32_t>>& refs)
+{
+    constexpr long kLarge = 100000;
+    std::deque<const unsigned char*> r;
+    std::vector<std::shared_ptr<const char[]>> b;
+    std::vector<std::pair<const char*, uint32_t>> f;
+    r.swap(rows);
+    b.swap(bytes);
+    f.swap(refs);
+    if (count >= kLarge)
+        std::thread([r = std::move(r), b = std::move(b), f = std::move(f)]() mutable {
+            r = {};
+            b = {};
+            f = {};
+            // What the allocator keeps of them goes back too: the next listing packs on
+            // threads of its own, which would not reuse it.
+            malloc_trim(0);
+        }).detach();
 }
 
 } // namespace
@@ -758,6 +825,7 @@ void Recordset::load()
         rows.push_back(r);
     }
     st.done = true;
+    releaseRows(count_, rows_, bytes_, refs_);
     fields_ = std::move(fields);
     rows_ = std::move(rows);
     bytes_ = packer.takeBlocks();
@@ -766,11 +834,77 @@ void Recordset::load()
     pos_ = count_ == 0 ? -1 : 0;
 }
 
-// The fill's shared state: the worker publishes rows here, the window thread takes them.
+namespace {
+
+// Rows copied off the statement before it steps on, for the packing thread: their cells one
+// row after another, and the texts' and blobs' bytes in one buffer beside them (a cell
+// holds its offset there until it is packed).
+struct RawRows {
+    std::vector<RawCell> cells;
+    std::unique_ptr<char[]> bytes;
+    size_t capacity = 0;
+    size_t used = 0;
+    size_t rows = 0;
+
+    bool copyRow(sqlite3_stmt* s, int cols)
+    {
+        const size_t at = cells.size();
+        cells.resize(at + size_t(cols));
+        RawCell* row = cells.data() + at;
+        for (int c = 0; c < cols; ++c) {
+            RawCell& t = row[c];
+            if (!readCell(s, c, t))
+                return false;
+            if ((t.type == SQLITE_TEXT || t.type == SQLITE_BLOB) && t.n) {
+                const void* from = t.p;
+                t.i = qint64(store(from, t.n));
+            }
+        }
+        ++rows;
+        return true;
+    }
+    // Each copied text or blob pointing at its bytes, which stay until clear().
+    RawCell* settle()
+    {
+        for (RawCell& t : cells)
+            if ((t.type == SQLITE_TEXT || t.type == SQLITE_BLOB) && t.n)
+                t.p = bytes.get() + size_t(t.i);
+        return cells.data();
+    }
+    void clear()
+    {
+        cells.clear();
+        used = 0;
+        rows = 0;
+    }
+
+private:
+    size_t store(const void* p, uint32_t n)
+    {
+        if (used + n > capacity) {
+            const size_t grown = std::max({capacity * 2, used + n, size_t(65536)});
+            std::unique_ptr<char[]> b(new char[grown]);
+            if (used)
+                std::memcpy(b.get(), bytes.get(), used);
+            bytes = std::move(b);
+            capacity = grown;
+        }
+        std::memcpy(bytes.get() + used, p, n);
+        const size_t at = used;
+        used += n;
+        return at;
+    }
+};
+
+} // namespace
+
+// The fill's shared state. Two threads work on it: one steps the statement and only copies
+// each row's cells, the other packs them and publishes the rows here, where the window
+// thread takes them; so stepping never waits for packing.
 struct Recordset::Worker {
     sqlite3* h = nullptr;
     sqlite3_stmt* s = nullptr;
-    std::thread thread;
+    std::thread thread; // packs; starts and ends the stepping thread
     std::mutex m;
     std::condition_variable cv;
     std::vector<const unsigned char*> rows;           // come, not yet taken
@@ -782,6 +916,17 @@ struct Recordset::Worker {
     std::atomic<bool> stop{false};
     std::atomic<bool> posted{false};
     Recordset* owner = nullptr; // window thread only
+
+    // Between the two threads: copied rows on their way, emptied buffers on their way back
+    // (a few, so a slower packing holds the stepping back rather than growing memory).
+    std::mutex pm;
+    std::condition_variable pcv;
+    std::deque<std::unique_ptr<RawRows>> full;
+    std::vector<std::unique_ptr<RawRows>> spare;
+    bool stepped = false;
+    int stepRc = SQLITE_OK;
+    int stepCode = 0;
+    QString stepMessage;
 
     ~Worker()
     {
@@ -795,18 +940,87 @@ struct Recordset::Worker {
             return;
         stop = true;
         sqlite3_interrupt(h);
+        {
+            std::lock_guard<std::mutex> lock(pm);
+        }
+        pcv.notify_all();
         thread.join();
     }
     void run(const std::weak_ptr<Worker>& self, int cols);
+    void step(int cols);
 };
+
+void Recordset::Worker::step(int cols)
+{
+    // The first screen of rows goes on at once, then larger hops; rows that come slowly
+    // go on after a while all the same.
+    constexpr size_t kHopRows = 2048;
+    constexpr auto kHopWait = std::chrono::milliseconds(50);
+    size_t hop = 64;
+    auto handed = std::chrono::steady_clock::now();
+    auto take = [&]() -> std::unique_ptr<RawRows> {
+        std::unique_lock<std::mutex> lock(pm);
+        pcv.wait(lock, [&] { return !spare.empty() || stop; });
+        if (stop)
+            return nullptr;
+        std::unique_ptr<RawRows> b = std::move(spare.back());
+        spare.pop_back();
+        return b;
+    };
+    int rc = SQLITE_DONE;
+    std::unique_ptr<RawRows> b = take();
+    while (b) {
+        rc = sqlite3_step(s);
+        if (rc != SQLITE_ROW || stop)
+            break;
+        if (!b->copyRow(s, cols)) {
+            rc = SQLITE_NOMEM;
+            break;
+        }
+        if (b->rows >= hop || (b->rows % 16 == 0 && std::chrono::steady_clock::now() - handed >= kHopWait)) {
+            {
+                std::lock_guard<std::mutex> lock(pm);
+                full.push_back(std::move(b));
+            }
+            pcv.notify_all();
+            hop = kHopRows;
+            b = take();
+            handed = std::chrono::steady_clock::now();
+        }
+    }
+    int code = 0;
+    QString message;
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW && rc != SQLITE_NOMEM) {
+        code = sqlite3_extended_errcode(h);
+        message = sqliteMessage(h);
+    }
+    // The read lock goes with the reset, so a waiting write can go on while the last rows are packed.
+    sqlite3_reset(s);
+    --runningFills;
+    {
+        std::lock_guard<std::mutex> lock(pm);
+        if (b && b->rows)
+            full.push_back(std::move(b));
+        stepped = true;
+        stepRc = rc;
+        stepCode = code;
+        stepMessage = message;
+    }
+    pcv.notify_all();
+}
 
 void Recordset::Worker::run(const std::weak_ptr<Worker>& self, int cols)
 {
     Packer packer(cols);
     std::vector<const unsigned char*> mine;
-    // The first screen of rows goes at once, then larger batches.
-    size_t batch = 64;
-    auto publish = [&](bool last, int rc) {
+    // The first screen of rows goes at once, then what has come every tenth of a second:
+    // each batch costs the window a little besides its rows, so not a batch a few
+    // thousand rows, nor one too large to take in at a glance.
+    constexpr size_t kMostRows = 65536;
+    constexpr auto kPublishEvery = std::chrono::milliseconds(100);
+    bool first = true;
+    auto published = std::chrono::steady_clock::now();
+    auto publish = [&](bool last) {
         {
             std::lock_guard<std::mutex> lock(m);
             rows.insert(rows.end(), mine.begin(), mine.end());
@@ -818,12 +1032,12 @@ void Recordset::Worker::run(const std::weak_ptr<Worker>& self, int cols)
                 done = true;
                 if (stop)
                     error = QStringLiteral("İşlem kesildi");
-                else if (rc == SQLITE_NOMEM) {
-                    code = rc;
+                else if (stepRc == SQLITE_NOMEM) {
+                    code = stepRc;
                     error = engineDescription(code, QString());
-                } else if (rc != SQLITE_DONE) {
-                    code = sqlite3_extended_errcode(h);
-                    error = engineDescription(code, sqliteMessage(h));
+                } else if (stepRc != SQLITE_DONE) {
+                    code = stepCode;
+                    error = engineDescription(code, stepMessage);
                 }
             }
         }
@@ -839,29 +1053,38 @@ void Recordset::Worker::run(const std::weak_ptr<Worker>& self, int cols)
                 },
                 Qt::QueuedConnection);
     };
-    struct Sayim {
-        sqlite3_stmt* s;
-        ~Sayim()
+    constexpr int kBuffers = 4;
+    for (int k = 0; k < kBuffers; ++k)
+        spare.push_back(std::make_unique<RawRows>());
+    std::thread stepper([this, cols] { step(cols); });
+    for (;;) {
+        std::unique_ptr<RawRows> b;
         {
-            // The read lock goes with the reset, so a waiting write can go on at once.
-            sqlite3_reset(s);
-            --runningFills;
+            std::unique_lock<std::mutex> lock(pm);
+            pcv.wait(lock, [&] { return !full.empty() || stepped || stop; });
+            if (stop || full.empty())
+                break;
+            b = std::move(full.front());
+            full.pop_front();
         }
-    } sayim{s};
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW && !stop) {
-        const unsigned char* r = packer.add(s);
-        if (!r) {
-            rc = SQLITE_NOMEM;
-            break;
+        const RawCell* cells = b->settle();
+        for (size_t r = 0; r < b->rows; ++r)
+            mine.push_back(packer.add(cells + r * size_t(cols)));
+        b->clear();
+        {
+            std::lock_guard<std::mutex> lock(pm);
+            spare.push_back(std::move(b));
         }
-        mine.push_back(r);
-        if (mine.size() >= batch) {
-            publish(false, rc);
-            batch = 8192;
+        pcv.notify_all();
+        if (!mine.empty()
+            && (first || mine.size() >= kMostRows || std::chrono::steady_clock::now() - published >= kPublishEvery)) {
+            publish(false);
+            first = false;
+            published = std::chrono::steady_clock::now();
         }
     }
-    publish(true, rc);
+    stepper.join();
+    publish(true);
 }
 
 void Recordset::startFill()
@@ -874,9 +1097,7 @@ void Recordset::startFill()
     w->s = prepare(w->h, sql_);
     bind(w->h, w->s, params_);
     fields_ = columnNames(w->s);
-    rows_.clear();
-    bytes_.clear();
-    refs_.clear();
+    releaseRows(count_, rows_, bytes_, refs_);
     count_ = 0;
     pos_ = -1;
     fillError_.clear();
@@ -955,7 +1176,21 @@ bool Recordset::filled() const { return !worker_; }
 
 void Recordset::waitFilled()
 {
-    if (worker_) {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (worker_ && app && QThread::currentThread() == app->thread()) {
+        // The frame keeps painting and the rows come in (a window follows them) until the
+        // last one; a requery meanwhile is waited for in turn.
+        ui::Ilerleme ilerleme(QStringLiteral("Liste okunuyor; bitince devam edilecek"));
+        while (const std::shared_ptr<Worker> w = worker_) {
+            {
+                std::unique_lock<std::mutex> lock(w->m);
+                w->cv.wait_for(lock, std::chrono::milliseconds(10), [&] { return w->done || !w->rows.empty(); });
+            }
+            absorb();
+            if (worker_)
+                ilerleme.canli();
+        }
+    } else if (worker_) {
         {
             std::unique_lock<std::mutex> lock(worker_->m);
             worker_->cv.wait(lock, [&] { return worker_->done; });
@@ -973,6 +1208,7 @@ Recordset::~Recordset()
         worker_->owner = nullptr;
         worker_->halt();
     }
+    releaseRows(count_, rows_, bytes_, refs_);
 }
 
 void Recordset::stopFill()

@@ -37,11 +37,12 @@ class Connection;
 // Every row in memory; BOF and EOF are both true when empty.
 //
 // A listing over many rows is filled in the background: its statement runs on a read-only
-// connection of its own on a worker thread, and the rows join the recordset on the window
-// thread as they come (the first ones at once), so the window never waits for the whole
-// statement. Until filled() the recordset holds the rows come so far; what needs every row
-// waits for them (waitFilled), a requery starts the fill afresh, and stopFill or the end of
-// the recordset stops it at once. Writes stay on the connection that made the recordset.
+// connection of its own off the window thread (one thread steps it, another packs the rows),
+// and the rows join the recordset on the window thread as they come (the first ones at
+// once), so the window never waits for the whole statement. Until filled() the recordset
+// holds the rows come so far; what needs every row waits for them (waitFilled), a requery
+// starts the fill afresh, and stopFill or the end of the recordset stops it at once.
+// Writes stay on the connection that made the recordset.
 class Recordset {
 public:
     enum class Fill { AtOnce, Background };
@@ -92,7 +93,9 @@ public:
     // has come, and after a failed or stopped fill; fillError() is then the failure's text
     // (empty when none).
     bool filled() const;
-    void waitFilled();           // every row in; Error when the fill failed
+    // Every row in; Error when the fill failed. On the window thread the program keeps
+    // painting meanwhile, under a progress window, and the rows come in as they arrive.
+    void waitFilled();
     void stopFill();             // the rows come so far stay
     const QString& fillError() const { return fillError_; }
 

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QCoreApplication>
+#include <QTimer>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <random>
+#include <set>
 
 // Readable failures.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -788,6 +790,20 @@ TEST_F(Db, RepeatedTextsReadBackAsTheEngineGaveThem)
     }
 }
 
+TEST_F(Db, CellsOfAnySizeComeWholeInTheBackground)
+{
+    // Texts and blobs larger than the buffers rows are carried in, beside small ones.
+    const char* sql = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+                      " SELECT i, CASE WHEN i % 1000 = 0 THEN x'07' || zeroblob(150000 * (i / 1000)) END,"
+                      " printf('%.*c', CASE WHEN i % 999 = 0 THEN 100000 ELSE i % 5 END, 'ğ') FROM n";
+    const auto now = conn.query(sql);
+    const auto later = conn.queryInBackground(sql);
+    later->waitFilled();
+    EXPECT_EQ(later->recordCount(), 3000);
+    EXPECT_EQ(cells(*later), cells(*now));
+    EXPECT_EQ(later->valueAt(2999, 1).toByteArray().size(), 450001);
+}
+
 TEST_F(Db, TypedReadsAgreeWithTheValues)
 {
     const auto rs = conn.query("SELECT 7, -2.5, '12,5', ' 3.75', 'abc', NULL, x'31', 9007199254740993, ''");
@@ -806,13 +822,19 @@ TEST_F(Db, TypedReadsAgreeWithTheValues)
 
 namespace {
 
-// A write of the program while a listing still reads the file waits for the listing under a
-// progress window, and then goes through; the listing keeps the rows it started with.
-TEST_F(Db, AWriteWaitsForTheFillsThatReadTheFile)
+// Sayi: the numbers 1 to 1500; across itself, a fill that takes a while.
+void sayilar(db::Connection& conn)
 {
     conn.execScript("CREATE TABLE Sayi (n INTEGER);"
                     "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 1500)"
                     " INSERT INTO Sayi SELECT i FROM s;");
+}
+
+// A write of the program while a listing still reads the file waits for the listing under a
+// progress window, and then goes through; the listing keeps the rows it started with.
+TEST_F(Db, AWriteWaitsForTheFillsThatReadTheFile)
+{
+    sayilar(conn);
     const struct {
         const char* what;
         std::function<void()> write;
@@ -840,6 +862,56 @@ TEST_F(Db, AWriteWaitsForTheFillsThatReadTheFile)
     // With nothing reading, a write shows no window.
     ui::ilerlemeKaydiniSil();
     conn.exec("DELETE FROM Musteri WHERE Soyadi = 'Ek'");
+    EXPECT_TRUE(ui::ilerlemeKaydi().isEmpty());
+}
+
+// What needs every row, waiting on the window thread, keeps the program alive under a
+// progress window: timers run and the rows come in meanwhile; a failed fill still throws.
+TEST_F(Db, WaitingForEveryRowKeepsTheProgramAlive)
+{
+    sayilar(conn);
+    const struct {
+        const char* what;
+        const char* sql;
+        long rows;
+        bool fails;
+    } cases[] = {
+        {"ends well", "SELECT a.n, b.n FROM Sayi a, Sayi b", 1500L * 1500, false},
+        {"fails at the last row",
+         "SELECT a.n, CASE WHEN a.n = 1500 AND b.n = 1500 THEN json('{') END FROM Sayi a, Sayi b", 1500L * 1500 - 1,
+         true},
+    };
+    for (const auto& c : cases) {
+        ui::ilerlemeKaydiniSil();
+        db::setFirstRowsWait(0);
+        const auto rs = conn.queryInBackground(c.sql);
+        db::setFirstRowsWait(-1);
+        ASSERT_FALSE(rs->filled()) << c.what;
+        std::set<long> seen; // the rows in, as a timer found them during the wait
+        QTimer timer;
+        timer.setInterval(1);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (!rs->filled())
+                seen.insert(rs->recordCount());
+        });
+        timer.start();
+        if (c.fails)
+            EXPECT_THROW(rs->waitFilled(), db::Error) << c.what;
+        else
+            EXPECT_NO_THROW(rs->waitFilled()) << c.what;
+        timer.stop();
+        EXPECT_TRUE(rs->filled()) << c.what;
+        EXPECT_EQ(rs->recordCount(), c.rows) << c.what;
+        EXPECT_GE(seen.size(), 2u) << c.what << ": the rows come in while the program waits";
+        EXPECT_TRUE(ui::ilerlemeKaydi().contains("Liste okunuyor; bitince devam edilecek")) << c.what;
+    }
+    // Nothing to wait for, nothing shown: a fill already ended, a recordset read at once.
+    const auto later = conn.queryInBackground("SELECT n FROM Sayi");
+    later->waitFilled();
+    ui::ilerlemeKaydiniSil();
+    later->waitFilled();
+    later->moveLast();
+    conn.query("SELECT n FROM Sayi")->moveLast();
     EXPECT_TRUE(ui::ilerlemeKaydi().isEmpty());
 }
 
