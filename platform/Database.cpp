@@ -1111,8 +1111,10 @@ void Recordset::startFill()
     {
         std::unique_lock<std::mutex> lock(w->m);
         auto came = [&] { return w->done || !w->rows.empty(); };
+        // Without a limit the listing is read whole: rows handed over early under load
+        // would otherwise leave it short.
         if (firstRowsWaitMs < 0)
-            w->cv.wait(lock, came);
+            w->cv.wait(lock, [&] { return w->done; });
         else
             w->cv.wait_for(lock, std::chrono::milliseconds(firstRowsWaitMs), came);
     }

@@ -213,7 +213,7 @@ private:
 
 // How long making a background recordset waits for its first rows (or its end) before it
 // returns without them; by default a few hundredths of a second, less than a glance.
-// Negative: as long as it takes (tests of windows read small listings at once so).
+// Negative: until every row is in (tests of windows read small listings whole so).
 void setFirstRowsWait(int milliseconds);
 
 class Connection {

@@ -3,6 +3,7 @@
 #include "platform/Progress.h"
 #include "support/SqliteFile.h"
 
+#include <QScopeGuard>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -670,6 +671,8 @@ TEST_F(Db, WhatNeedsEveryRowWaitsForTheFill)
         {"last", [](db::Recordset& rs) { rs.moveLast(); }, 29999},
         {"wait", [](db::Recordset& rs) { rs.waitFilled(); }, 0},
     };
+    db::setFirstRowsWait(0);
+    const auto geri = qScopeGuard([] { db::setFirstRowsWait(-1); });
     for (const auto& c : cases) {
         const auto rs = conn.queryInBackground(kMany, {30000});
         c.act(*rs);
@@ -701,8 +704,10 @@ TEST_F(Db, StoppingOrDroppingAFillEndsItAtOnce)
     EXPECT_THROW(rs->waitFilled(), db::Error);
 
     // A requery starts again; dropping the recordset mid-fill leaves nothing running.
+    db::setFirstRowsWait(0);
     auto again = conn.queryInBackground(endless);
     again->requery();
+    db::setFirstRowsWait(-1);
     again.reset();
     QCoreApplication::processEvents();
 

@@ -9,6 +9,7 @@
 #include "support/Events.h"
 #include "support/SqliteFile.h"
 
+#include <QScopeGuard>
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -293,6 +294,8 @@ TEST_F(GridTest, RowsFilledInTheBackgroundJoinTheGridAndTheListAsTheyCome)
         "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 50000)"
         " INSERT INTO Cok SELECT n, 'Müşteri ' || n FROM s;"));
     const QString sql = QStringLiteral("SELECT N, Ad FROM Cok ORDER BY N");
+    db::setFirstRowsWait(0);
+    const auto geri = qScopeGuard([] { db::setFirstRowsWait(-1); });
     auto rs = conn.queryInBackground(sql);
     ui::DataGrid g;
     g.resize(500, 400);

@@ -5,6 +5,7 @@
 #include "platform/Liste.h"
 #include "support/SqliteFile.h"
 
+#include <QScopeGuard>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -95,6 +96,8 @@ TEST_F(ListeTest, EntriesOfABackgroundFillAndOfARequery)
     conn.execScript(
         "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 30000)"
         " INSERT INTO Ad SELECT 10 + n, 'Ad ' || n, n % 3 FROM s;");
+    db::setFirstRowsWait(0);
+    const auto geri = qScopeGuard([] { db::setFirstRowsWait(-1); });
     auto rs = conn.queryInBackground(QStringLiteral("SELECT Ad, Adet FROM Ad ORDER BY Sira"));
     ui::MultiList l;
     l.fill(rs, 0, 1);

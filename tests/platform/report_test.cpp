@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -413,6 +414,9 @@ TEST_F(ReportTest, FunctionsOverManyRows)
 // failAt when given.
 db::RecordsetPtr slowRows(db::Connection& conn, int slow, int failAt = 0)
 {
+    // Only until the first rows: the rest would take long.
+    db::setFirstRowsWait(60000);
+    const auto geri = qScopeGuard([] { db::setFirstRowsWait(-1); });
     return conn.queryInBackground(
         QStringLiteral("SELECT S.*, CASE WHEN SozlesmeNo > 64 THEN (WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL "
                        "SELECT i + 1 FROM c WHERE i < ?1 + 0 * S.SozlesmeNo) SELECT count(*) FROM c) END AS Bekle, "

@@ -106,9 +106,12 @@ protected:
         DefterUret(env->dbPath(), olcu);
         db::Baglanti().open(env->dbPath());
         setBugun(QDate(2014, 6, 15));
+        // The listings come as the program has them: their first rows, the rest later.
+        db::setFirstRowsWait(0);
     }
     static void TearDownTestSuite()
     {
+        db::setFirstRowsWait(-1);
         db::Baglanti().close();
         delete env;
     }
