@@ -61,7 +61,9 @@ Olcum olc(const std::function<void()>& basla, QAbstractItemView* gorunum, const 
         adim.restart();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         o.durgun = std::max(o.durgun, double(adim.nsecsElapsed()) / 1e6);
-        if (!satirVar() && !bitti())
+        // A window's event loop sleeps when it has nothing to do; spinning here would
+        // take a core from the fill it measures.
+        if (!bitti())
             QThread::usleep(200);
     }
     o.tamam = double(t.nsecsElapsed()) / 1e6;
