@@ -1015,11 +1015,16 @@ void Recordset::Worker::run(const std::weak_ptr<Worker>& self, int cols)
     std::vector<const unsigned char*> mine;
     // The first screen of rows goes at once, then what has come every tenth of a second:
     // each batch costs the window a little besides its rows, so not a batch a few
-    // thousand rows, nor one too large to take in at a glance.
+    // thousand rows, nor one too large to take in at a glance. In the first half second
+    // rows go more often, so what follows them (a report's layout) keeps pace with a
+    // short listing instead of starting at its end.
     constexpr size_t kMostRows = 65536;
+    constexpr auto kPublishEarly = std::chrono::milliseconds(10);
     constexpr auto kPublishEvery = std::chrono::milliseconds(100);
+    constexpr auto kEarly = std::chrono::milliseconds(500);
     bool first = true;
-    auto published = std::chrono::steady_clock::now();
+    const auto begun = std::chrono::steady_clock::now();
+    auto published = begun;
     auto publish = [&](bool last) {
         {
             std::lock_guard<std::mutex> lock(m);
@@ -1077,7 +1082,9 @@ void Recordset::Worker::run(const std::weak_ptr<Worker>& self, int cols)
         }
         pcv.notify_all();
         if (!mine.empty()
-            && (first || mine.size() >= kMostRows || std::chrono::steady_clock::now() - published >= kPublishEvery)) {
+            && (first || mine.size() >= kMostRows
+                || std::chrono::steady_clock::now() - published
+                       >= (published - begun < kEarly ? kPublishEarly : kPublishEvery))) {
             publish(false);
             first = false;
             published = std::chrono::steady_clock::now();
